@@ -1,0 +1,53 @@
+// Everything sentence intake and the decoders do to the world outside the core.
+// The main window implements it with Win32 calls; tests implement it with a recorder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Mirrors the Win32 SYSTEMTIME layout so the host can convert without copying field by field.
+struct CalendarTime {
+    uint16_t year;
+    uint16_t month;
+    uint16_t dayOfWeek;
+    uint16_t day;
+    uint16_t hour;
+    uint16_t minute;
+    uint16_t second;
+    uint16_t milliseconds;
+};
+
+enum class VersionField { Core, Firmware };
+
+// COLORREF values (0x00BBGGRR) of the console text.
+constexpr uint32_t kConsoleBlack = 0x000000;
+constexpr uint32_t kConsoleRed = 0x0000FF;
+constexpr uint32_t kConsoleGreen = 0x00FF00;
+
+class IntakeHost {
+public:
+    // Colour of the text appended next to the console.
+    virtual void SetConsoleColor(uint32_t color) = 0;
+    virtual int ConsoleLineCount() = 0;
+    virtual void ClearConsole() = 0;
+    // Inserts at the console's current selection.
+    virtual void AppendToConsole(const char16_t* text) = 0;
+
+    virtual void SetVersionText(VersionField field, const char16_t* text) = 0;
+    virtual void SetWaasChecked(bool checked) = 0;
+    // Cold Start, Factory Reset and GPS Only come back after a reset.
+    virtual void EnableResetButtons() = 0;
+    virtual void SetTitle(const char16_t* title) = 0;
+
+    // Milliseconds since the system started, wrapping at 2^32.
+    virtual uint32_t TickCount() = 0;
+    // On failure the host leaves the time as it was given.
+    virtual CalendarTime UtcToLocal(const CalendarTime& utc) = 0;
+
+    // Appends a valid line to the log file; does nothing while no log is open.
+    virtual void WriteLogLine(const char16_t* text, size_t length) = 0;
+    virtual void RepaintSkyView() = 0;
+
+protected:
+    ~IntakeHost() = default;
+};

@@ -1,0 +1,32 @@
+// Upper pane: port and baud lists, the command buttons and the console of received lines.
+// Every button and check box becomes a private message to the owner (the main window).
+#pragma once
+
+#include "app/WindowObject.h"
+
+#include <richedit.h>
+
+class ControlPanel final : public WindowObject {
+public:
+    ControlPanel();
+
+    int Create(HWND parent);
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
+                          LPARAM lParam) noexcept override;
+
+    // Colour (COLORREF) of the text inserted next into the console.
+    void SetConsoleColor(COLORREF color);
+
+    // Small conveniences for the other subsystems, which reach controls by identifier.
+    HWND Control(int id) const { return GetDlgItem(hwnd, id); }
+    void EnableControl(int id, bool enable) const { EnableWindow(Control(id), enable); }
+    void SetControlText(int id, const wchar_t* text) const { SetDlgItemTextW(hwnd, id, text); }
+
+    CHARFORMATW charFormat{};
+    HWND console = nullptr; // ConsoleEdit; null until OnInitDialog made it
+    HWND owner = nullptr;   // the main window; set by MainWindow::Create
+    LONG portOpen = 0;      // written only by the port toggle
+
+private:
+    LONG scanBusy = 0;
+};

@@ -1,0 +1,43 @@
+// The decoded receiver state that the sky view paints and the sentence decoders write.
+// Portable: no Win32 here, so the decoders and their tests build natively.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct SatelliteRecord {
+    uint8_t inView; // listed by a satellites-in-view sentence of the current epoch
+    uint8_t used;   // listed as used in the fix
+    int32_t snr;    // dB-Hz as received; 0 when the sentence left it empty
+    int32_t x;      // mark position in the sky view's client area
+    int32_t y;
+};
+
+constexpr int kSatelliteNumbers = 256;
+
+// Indexed by the satellite number as the sentences give it.
+using SatelliteTable = std::array<SatelliteRecord, kSatelliteNumbers>;
+
+// Capacities count UTF-16 code units including the terminator.
+struct FixTexts {
+    char16_t date[15];
+    char16_t time[10];
+    char16_t course[10];
+    char16_t speed[16];
+    char16_t status[10];
+    char16_t hdop[10];
+    char16_t pdop[10];
+    char16_t northSouth[10];
+    char16_t latitude[15];
+    char16_t eastWest[10];
+    char16_t longitude[16];
+};
+
+struct SkyData {
+    FixTexts fixTexts;
+    SatelliteTable satellites;       // GPS, SBAS, GLONASS: every talker but BeiDou's
+    SatelliteTable beidouSatellites; // BeiDou, by BeiDou satellite number
+};
+
+// All texts empty, no satellite in view or used.
+void ClearSkyData(SkyData& data);

@@ -1,0 +1,34 @@
+// Lower pane: paints the fix texts, the sky plot and the signal bars from the decoded state.
+#pragma once
+
+#include "app/WindowObject.h"
+#include "skyview/SkyData.h"
+
+class SkyView final : public WindowObject {
+public:
+    SkyView();
+    ~SkyView() override;
+
+    int Create(HWND parent);
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
+                          LPARAM lParam) noexcept override;
+
+    void ClearSkyData();
+    void InvalidateSkyView();
+    // Paints the whole pane into dc; WM_PAINT and the tests (through a memory DC) share it.
+    void Paint(HDC dc, const RECT& client);
+
+    SkyData data{};
+    HBITMAP background = nullptr; // bitmap 102, loaded and freed by the main window
+
+private:
+    void OnInitDialog();
+    void OnPaint(HWND window);
+
+    HBRUSH whiteBrush = nullptr;
+    HBRUSH greenBrush = nullptr;
+    HBRUSH blueBrush = nullptr;
+    HPEN redPen = nullptr;
+    HPEN bluePen = nullptr;
+    HPEN greenPen = nullptr;
+};
