@@ -17,6 +17,13 @@ public:
     // Colour (COLORREF) of the text inserted next into the console.
     void SetConsoleColor(COLORREF color);
 
+    // The console for the rest of the program. Appends go in at the current selection; its
+    // repaints are batched so a fast receiver does not stall the UI thread.
+    void AppendToConsole(const wchar_t* text);
+    int ConsoleLineCount() const;
+    // Replaces the whole console text (empties it, or shows an error such as "ComPort ERROR!!").
+    void SetConsoleText(const wchar_t* text);
+
     // Small conveniences for the other subsystems, which reach controls by identifier.
     HWND Control(int id) const { return GetDlgItem(hwnd, id); }
     void EnableControl(int id, bool enable) const { EnableWindow(Control(id), enable); }
