@@ -1,0 +1,6 @@
+#include "skyview/SkyData.h"
+
+void ClearSkyData(SkyData& data)
+{
+    data = SkyData{};
+}
