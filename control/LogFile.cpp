@@ -1,0 +1,80 @@
+// The log of valid received lines: a UTF-16LE file beside the program, opened and closed by the
+// "Log File" check box. The intake writes the lines; this file owns the handle and the fields.
+#include "control/LogFile.h"
+
+#include "app/MainWindow.h"
+#include "control/PanelNumber.h"
+#include "res/resource.h"
+
+#include <cwchar>
+
+HANDLE LogFileHandle = INVALID_HANDLE_VALUE;
+LONG LogEnabled = 0;
+LONG SnrOffset = 0;
+
+namespace {
+constexpr int kNameCapacity = 256;
+constexpr int kNameMaxCount = 255; // at most 254 characters
+constexpr const wchar_t* kLogSuffix = L"_log.txt";
+constexpr BYTE kByteOrderMark[] = {0xFF, 0xFE};
+
+// folder + "\" + name + "_log.txt" into path; false when that exceeds MAX_PATH - 1 characters,
+// so a long name never opens a cut-off path.
+bool ComposeLogPath(wchar_t (&path)[MAX_PATH], const wchar_t* name) {
+    const size_t folderLength = std::wcslen(path);
+    const size_t total = folderLength + 1 + std::wcslen(name) + std::wcslen(kLogSuffix);
+    if (total >= MAX_PATH) {
+        return false;
+    }
+    std::swprintf(path + folderLength, MAX_PATH - folderLength, L"\\%ls%ls", name, kLogSuffix);
+    return true;
+}
+
+void SetLogFieldsEnabled(const ControlPanel& panel, bool enable) {
+    panel.EnableControl(IDC_LOG_NAME, enable);
+    panel.EnableControl(IDC_SNR_OFFSET, enable);
+}
+} // namespace
+
+LRESULT MainWindow::OnLogOpen() {
+    wchar_t path[MAX_PATH]{};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    wchar_t* lastBackslash = length < MAX_PATH ? std::wcsrchr(path, L'\\') : nullptr;
+    if (lastBackslash == nullptr) {
+        CheckDlgButton(panel.hwnd, IDC_LOG, BST_UNCHECKED);
+        return 0;
+    }
+    ReadSnrOffset(panel);
+    *lastBackslash = L'\0';
+
+    wchar_t name[kNameCapacity]{};
+    GetDlgItemTextW(panel.hwnd, IDC_LOG_NAME, name, kNameMaxCount);
+    // A second switch-on without a switch-off (only by message) must not leak the first file.
+    OnLogClose();
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (ComposeLogPath(path, name)) {
+        file =
+            CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        CheckDlgButton(panel.hwnd, IDC_LOG, BST_UNCHECKED);
+        return 0;
+    }
+    LogFileHandle = file;
+    DWORD written = 0;
+    WriteFile(LogFileHandle, kByteOrderMark, sizeof kByteOrderMark, &written, nullptr);
+    LogEnabled = 1;
+    SetLogFieldsEnabled(panel, false);
+    return 0;
+}
+
+LRESULT MainWindow::OnLogClose() {
+    if (LogFileHandle == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    LogEnabled = 0;
+    CloseHandle(LogFileHandle);
+    LogFileHandle = INVALID_HANDLE_VALUE;
+    SetLogFieldsEnabled(panel, true);
+    return 0;
+}

@@ -1,0 +1,93 @@
+// Commands to the receiver: the reset sequences, the fixed on/off sentences, the version query,
+// and the typed sentence sent once or repeated by the auto-send timer.
+#include "app/MainWindow.h"
+
+#include "app/Messages.h"
+#include "control/CommandSentences.h"
+#include "control/PanelNumber.h"
+#include "res/resource.h"
+#include "serial/PortSession.h"
+
+#include <cwchar>
+
+namespace {
+constexpr DWORD kFollowUpDelayMs = 1000;
+constexpr DWORD kResetSettleMs = 500;
+
+constexpr int kCustomCapacity = 1024;
+constexpr int kCustomMaxCount = 1023;
+// SendSentence's buffer holds this many characters before CR LF; a longer typed sentence is
+// refused whole rather than cut in the middle.
+constexpr size_t kMaxSentenceLength = 253;
+
+constexpr int32_t kMsPerSecond = 1000;
+
+// The auto-send period for an interval in seconds; 0 when the interval starts no timer.
+UINT AutoSendPeriod(int32_t seconds) {
+    if (seconds <= 0) {
+        return 0;
+    }
+    if (seconds > static_cast<int32_t>(USER_TIMER_MAXIMUM / kMsPerSecond)) {
+        return USER_TIMER_MAXIMUM;
+    }
+    return static_cast<UINT>(seconds) * kMsPerSecond;
+}
+} // namespace
+
+LRESULT MainWindow::ResetReceiver(int trigger, const wchar_t* sentence, const wchar_t* followUp) {
+    panel.EnableControl(trigger, false);
+    intake.RestartFirstFixClock();
+    SetWindowTextW(hwnd, kAppTitle);
+    skyView.ClearSkyData();
+    panel.AppendToConsole(kCommandEcho);
+    int result = SendSentence(sentence);
+    if (followUp != nullptr) {
+        Sleep(kFollowUpDelayMs);
+        result = SendSentence(followUp);
+    }
+    // The receiver restarts; its first line re-enables the reset buttons.
+    Sleep(kResetSettleMs);
+    intake.ArmReenable();
+    return result;
+}
+
+LRESULT MainWindow::SendFixedCommand(const wchar_t* sentence) {
+    panel.AppendToConsole(kCommandEcho);
+    return SendSentence(sentence);
+}
+
+LRESULT MainWindow::OnGetVersion() {
+    panel.AppendToConsole(kCommandEcho);
+    // The fields then show only what the reply brings.
+    panel.SetControlText(IDC_CORE_VERSION, L"");
+    panel.SetControlText(IDC_FW_VERSION, L"");
+    return SendSentence(kGetVersionSentence);
+}
+
+LRESULT MainWindow::OnSendCustom() {
+    panel.AppendToConsole(kCustomEcho);
+    wchar_t sentence[kCustomCapacity]{};
+    GetDlgItemTextW(panel.hwnd, IDC_CUSTOM, sentence, kCustomMaxCount);
+    if (std::wcslen(sentence) > kMaxSentenceLength) {
+        return 0;
+    }
+    return SendSentence(sentence);
+}
+
+LRESULT MainWindow::OnAutoSendOn() {
+    ReadSnrOffset(panel);
+    int32_t interval = 0;
+    ReadControlNumber(panel, IDC_INTERVAL, interval);
+    const UINT period = AutoSendPeriod(interval);
+    if (period != 0) {
+        SetTimer(hwnd, TIMER_AUTO_SEND, period, nullptr);
+    } else {
+        CheckDlgButton(panel.hwnd, IDC_AUTO, BST_UNCHECKED);
+    }
+    return 0;
+}
+
+LRESULT MainWindow::OnAutoSendOff() {
+    KillTimer(hwnd, TIMER_AUTO_SEND);
+    return 0;
+}
