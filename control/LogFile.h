@@ -5,4 +5,4 @@
 
 extern HANDLE LogFileHandle; // INVALID_HANDLE_VALUE while no log is open
 extern LONG LogEnabled;
-extern LONG SnrOffset;        // added to shown signal ratios while a log is open
+extern LONG SnrOffset; // added to shown signal ratios while a log is open
