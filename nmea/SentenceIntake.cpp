@@ -1,17 +1,175 @@
 #include "nmea/SentenceIntake.h"
 
+#include "nmea/Checksum.h"
+#include "nmea/KeyScan.h"
+
+namespace {
+
+// Lines longer than this are cut: the rest of an over-long line is never shown or decoded.
+constexpr int kWorkingCopySize = 256;
+constexpr int kVersionTextSize = 256;
+constexpr int kConsoleLineLimit = 2000;
+
+enum class Decoder { Epoch, Rmc, Gsa, Gsv };
+enum class Family { Gps, Beidou };
+
+struct Route {
+    const char16_t* key;
+    Decoder decoder;
+    Family family;
+};
+
+// Searched anywhere in the line; the first row that matches wins. GB is the BeiDou talker
+// of NMEA 4.x receivers.
+constexpr Route kRoutes[] = {
+    {u"GGA", Decoder::Epoch, Family::Gps},    {u"RMC", Decoder::Rmc, Family::Gps},
+    {u"GNGSA", Decoder::Gsa, Family::Gps},    {u"GPGSA", Decoder::Gsa, Family::Gps},
+    {u"GLGSA", Decoder::Gsa, Family::Gps},    {u"GPGSV", Decoder::Gsv, Family::Gps},
+    {u"GNGSV", Decoder::Gsv, Family::Gps},    {u"GLGSV", Decoder::Gsv, Family::Gps},
+    {u"BDGSA", Decoder::Gsa, Family::Beidou}, {u"BDGSV", Decoder::Gsv, Family::Beidou},
+    {u"GBGSA", Decoder::Gsa, Family::Beidou}, {u"GBGSV", Decoder::Gsv, Family::Beidou},
+};
+constexpr int kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
+
+struct RouteKeys {
+    const char16_t* keys[kRouteCount];
+    constexpr RouteKeys() : keys{} {
+        for (int i = 0; i < kRouteCount; ++i) {
+            keys[i] = kRoutes[i].key;
+        }
+    }
+};
+constexpr RouteKeys kRouteKeys;
+
+enum ReplyKey { kWaasEnable, kWaasDisable, kVersion, kVersion2, kPmtk705 };
+constexpr const char16_t* kReplyKeys[] = {u"WAAS Enable", u"WAAS Disable", u"Version", u"Version2",
+                                          u"$PMTK705"};
+
+bool Has(uint32_t found, int key) {
+    return (found >> key) & 1;
+}
+
+// The reply text starts after the first ":" of the line and its spaces, and ends before the
+// first "*". Without a ":" the whole line is taken.
+void TakeVersionText(const char16_t* copy, char16_t (&text)[kVersionTextSize]) {
+    const char16_t* start = copy;
+    for (const char16_t* p = copy; *p != u'\0'; ++p) {
+        if (*p == u':') {
+            start = p + 1;
+            break;
+        }
+    }
+    while (*start == u' ') {
+        ++start;
+    }
+    int n = 0;
+    for (; n + 1 < kVersionTextSize && start[n] != u'\0' && start[n] != u'*'; ++n) {
+        text[n] = start[n];
+    }
+    text[n] = u'\0';
+}
+
+} // namespace
+
 SentenceIntake::SentenceIntake(SkyData& sky, IntakeHost& host) : sky(sky), host(host) {}
 
-int SentenceIntake::ParseSentence(const char16_t* line)
-{
-    host.AppendToConsole(line);
+int SentenceIntake::ParseSentence(const char16_t* line) {
+    char16_t copy[kWorkingCopySize];
+    const size_t len = CopyText(copy, line);
+
+    if (reenablePending != 0) {
+        host.EnableResetButtons();
+        reenablePending = 0;
+    }
+
+    TakeReplies(copy);
+
+    // The checksum decides colour and logging only; a red line is still decoded.
+    if (ChecksumPasses(copy, len)) {
+        host.SetConsoleColor(kConsoleBlack);
+        host.WriteLogLine(copy, len);
+    } else {
+        host.SetConsoleColor(kConsoleRed);
+    }
+
+    if (parsing != 0) {
+        return 0;
+    }
+    parsing = 1;
+
+    // The line that arms the first-fix clock is shown but not decoded.
+    if (ttffStart == 0) {
+        ttffStart = host.TickCount();
+    } else {
+        Dispatch(copy);
+    }
+
+    if (host.ConsoleLineCount() > kConsoleLineLimit) {
+        host.ClearConsole();
+    }
+    host.AppendToConsole(copy);
+
+    if (repaintPending != 0) {
+        host.RepaintSkyView();
+        repaintPending = 0;
+    }
+    parsing = 0;
     return 1;
 }
 
-void SentenceIntake::RestartFirstFixClock()
-{
+void SentenceIntake::TakeReplies(const char16_t* copy) {
+    const uint32_t found = FindKeys(copy, kReplyKeys);
+    if (Has(found, kWaasEnable)) {
+        host.SetWaasChecked(true);
+    } else if (Has(found, kWaasDisable)) {
+        host.SetWaasChecked(false);
+    }
+
+    if (Has(found, kVersion)) {
+        char16_t text[kVersionTextSize];
+        TakeVersionText(copy, text);
+        host.SetVersionText(Has(found, kVersion2) ? VersionField::Firmware : VersionField::Core,
+                            text);
+    }
+
+    // $PMTK705,AXN_2.51_3339,0003,QUECTEL-L70,1.0*4F
+    if (Has(found, kPmtk705)) {
+        SplitFields(copy, pmtk705Fields);
+        if (!IsEmpty(pmtk705Fields[1])) {
+            host.SetVersionText(VersionField::Core, pmtk705Fields[1]);
+        }
+        if (!IsEmpty(pmtk705Fields[3])) {
+            host.SetVersionText(VersionField::Firmware, pmtk705Fields[3]);
+        }
+    }
+}
+
+void SentenceIntake::Dispatch(const char16_t* copy) {
+    const uint32_t found = FindKeys(copy, kRouteKeys.keys);
+    int row = 0;
+    while (row < kRouteCount && !Has(found, row)) {
+        ++row;
+    }
+    if (row == kRouteCount) {
+        return;
+    }
+    const Route& route = kRoutes[row];
+    const bool beidou = route.family == Family::Beidou;
+    SatelliteTable& table = beidou ? sky.beidouSatellites : sky.satellites;
+    EpochFlags& epoch = beidou ? beidouEpoch : gpsEpoch;
+    switch (route.decoder) {
+    case Decoder::Epoch: MarkEpoch(); break;
+    case Decoder::Rmc: DecodeRmc(copy); break;
+    case Decoder::Gsa: DecodeGsa(copy, beidou ? bdgsaFields : gsaFields, table, epoch); break;
+    case Decoder::Gsv: DecodeGsv(copy, beidou ? bdgsvFields : gsvFields, table, epoch); break;
+    }
+}
+
+void SentenceIntake::RestartFirstFixClock() {
     fixReached = 0;
     ttffStart = 0;
 }
 
-void SentenceIntake::ArmReenable() {}
+void SentenceIntake::ArmReenable() {
+    reenablePending = 1;
+}

@@ -2,13 +2,14 @@
 // Checks the checksum, picks up replies, logs, dispatches to one decoder and shows the line.
 #pragma once
 
+#include "nmea/FieldTable.h"
 #include "nmea/IntakeHost.h"
 #include "skyview/SkyData.h"
 
 #include <cstdint>
 
 class SentenceIntake {
-public:
+  public:
     SentenceIntake(SkyData& sky, IntakeHost& host);
 
     // line: zero-terminated, normally ending with CR LF. Returns 1 when the line went through
@@ -28,8 +29,34 @@ public:
     uint32_t fixTick = 0;
     uint8_t fixReached = 0;
 
-private:
-    // The decoder state (field tables, epoch flags, pending flags) is added by the core.
+  private:
+    // Each satellite table is cleared at most once an epoch, on its own family's first line.
+    struct EpochFlags {
+        int32_t inViewCleared = 0;
+        int32_t usedCleared = 0;
+    };
+
+    void TakeReplies(const char16_t* copy);
+    void Dispatch(const char16_t* copy);
+    void MarkEpoch();
+    void DecodeRmc(const char16_t* line);
+    void RecordFirstFix();
+    void DecodeGsa(const char16_t* line, GsaTable& fields, SatelliteTable& table,
+                   EpochFlags& epoch);
+    void DecodeGsv(const char16_t* line, GsvTable& fields, SatelliteTable& table,
+                   EpochFlags& epoch);
+
     SkyData& sky;
     IntakeHost& host;
+
+    RmcTable rmcFields;
+    GsaTable gsaFields;
+    GsaTable bdgsaFields;
+    GsvTable gsvFields;
+    GsvTable bdgsvFields;
+    Pmtk705Table pmtk705Fields;
+    EpochFlags gpsEpoch;
+    EpochFlags beidouEpoch;
+    int32_t reenablePending = 0;
+    int32_t repaintPending = 0;
 };

@@ -1,6 +1,5 @@
 #include "skyview/SkyData.h"
 
-void ClearSkyData(SkyData& data)
-{
+void ClearSkyData(SkyData& data) {
     data = SkyData{};
 }

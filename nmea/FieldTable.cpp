@@ -1,0 +1,105 @@
+#include "nmea/FieldTable.h"
+
+#include <climits>
+
+namespace {
+
+bool IsSeparator(char16_t c) {
+    return c == u',' || c == u'*' || c == u'\r';
+}
+
+bool IsBlank(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+} // namespace
+
+// $GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55
+void SplitFields(const char16_t* line, char16_t* slots, int slotCount, int slotWidth) {
+    const char16_t* p = line;
+    for (int slot = 0; slot < slotCount; ++slot) {
+        char16_t* out = slots + static_cast<ptrdiff_t>(slot) * slotWidth;
+        int used = 0;
+        while (*p != u'\0' && !IsSeparator(*p)) {
+            if (used < slotWidth - 1) {
+                out[used++] = *p;
+            }
+            ++p;
+        }
+        out[used] = u'\0';
+        const char16_t separator = *p;
+        // A CR ends the sentence even without "*", so the LF never becomes a field.
+        if (separator == u'\0' || separator == u'\r') {
+            return;
+        }
+        ++p;
+        if (*p == u'\r' || *p == u'*' || *p == u'\0') {
+            return;
+        }
+    }
+}
+
+bool ReadNumber(const char16_t* text, int32_t& target) {
+    const char16_t* p = text;
+    while (IsBlank(*p)) {
+        ++p;
+    }
+    const bool negative = *p == u'-';
+    if (*p == u'-' || *p == u'+') {
+        ++p;
+    }
+    if (*p < u'0' || *p > u'9') {
+        return false;
+    }
+    int64_t value = 0;
+    for (; *p >= u'0' && *p <= u'9'; ++p) {
+        if (value <= INT32_MAX) {
+            value = value * 10 + (*p - u'0');
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    target = static_cast<int32_t>(value < INT32_MIN ? INT32_MIN
+                                                    : (value > INT32_MAX ? INT32_MAX : value));
+    return true;
+}
+
+bool ReadNumberAt(const char16_t* field, int k, int32_t& target) {
+    for (int i = 0; i < k; ++i) {
+        if (field[i] == u'\0') {
+            return false;
+        }
+    }
+    return ReadNumber(field + k, target);
+}
+
+size_t TextLength(const char16_t* text) {
+    size_t n = 0;
+    while (text[n] != u'\0') {
+        ++n;
+    }
+    return n;
+}
+
+size_t CopyText(char16_t* target, size_t capacity, const char16_t* text) {
+    size_t n = 0;
+    for (; n + 1 < capacity && text[n] != u'\0'; ++n) {
+        target[n] = text[n];
+    }
+    target[n] = u'\0';
+    return n;
+}
+
+const char16_t* FindText(const char16_t* text, const char16_t* needle) {
+    for (; *text != u'\0'; ++text) {
+        size_t i = 0;
+        while (needle[i] != u'\0' && text[i] == needle[i]) {
+            ++i;
+        }
+        if (needle[i] == u'\0') {
+            return text;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,52 @@
+// Fixed slots of fixed-width text that a sentence's fields are split into, and the
+// %d-style reading of numbers from them. Nothing here allocates or touches the host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+template <int SlotCount, int SlotWidth> struct FieldTable {
+    static constexpr int kSlots = SlotCount;
+    static constexpr int kWidth = SlotWidth;
+
+    char16_t slots[SlotCount][SlotWidth]{};
+
+    const char16_t* operator[](int n) const { return slots[n]; }
+};
+
+// Fields are split at ",", "*" and CR; field 0 keeps the leading "$". A slot that the line does
+// not reach keeps its text. Fields longer than a slot are cut to fit; the split also ends at the
+// terminator, so a line without CR or "*" stores its last field up to the end of the text.
+void SplitFields(const char16_t* line, char16_t* slots, int slotCount, int slotWidth);
+
+template <int S, int W> void SplitFields(const char16_t* line, FieldTable<S, W>& table) {
+    SplitFields(line, &table.slots[0][0], S, W);
+}
+
+// Like %d: leading blanks, an optional sign, then digits. Values beyond 32 bits saturate.
+// Returns false and leaves the target unchanged when no number can be read.
+bool ReadNumber(const char16_t* text, int32_t& target);
+
+// The number at position k of a field; a field shorter than k gives no number.
+bool ReadNumberAt(const char16_t* field, int k, int32_t& target);
+
+inline bool IsEmpty(const char16_t* text) {
+    return text[0] == u'\0';
+}
+
+size_t TextLength(const char16_t* text);
+
+// Copies as much of the text as fits, always terminated; returns the length copied.
+size_t CopyText(char16_t* target, size_t capacity, const char16_t* text);
+
+template <size_t N> size_t CopyText(char16_t (&target)[N], const char16_t* text) {
+    return CopyText(target, N, text);
+}
+
+// First occurrence of needle in text, or nullptr.
+const char16_t* FindText(const char16_t* text, const char16_t* needle);
+
+using RmcTable = FieldTable<13, 48>;
+using GsaTable = FieldTable<19, 48>;
+using GsvTable = FieldTable<21, 48>;
+using Pmtk705Table = FieldTable<4, 128>;

@@ -1,0 +1,153 @@
+// The recommended-minimum sentence and the time-to-first-fix title.
+#include "nmea/SentenceIntake.h"
+
+#include "nmea/TextBuilder.h"
+
+namespace {
+
+constexpr uint32_t kFirstFixSettleMs = 3000;
+constexpr int kHighSpeedKmh = 100;
+constexpr double kKmhPerKnot = 1.852;
+
+enum RmcField {
+    kTime = 1,
+    kStatus = 2,
+    kLatitude = 3,
+    kNorthSouth = 4,
+    kLongitude = 5,
+    kEastWest = 6,
+    kSpeed = 7,
+    kCourse = 8,
+    kDate = 9,
+};
+
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// Reads ddmmyy and hhmmss as the differences of the numbers at 0, 2 and 4. Returns false for
+// anything that is not a real calendar time (month 13, hour 25, 30 February, unreadable digits),
+// so the shown date and time stay as they were instead of showing a converted garbage value.
+bool ReadUtc(const char16_t* dateField, const char16_t* timeField, CalendarTime& utc) {
+    int32_t d = 0, m = 0, y = 0, h = 0, n = 0, s = 0;
+    if (!ReadNumberAt(dateField, 0, d) || !ReadNumberAt(dateField, 2, m) ||
+        !ReadNumberAt(dateField, 4, y) || !ReadNumberAt(timeField, 0, h) ||
+        !ReadNumberAt(timeField, 2, n) || !ReadNumberAt(timeField, 4, s)) {
+        return false;
+    }
+    const int64_t year = int64_t{y} + 2000;
+    const int64_t month = (int64_t{m} - y) / 100;
+    const int64_t day = (int64_t{d} - m) / 10000;
+    const int64_t hour = (int64_t{h} - n) / 10000;
+    const int64_t minute = (int64_t{n} - s) / 100;
+    if (y < 0 || y > 99 || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(static_cast<int>(year), static_cast<int>(month)) || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || s < 0 || s > 59) {
+        return false;
+    }
+    utc = CalendarTime{static_cast<uint16_t>(year),
+                       static_cast<uint16_t>(month),
+                       1,
+                       static_cast<uint16_t>(day),
+                       static_cast<uint16_t>(hour),
+                       static_cast<uint16_t>(minute),
+                       static_cast<uint16_t>(s),
+                       0};
+    return true;
+}
+
+// ddmm.mmmm (or dddmm.mmmm with degreeDigits 3) into "23`07.1256'" in place of the field.
+// An unreadable field leaves the field and returns false.
+bool FormatAngle(char16_t* field, size_t fieldSize, int degreeDigits) {
+    int32_t whole = 0, minutes = 0, fraction = 0;
+    if (!ReadNumberAt(field, 0, whole) || !ReadNumberAt(field, degreeDigits, minutes) ||
+        !ReadNumberAt(field, degreeDigits + 3, fraction)) {
+        return false;
+    }
+    TextBuilder(field, fieldSize)
+        .AppendNumber((int64_t{whole} - minutes) / 100, degreeDigits)
+        .Append(u"`")
+        .AppendNumber(minutes, 2)
+        .Append(u".")
+        .AppendNumber(fraction, 4)
+        .Append(u"'");
+    return true;
+}
+
+} // namespace
+
+// $GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55
+void SentenceIntake::DecodeRmc(const char16_t* line) {
+    SplitFields(line, rmcFields);
+    FixTexts& texts = sky.fixTexts;
+    const auto& field = rmcFields;
+
+    if (field[kStatus][0] == u'A') {
+        CopyText(texts.status, u"3D");
+        RecordFirstFix();
+    } else {
+        CopyText(texts.status, u"No Fix");
+    }
+
+    CalendarTime utc{};
+    if (!IsEmpty(field[kDate]) && !IsEmpty(field[kTime]) &&
+        ReadUtc(field[kDate], field[kTime], utc)) {
+        gpsTime = host.UtcToLocal(utc);
+        TextBuilder(texts.date)
+            .AppendNumber(gpsTime.year, 4)
+            .Append(u"/")
+            .AppendNumber(gpsTime.month, 2)
+            .Append(u"/")
+            .AppendNumber(gpsTime.day, 2);
+        TextBuilder(texts.time)
+            .AppendNumber(gpsTime.hour, 2)
+            .Append(u":")
+            .AppendNumber(gpsTime.minute, 2)
+            .Append(u":")
+            .AppendNumber(gpsTime.second, 2);
+    }
+
+    CopyText(texts.course, IsEmpty(field[kCourse]) ? u"0" : field[kCourse]);
+
+    // Whole knots only; an unreadable speed counts as 0. No pause at high speed: it would stall
+    // the reader and lose lines, so the green line is the only sign.
+    int32_t knots = 0;
+    ReadNumber(field[kSpeed], knots);
+    const int64_t kmh = static_cast<int64_t>(knots * kKmhPerKnot);
+    TextBuilder(texts.speed).AppendNumber(kmh).Append(u" Km/hr");
+    if (kmh > kHighSpeedKmh) {
+        host.SetConsoleColor(kConsoleGreen);
+    }
+
+    if (IsEmpty(field[kLatitude]) || IsEmpty(field[kNorthSouth]) || IsEmpty(field[kLongitude]) ||
+        IsEmpty(field[kEastWest])) {
+        return;
+    }
+    char16_t* latitude = rmcFields.slots[kLatitude];
+    char16_t* longitude = rmcFields.slots[kLongitude];
+    if (!FormatAngle(latitude, RmcTable::kWidth, 2) ||
+        !FormatAngle(longitude, RmcTable::kWidth, 3)) {
+        return;
+    }
+    CopyText(texts.northSouth, field[kNorthSouth]);
+    CopyText(texts.eastWest, field[kEastWest]);
+    CopyText(texts.latitude, latitude);
+    CopyText(texts.longitude, longitude);
+}
+
+void SentenceIntake::RecordFirstFix() {
+    if (fixReached != 0 || host.TickCount() - ttffStart <= kFirstFixSettleMs) {
+        return;
+    }
+    fixReached = 1;
+    fixTick = host.TickCount();
+    const uint32_t seconds = (fixTick - ttffStart) / 1000;
+    TextBuilder(titleText).Append(u"Stellwen for MTK ").AppendNumber(seconds).Append(u" Sec");
+    host.SetTitle(titleText);
+    ttffStart = 0;
+}

@@ -1,0 +1,10 @@
+// The split of a satellites-in-view line, which stores every field and counts satellites.
+#pragma once
+
+#include "nmea/FieldTable.h"
+
+// Returns the number of satellites whose four fields (number, elevation, azimuth, SNR) all
+// stand before the "*", or before the end of a line without one. A trailing signal-ID field
+// (NMEA 4.10) therefore never makes a satellite of its own. At most the table's 21 slots are
+// stored, so at most 4 satellites are counted.
+int SplitSatelliteFields(const char16_t* line, GsvTable& fields);
