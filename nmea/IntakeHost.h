@@ -25,7 +25,7 @@ constexpr uint32_t kConsoleRed = 0x0000FF;
 constexpr uint32_t kConsoleGreen = 0x00FF00;
 
 class IntakeHost {
-  public:
+public:
     // Colour of the text appended next to the console.
     virtual void SetConsoleColor(uint32_t color) = 0;
     virtual int ConsoleLineCount() = 0;
@@ -48,6 +48,6 @@ class IntakeHost {
     virtual void WriteLogLine(const char16_t* text, size_t length) = 0;
     virtual void RepaintSkyView() = 0;
 
-  protected:
+protected:
     ~IntakeHost() = default;
 };
