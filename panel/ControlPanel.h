@@ -7,7 +7,7 @@
 #include <richedit.h>
 
 class ControlPanel final : public WindowObject {
-public:
+  public:
     ControlPanel();
 
     int Create(HWND parent);
@@ -34,6 +34,22 @@ public:
     HWND owner = nullptr;   // the main window; set by MainWindow::Create
     LONG portOpen = 0;      // written only by the port toggle
 
-private:
+  private:
+    void OnInitDialog();
+    void OnCommand(int id);
+    void OnTimer(UINT_PTR id);
+    void OnPaint(HWND window);
+    LRESULT Ask(UINT message) const;
+    void OnStart();
+    void OnReset(UINT message);
+    void OnSend();
+    void PostCheckBox(int id, UINT switchOn) const;
+    void ShowPortState(bool open);
+    template <size_t N> void EnableControls(const int (&ids)[N], bool enable) const;
+    void OnScanButton();
+    void ScanPorts();
+    void RebuildPortList();
+
     LONG scanBusy = 0;
+    bool framePending = false; // console repaints are off until the frame timer fires
 };

@@ -5,7 +5,7 @@
 #include "skyview/SkyData.h"
 
 class SkyView final : public WindowObject {
-public:
+  public:
     SkyView();
     ~SkyView() override;
 
@@ -21,9 +21,13 @@ public:
     SkyData data{};
     HBITMAP background = nullptr; // bitmap 102, loaded and freed by the main window
 
-private:
+  private:
     void OnInitDialog();
     void OnPaint(HWND window);
+    void PaintScene(HDC dc, const RECT& client);
+    void DrawSatellite(HDC dc, const SatelliteRecord& record, int index, POINT slot, long offset,
+                       COLORREF passColor);
+    static void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop);
 
     HBRUSH whiteBrush = nullptr;
     HBRUSH greenBrush = nullptr;

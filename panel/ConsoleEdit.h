@@ -1,0 +1,18 @@
+// The console of received lines: a read-only Rich Edit 1.0 control whose repaints are batched
+// into frames, so that a fast receiver costs one repaint a frame instead of one a line.
+#pragma once
+
+#include <windows.h>
+
+// The panel's timer that ends a frame.
+constexpr UINT_PTR kConsoleFrameTimer = 1;
+constexpr UINT kConsoleFrameMs = 50;
+
+// Created hidden at its fixed place in the panel; null when the control cannot be made.
+HWND CreateConsoleEdit(HWND panel);
+
+// Inserts text at the current selection without repainting; the frame shows it.
+void InsertConsoleText(HWND console, const wchar_t* text);
+
+// Ends a frame: repaints the console once and scrolls the caret into view.
+void ShowConsoleFrame(HWND console);

@@ -1,0 +1,191 @@
+// The lower pane: fix texts, the sky plot with a mark per satellite in view and the signal bars,
+// painted off-screen and copied to the window in one go so that it never flickers.
+#include "skyview/SkyView.h"
+
+#include "control/LogFile.h"
+#include "res/resource.h"
+#include "skyview/ScopedGdi.h"
+#include "skyview/SkyGeometry.h"
+
+#include <cwchar>
+
+extern HINSTANCE AppInstance;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+constexpr COLORREF kCyan = RGB(0, 255, 255);
+constexpr COLORREF kGrey = RGB(119, 119, 119);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// Outlines the plot's place when the picture failed to load.
+constexpr RECT kPictureFrame{0, 0, 155, 155};
+
+struct SatellitePass {
+    SatelliteTable SkyData::*table;
+    int first;
+    int last;
+    COLORREF color;
+};
+
+// GPS, then SBAS, GLONASS and the rest, then BeiDou; one slot counter runs across all three.
+constexpr SatellitePass kPasses[] = {
+    {&SkyData::satellites, 0, 32, kBlack},
+    {&SkyData::satellites, 33, 255, kCyan},
+    {&SkyData::beidouSatellites, 0, 255, kGrey},
+};
+
+const wchar_t* Wide(const char16_t* text) {
+    return reinterpret_cast<const wchar_t*>(text);
+}
+
+void DrawNumber(HDC dc, const wchar_t* format, int value, RECT rect, UINT flags) {
+    wchar_t text[12];
+    std::swprintf(text, sizeof text / sizeof text[0], format, value);
+    DrawTextW(dc, text, -1, &rect, flags);
+}
+
+void DrawTextIn(HDC dc, const wchar_t* text, RECT rect) {
+    DrawTextW(dc, text, -1, &rect, DT_VCENTER);
+}
+
+} // namespace
+
+SkyView::SkyView() {
+    ClearSkyData();
+}
+
+SkyView::~SkyView() {
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(whiteBrush), static_cast<HGDIOBJ>(greenBrush),
+                           static_cast<HGDIOBJ>(blueBrush), static_cast<HGDIOBJ>(redPen),
+                           static_cast<HGDIOBJ>(bluePen), static_cast<HGDIOBJ>(greenPen)}) {
+        if (object) {
+            DeleteObject(object);
+        }
+    }
+}
+
+int SkyView::Create(HWND parent) {
+    return CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_SKY_VIEW), parent, ObjectDialogProc,
+                              reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+LRESULT SkyView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    switch (message) {
+    case WM_PAINT: OnPaint(window); return 0;
+    case WM_INITDIALOG: OnInitDialog(); return 1;
+    case WM_ERASEBKGND: return 1; // the paint covers every pixel
+    case WM_COMMAND: return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void SkyView::ClearSkyData() {
+    ::ClearSkyData(data);
+}
+
+void SkyView::InvalidateSkyView() {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    InvalidateRect(hwnd, &client, FALSE);
+}
+
+void SkyView::OnInitDialog() {
+    whiteBrush = CreateSolidBrush(kWhite);
+    greenBrush = CreateSolidBrush(kGreen);
+    blueBrush = CreateSolidBrush(kBlue);
+    bluePen = CreatePen(PS_DASH, 2, kBlue);
+    redPen = CreatePen(PS_DASH, 2, kRed);
+    greenPen = CreatePen(PS_DASH, 2, kGreen);
+    InvalidateSkyView();
+}
+
+void SkyView::OnPaint(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    Paint(dc, client);
+    EndPaint(window, &paint);
+}
+
+void SkyView::Paint(HDC dc, const RECT& client) {
+    const ScopedMemoryDc memory(dc);
+    const ScopedGdiObject<HBITMAP> bitmap(
+        CreateCompatibleBitmap(dc, client.right - client.left, client.bottom - client.top));
+    const ScopedSelection selection(memory.Get(), bitmap.Get());
+    PaintScene(memory.Get(), client);
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
+}
+
+void SkyView::PaintScene(HDC dc, const RECT& client) {
+    SetBkMode(dc, TRANSPARENT);
+    FillRect(dc, &client, whiteBrush);
+    for (const LabelText& label : kLabelTexts) {
+        DrawTextIn(dc, label.text, label.rect);
+    }
+    const auto texts = FixTextsInOrder(data.fixTexts);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        DrawTextIn(dc, Wide(texts[i]), kFixTextRects[i]);
+    }
+    if (background) {
+        DrawBitmap(dc, background, 0, 0, SRCCOPY);
+    } else {
+        FrameRect(dc, &kPictureFrame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    const long offset = LogFileHandle != INVALID_HANDLE_VALUE ? SnrOffset : 0;
+    int slot = 0;
+    for (const SatellitePass& pass : kPasses) {
+        SetTextColor(dc, pass.color);
+        const SatelliteTable& table = data.*pass.table;
+        for (int index = pass.first; index <= pass.last; ++index) {
+            if (table[index].inView) {
+                DrawSatellite(dc, table[index], index, SlotOrigin(slot++), offset, pass.color);
+            }
+        }
+    }
+}
+
+void SkyView::DrawSatellite(HDC dc, const SatelliteRecord& record, int index, POINT slot,
+                            long offset, COLORREF passColor) {
+    const SignalStyle style = SignalStyleOf(record);
+    const int shown = ShownSnr(record, offset);
+    HPEN pen = redPen;
+    if (style == SignalStyle::Used) {
+        const RECT bar = BarRect(slot, shown);
+        FillRect(dc, &bar, blueBrush);
+        pen = bluePen;
+    } else if (style == SignalStyle::Tracked) {
+        const RECT bar = BarRect(slot, shown);
+        const RECT inside = BarInside(slot, shown);
+        FillRect(dc, &bar, greenBrush);
+        FillRect(dc, &inside, whiteBrush);
+        pen = greenPen;
+    }
+
+    const RECT mark = MarkBox(record);
+    {
+        const ScopedSelection selection(dc, pen);
+        Ellipse(dc, mark.left, mark.top, mark.right, mark.bottom);
+        DrawNumber(dc, L"%02d", index, mark, DT_CENTER | DT_VCENTER);
+    }
+
+    if (style != SignalStyle::NoSignal) {
+        SetTextColor(dc, kMagenta);
+        DrawNumber(dc, L"%d", shown, SignalNumberRect(slot), 0);
+        SetTextColor(dc, passColor);
+    }
+    DrawNumber(dc, L"%02d", index, LabelRect(slot), 0);
+}
+
+void SkyView::DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop) {
+    const ScopedMemoryDc memory(dc);
+    const ScopedSelection selection(memory.Get(), bitmap);
+    BITMAP size{};
+    GetObjectW(bitmap, sizeof size, &size);
+    BitBlt(dc, x, y, size.bmWidth, size.bmHeight, memory.Get(), 0, 0, rop);
+}
