@@ -1,0 +1,31 @@
+// Line assembly of the reader: received characters become lines of at most 510 characters
+// plus the line feed. Portable so the rules can be tested without a port.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class LineAssembler {
+  public:
+    static constexpr size_t kMaxCharacters = 510;
+    static constexpr size_t kBufferUnits = 512; // characters, line feed, terminator
+
+    enum class Step { Stored, LineComplete, Dropped };
+
+    // Adds one received character. LineComplete: Text() holds the line with its line feed.
+    // Dropped: the line outgrew kMaxCharacters; this character and the stored ones are gone.
+    // Either way the assembler starts a fresh line with the next character.
+    Step Add(char16_t unit);
+    // Forgets a partial line (silence, a failed read, a stop).
+    void Reset() { count = 0; }
+    const char16_t* Text() const { return buffer; }
+
+    // A received byte as a character: sign extension, so 0x80..0xFF become 0xFF80..0xFFFF.
+    static char16_t FromByte(uint8_t byte) {
+        return static_cast<char16_t>(static_cast<int16_t>(static_cast<int8_t>(byte)));
+    }
+
+  private:
+    char16_t buffer[kBufferUnits]{};
+    size_t count = 0;
+};

@@ -1,0 +1,289 @@
+// Opening and closing the port, the reader thread that turns received bytes into lines, and the
+// writing of command sentences.
+#include "serial/PortSession.h"
+
+#include "app/Messages.h"
+#include "serial/LineAssembler.h"
+
+#include <commdlg.h>
+
+#include <cstdint>
+#include <cwchar>
+#include <iterator>
+#include <memory>
+
+PortSession Session;
+
+namespace {
+
+constexpr size_t kMaxDevicePath = 127;
+constexpr wchar_t kDevicePrefix[] = L"\\\\.\\";
+constexpr size_t kDevicePrefixLength = 4;
+constexpr wchar_t kReplayEntry[] = L"Log File";
+constexpr size_t kSentenceBytes = 256; // 253 characters, CR, LF and a terminating zero
+constexpr DWORD kClosePauseMs = 100;
+constexpr DWORD kReadTimeoutMs = 100;
+// A replay file at its end or a port that keeps failing (an unplugged bridge) is retried at this
+// pace instead of spinning a core.
+constexpr DWORD kIdleReadPauseMs = 20;
+
+enum class Encoding { Bytes, Utf16 };
+
+// portHandle and generation change together under this lock, and a reader reads only while the
+// generation it was started for is current. So a stop that comes before the reader has started
+// still ends it, and a closed handle value that the system hands out again for the next port is
+// never read by the old reader.
+SRWLOCK handleLock = SRWLOCK_INIT;
+LONG generation = 0;
+bool replayOpen = false; // UI thread only: nothing is ever written into a replay file
+
+class HandleLockGuard {
+  public:
+    HandleLockGuard() { AcquireSRWLockExclusive(&handleLock); }
+    ~HandleLockGuard() { ReleaseSRWLockExclusive(&handleLock); }
+    HandleLockGuard(const HandleLockGuard&) = delete;
+    HandleLockGuard& operator=(const HandleLockGuard&) = delete;
+};
+
+struct ReaderStart {
+    HWND owner;
+    LONG generation;
+    Encoding encoding;
+    bool replay;
+};
+
+enum class ReadOutcome { Character, Nothing, Failed, Stopped };
+
+ReadOutcome ReadCharacter(const ReaderStart& start, char16_t& character) {
+    HandleLockGuard guard;
+    if (generation != start.generation) {
+        return ReadOutcome::Stopped;
+    }
+    DWORD received = 0;
+    BOOL succeeded;
+    if (start.encoding == Encoding::Utf16) {
+        succeeded = ReadFile(Session.portHandle, &character, sizeof character, &received, nullptr);
+        if (received == sizeof character) {
+            return ReadOutcome::Character;
+        }
+    } else {
+        uint8_t byte = 0;
+        succeeded = ReadFile(Session.portHandle, &byte, 1, &received, nullptr);
+        if (received == 1) {
+            character = LineAssembler::FromByte(byte);
+            return ReadOutcome::Character;
+        }
+    }
+    return succeeded ? ReadOutcome::Nothing : ReadOutcome::Failed;
+}
+
+// With fAbortOnError a line error fails every read until the errors are cleared.
+void ClearPortErrors(const ReaderStart& start) {
+    HandleLockGuard guard;
+    if (generation == start.generation && !start.replay) {
+        DWORD errors = 0;
+        ClearCommError(Session.portHandle, &errors, nullptr);
+    }
+}
+
+bool StillReading(const ReaderStart& start) {
+    HandleLockGuard guard;
+    return Session.running == 1 && generation == start.generation;
+}
+
+DWORD WINAPI ReaderThread(void* parameter) {
+    const std::unique_ptr<ReaderStart> start(static_cast<ReaderStart*>(parameter));
+    LineAssembler line;
+    do {
+        ClearPortErrors(*start);
+        char16_t character = 0;
+        ReadOutcome outcome;
+        while ((outcome = ReadCharacter(*start, character)) == ReadOutcome::Character) {
+            const LineAssembler::Step step = line.Add(character);
+            if (step == LineAssembler::Step::LineComplete) {
+                SendMessageW(start->owner, UM_NMEA_LINE, reinterpret_cast<WPARAM>(line.Text()), 0);
+            }
+            if (step != LineAssembler::Step::Stored) {
+                break;
+            }
+        }
+        line.Reset();
+        if (outcome == ReadOutcome::Failed || (outcome == ReadOutcome::Nothing && start->replay)) {
+            Sleep(kIdleReadPauseMs);
+        }
+    } while (StillReading(*start));
+    return 0;
+}
+
+// Ends the current open period: the running reader stops at its next read.
+HANDLE TakePortHandle() {
+    HandleLockGuard guard;
+    ++generation;
+    const HANDLE taken = Session.portHandle;
+    Session.portHandle = INVALID_HANDLE_VALUE;
+    return taken;
+}
+
+void CloseTakenPort() {
+    const HANDLE taken = TakePortHandle();
+    replayOpen = false;
+    if (taken != INVALID_HANDLE_VALUE) {
+        CloseHandle(taken);
+    }
+}
+
+bool ChooseReplayFile(HWND owner, wchar_t (&path)[MAX_PATH]) {
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = L"Log Files(*.txt)\0*.txt\0";
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrTitle = L"WAVE Files";
+    dialog.Flags =
+        OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    return GetOpenFileNameW(&dialog) != 0;
+}
+
+// "\\.\" and the port name: what stands between "(" and ")" of a friendly name with "(COM",
+// otherwise the whole text. False for a text that names no device the path can hold.
+bool DevicePath(const wchar_t* portText, wchar_t (&path)[kMaxDevicePath + 1]) {
+    const wchar_t* name = portText;
+    size_t length = wcslen(portText);
+    if (const wchar_t* com = wcsstr(portText, L"(COM")) {
+        name = com + 1;
+        const wchar_t* end = wcschr(name, L')');
+        if (end == nullptr) {
+            return false;
+        }
+        length = static_cast<size_t>(end - name);
+    }
+    if (kDevicePrefixLength + length > kMaxDevicePath) {
+        return false;
+    }
+    wmemcpy(path, kDevicePrefix, kDevicePrefixLength);
+    wmemcpy(path + kDevicePrefixLength, name, length);
+    path[kDevicePrefixLength + length] = 0;
+    return true;
+}
+
+void ConfigureComPort(HANDLE port, DWORD baudRate) {
+    DCB control{};
+    control.DCBlength = sizeof control;
+    GetCommState(port, &control);
+    control.BaudRate = baudRate;
+    control.ByteSize = 8;
+    control.Parity = NOPARITY;
+    control.StopBits = ONESTOPBIT;
+    control.fBinary = TRUE;
+    control.fParity = FALSE;
+    control.fOutxCtsFlow = FALSE;
+    control.fOutxDsrFlow = FALSE;
+    control.fDtrControl = DTR_CONTROL_DISABLE;
+    control.fDsrSensitivity = FALSE;
+    control.fOutX = FALSE;
+    control.fInX = FALSE;
+    control.fNull = FALSE;
+    control.fRtsControl = RTS_CONTROL_DISABLE;
+    control.fAbortOnError = TRUE;
+    SetCommState(port, &control);
+
+    // A read returns at once with what has arrived, or waits up to 100 ms for the first byte.
+    COMMTIMEOUTS timeouts{};
+    GetCommTimeouts(port, &timeouts);
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+    timeouts.ReadTotalTimeoutConstant = kReadTimeoutMs;
+    timeouts.WriteTotalTimeoutMultiplier = MAXDWORD;
+    timeouts.WriteTotalTimeoutConstant = kReadTimeoutMs;
+    SetCommTimeouts(port, &timeouts);
+
+    DWORD errors = 0;
+    ClearCommError(port, &errors, nullptr);
+    PurgeComm(port, PURGE_TXCLEAR);
+    PurgeComm(port, PURGE_RXCLEAR);
+    ClearCommError(port, &errors, nullptr);
+}
+
+// The program's own logs are UTF-16LE with a byte order mark; any other file is read byte for
+// byte from its start.
+Encoding ReplayEncoding(HANDLE file) {
+    uint8_t mark[2] = {};
+    DWORD received = 0;
+    if (ReadFile(file, mark, sizeof mark, &received, nullptr) && received == sizeof mark &&
+        mark[0] == 0xFF && mark[1] == 0xFE) {
+        return Encoding::Utf16;
+    }
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    return Encoding::Bytes;
+}
+
+} // namespace
+
+int OpenPort(HWND owner, wchar_t* portText, int baudIndex) {
+    const bool listed = baudIndex >= 0 && baudIndex < static_cast<int>(std::size(BaudRates));
+    return OpenPortAtRate(owner, portText, listed ? BaudRates[baudIndex] : kDefaultBaudRate);
+}
+
+int OpenPortAtRate(HWND owner, wchar_t* portText, DWORD baudRate) {
+    CloseTakenPort();
+
+    const bool replay = wcscmp(portText, kReplayEntry) == 0;
+    wchar_t replayPath[MAX_PATH] = {};
+    wchar_t devicePath[kMaxDevicePath + 1] = {};
+    if (replay ? !ChooseReplayFile(owner, replayPath) : !DevicePath(portText, devicePath)) {
+        return 0;
+    }
+    const HANDLE port = CreateFileW(replay ? replayPath : devicePath, GENERIC_READ | GENERIC_WRITE,
+                                    0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (port == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    const Encoding encoding = replay ? ReplayEncoding(port) : Encoding::Bytes;
+    if (!replay) {
+        ConfigureComPort(port, baudRate);
+    }
+
+    auto start = std::make_unique<ReaderStart>(ReaderStart{owner, 0, encoding, replay});
+    {
+        HandleLockGuard guard;
+        Session.portHandle = port;
+        start->generation = generation;
+    }
+    replayOpen = replay;
+    Session.running = 1;
+    const HANDLE thread = CreateThread(nullptr, 0, ReaderThread, start.get(), 0, nullptr);
+    if (thread == nullptr) {
+        return 0;
+    }
+    start.release(); // the reader owns it now
+    CloseHandle(thread);
+    return 1;
+}
+
+int ClosePort() {
+    Session.running = 0;
+    Sleep(kClosePauseMs);
+    CloseTakenPort();
+    Sleep(kClosePauseMs);
+    return 1;
+}
+
+int SendSentence(const wchar_t* sentence) {
+    if (replayOpen) {
+        return 0;
+    }
+    char bytes[kSentenceBytes];
+    size_t count = 0;
+    // Longer sentences are cut so CR LF still fit.
+    while (count < kSentenceBytes - 3 && (sentence[count] & 0xFF) != 0) {
+        bytes[count] = static_cast<char>(sentence[count] & 0xFF);
+        ++count;
+    }
+    bytes[count++] = '\r';
+    bytes[count++] = '\n';
+    DWORD written = 0;
+    return WriteFile(Session.portHandle, bytes, static_cast<DWORD>(count), &written, nullptr) ? 1
+                                                                                              : 0;
+}
