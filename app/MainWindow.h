@@ -24,7 +24,9 @@ private:
     void OnDestroy();
     void OnActivate(int state);
     void OnCommand(int command);
+    void OnExitCommand();
     void OnTimer(UINT_PTR timer);
+    void OnSettleTimer();
     void OnDeviceChange(WPARAM event);
 
     // Serial link (serial/PortToggle.cpp).

@@ -1,0 +1,210 @@
+// The main window's shell: creation and placement of the panes, the menu and accelerator
+// commands, timers, device arrivals and the dispatch of every private message.
+#include "app/MainWindow.h"
+
+#include "app/AboutDialog.h"
+#include "app/Messages.h"
+#include "control/LogFile.h"
+#include "res/resource.h"
+#include "serial/PortSession.h"
+
+#include <dbt.h>
+
+HINSTANCE AppInstance = nullptr;
+LONG Initialising = 0;
+BYTE SettlePending = 0;
+
+namespace {
+
+// Fixed receiver command sentences, checksums included.
+constexpr const wchar_t* kColdStartSentence = L"$PMTK103*30";
+constexpr const wchar_t* kFactoryResetSentence = L"$PMTK104*37";
+constexpr const wchar_t* kGpsOnlySentence = L"$PMTK353,1,0,0,0,0*2A";
+constexpr const wchar_t* kPowerSaveOnSentence = L"$PSRF150,0,300,1000,1*10";
+constexpr const wchar_t* kPowerSaveOffSentence = L"$PSRF150,0,1000,1000,0*23";
+constexpr const wchar_t* kWaasOnSentence = L"$PSRF151,01*0F";
+constexpr const wchar_t* kWaasOffSentence = L"$PSRF151,00*0E";
+constexpr const wchar_t* kVtgOnSentence = L"$PSRF103,05,00,01,01*20";
+constexpr const wchar_t* kVtgOffSentence = L"$PSRF103,05,00,00,01*21";
+
+constexpr int kTitleCapacity = 512;
+constexpr UINT kSettleMilliseconds = 2000;
+// A new device needs a moment before it can be opened.
+constexpr DWORD kArrivalPauseMilliseconds = 500;
+
+// The panes cover the client area themselves; painting only validates.
+LRESULT PaintNothing(HWND window) {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+void PlacePane(HWND pane, HWND parent, int top, int width, int height) {
+    SetParent(pane, parent);
+    MoveWindow(pane, 0, top, width, height, TRUE);
+    ShowWindow(pane, SW_SHOW);
+}
+
+} // namespace
+
+MainWindow::MainWindow() : intake(skyView.data, *this) {}
+
+MainWindow::~MainWindow() = default;
+
+int MainWindow::Create(HINSTANCE instance, int showCommand) {
+    AppInstance = instance;
+    wchar_t className[kTitleCapacity] = {};
+    wchar_t title[kTitleCapacity] = {};
+    LoadStringW(instance, IDS_APP_TITLE, className, kTitleCapacity);
+    LoadStringW(instance, IDS_APP_TITLE, title, kTitleCapacity);
+    RegisterWindowClass(instance, className);
+    const HWND window =
+        CreateWindowExW(0, className, title, WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
+                        kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, instance, this);
+    if (!window) {
+        return 0;
+    }
+    panel.owner = window;
+    ShowWindow(window, showCommand);
+    UpdateWindow(window);
+    return 1;
+}
+
+void MainWindow::RegisterWindowClass(HINSTANCE instance, const wchar_t* className) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = ObjectWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_STELLWEN));
+    windowClass.hIconSm = windowClass.hIcon;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszMenuName = MAKEINTRESOURCEW(IDR_MAIN_MENU);
+    windowClass.lpszClassName = className;
+    RegisterClassExW(&windowClass);
+}
+
+LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
+                                  LPARAM lParam) noexcept {
+    switch (message) {
+    case WM_CREATE: return OnCreate();
+    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_ACTIVATE: OnActivate(LOWORD(wParam)); return 0;
+    case WM_PAINT: return PaintNothing(window);
+    case WM_WININICHANGE: return 0;
+    case WM_NOTIFY: return 0;
+    case WM_HELP: return 0;
+    case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
+    case WM_TIMER: OnTimer(wParam); return 0;
+    case WM_DEVICECHANGE: OnDeviceChange(wParam); return TRUE;
+
+    case UM_TOGGLE_PORT: return TogglePort();
+    case UM_COLD_START: return ResetReceiver(IDC_COLD_START, kColdStartSentence, nullptr);
+    case UM_NMEA_LINE: return intake.ParseSentence(reinterpret_cast<const char16_t*>(wParam));
+    case UM_POWER_SAVE_ON: return SendFixedCommand(kPowerSaveOnSentence);
+    case UM_POWER_SAVE_OFF: return SendFixedCommand(kPowerSaveOffSentence);
+    case UM_WAAS_ON: return SendFixedCommand(kWaasOnSentence);
+    case UM_WAAS_OFF: return SendFixedCommand(kWaasOffSentence);
+    case UM_VTG_ON: return SendFixedCommand(kVtgOnSentence);
+    case UM_VTG_OFF: return SendFixedCommand(kVtgOffSentence);
+    case UM_GET_VERSION: return OnGetVersion();
+    case UM_LOG_OPEN: return OnLogOpen();
+    case UM_LOG_CLOSE: return OnLogClose();
+    case UM_SEND_CUSTOM: return OnSendCustom();
+    case UM_AUTO_SEND_ON: return OnAutoSendOn();
+    case UM_AUTO_SEND_OFF: return OnAutoSendOff();
+    case UM_FACTORY_RESET: return ResetReceiver(IDC_FACTORY_RESET, kFactoryResetSentence, nullptr);
+    // A GPS-only switch restarts the receiver with a cold start.
+    case UM_GPS_ONLY: return ResetReceiver(IDC_GPS_ONLY, kGpsOnlySentence, kColdStartSentence);
+
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+LRESULT MainWindow::OnCreate() {
+    Initialising = 1;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    skyView.background = LoadBitmapW(AppInstance, MAKEINTRESOURCEW(IDB_SKY));
+
+    if (!panel.Create(hwnd)) {
+        return -1;
+    }
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    const int panelHeight = height / 2 + 30;
+    PlacePane(panel.hwnd, hwnd, 0, width, panelHeight);
+
+    if (!skyView.Create(hwnd)) {
+        return -1;
+    }
+    // As tall as the whole client area: only its upper part is visible.
+    PlacePane(skyView.hwnd, hwnd, panelHeight, width, height);
+
+    Initialising = 0;
+    return 0;
+}
+
+void MainWindow::OnDestroy() {
+    KillTimer(hwnd, TIMER_DEVICE_SETTLE);
+    DeleteObject(skyView.background);
+    if (Session.portHandle != INVALID_HANDLE_VALUE) {
+        ClosePort();
+    }
+    if (LogFileHandle != INVALID_HANDLE_VALUE) {
+        CloseHandle(LogFileHandle);
+    }
+    PostQuitMessage(0);
+}
+
+// A click activation leaves the sky view alone.
+void MainWindow::OnActivate(int state) {
+    if (state == WA_ACTIVE && Initialising == 0) {
+        skyView.InvalidateSkyView();
+    }
+}
+
+void MainWindow::OnCommand(int command) {
+    switch (command) {
+    case IDM_ABOUT: AboutDialog{hwnd}; break;
+    case IDM_EXIT: OnExitCommand(); break;
+    default: break;
+    }
+}
+
+void MainWindow::OnExitCommand() {
+    if (Initialising) {
+        return;
+    }
+    KillTimer(hwnd, TIMER_DEVICE_SETTLE);
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+void MainWindow::OnTimer(UINT_PTR timer) {
+    switch (timer) {
+    case TIMER_DEVICE_SETTLE: OnSettleTimer(); break;
+    case TIMER_AUTO_SEND: SendMessageW(hwnd, UM_SEND_CUSTOM, 0, 0); break;
+    default: break;
+    }
+}
+
+void MainWindow::OnSettleTimer() {
+    KillTimer(hwnd, TIMER_DEVICE_SETTLE);
+    SettlePending = 0;
+}
+
+// The port list is not rebuilt here; the settle period only keeps a burst of arrivals (a
+// bridge that enumerates several interfaces) to one timer.
+void MainWindow::OnDeviceChange(WPARAM event) {
+    if (Initialising || event != DBT_DEVICEARRIVAL) {
+        return;
+    }
+    Sleep(kArrivalPauseMilliseconds);
+    if (SettlePending) {
+        return;
+    }
+    SettlePending = 1;
+    SetTimer(hwnd, TIMER_DEVICE_SETTLE, kSettleMilliseconds, nullptr);
+}

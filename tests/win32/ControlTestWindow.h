@@ -1,0 +1,84 @@
+// A hidden main window for the receiver command and log tests. The port is a pipe whose other
+// end the test reads; controls are reached by identifier and messages go in as the panel sends
+// them.
+#pragma once
+
+#include "app/MainWindow.h"
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Stands in for an open COM port: everything SendSentence writes is collected with the tick at
+// which it arrived.
+class RecordingPort {
+public:
+    RecordingPort();
+    ~RecordingPort();
+    RecordingPort(const RecordingPort&) = delete;
+    RecordingPort& operator=(const RecordingPort&) = delete;
+
+    std::string Received();
+    // Arrival tick of each complete line (ending with LF), in order.
+    std::vector<DWORD> LineTicks();
+
+private:
+    void Collect();
+
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    std::mutex lock;
+    std::string received;
+    std::vector<DWORD> lineTicks;
+    std::thread collector;
+};
+
+// A port that has gone away: every write fails.
+class BrokenPort {
+public:
+    BrokenPort();
+    ~BrokenPort();
+    BrokenPort(const BrokenPort&) = delete;
+    BrokenPort& operator=(const BrokenPort&) = delete;
+
+private:
+    HANDLE writeEnd = nullptr;
+};
+
+class ControlTestWindow {
+public:
+    ControlTestWindow();
+    ~ControlTestWindow();
+    ControlTestWindow(const ControlTestWindow&) = delete;
+    ControlTestWindow& operator=(const ControlTestWindow&) = delete;
+
+    HWND Main() const { return window.hwnd; }
+    ControlPanel& Panel() const { return *panel; }
+    SkyView& Sky() const { return *sky; }
+
+    LRESULT Send(UINT message) const;
+    // Posts like the panel's check boxes do and lets the main window handle it.
+    void Post(UINT message) const;
+    // What the panel does for a click on id; a check box is set to checked first.
+    void Click(int id) const;
+    void SetChecked(int id, bool checked) const;
+    bool Checked(int id) const;
+    bool Enabled(int id) const;
+    void SetText(int id, const wchar_t* text) const;
+    std::wstring Text(int id) const;
+    std::wstring ConsoleText() const;
+    std::wstring Title() const;
+    // Hands a received line to the main window as the reader thread does.
+    void Feed(const wchar_t* line) const;
+
+private:
+    MainWindow window;
+    ControlPanel* panel = nullptr;
+    SkyView* sky = nullptr;
+};
+
+// Runs the message loop of this thread for about ms milliseconds.
+void PumpFor(DWORD ms);
+// The text of window, however long.
+std::wstring WindowText(HWND window);

@@ -1,0 +1,132 @@
+// Host window, pumping and pixel capture for the pane tests.
+#include "PaneTestSupport.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr wchar_t kHostClass[] = L"StellwenPaneTestHost";
+
+void RegisterHostClass() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = kHostClass;
+    RegisterClassExW(&windowClass); // a second registration fails harmlessly
+}
+
+// Copies a device context's pixels into a top-down 32-bit DIB section.
+Pixels ReadPixels(HDC source, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(source);
+    HGDIOBJ previous = SelectObject(memory, section);
+    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    GdiFlush();
+
+    Pixels pixels(width, height);
+    const auto* raw = static_cast<const DWORD*>(bits);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const DWORD value = raw[y * width + x];
+            pixels.At(x, y) = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+        }
+    }
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(section);
+    return pixels;
+}
+
+} // namespace
+
+HostWindow::HostWindow(int width, int height) {
+    RegisterHostClass();
+    window = CreateWindowExW(0, kHostClass, L"Pane test", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                             height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    Pump();
+}
+
+HostWindow::~HostWindow() { DestroyWindow(window); }
+
+void Pump(DWORD ms) {
+    const DWORD start = GetTickCount();
+    do {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (ms) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
+    } while (GetTickCount() - start < ms);
+}
+
+int Pixels::CountIn(const RECT& rect, COLORREF color) const {
+    int count = 0;
+    for (int y = std::max<int>(rect.top, 0); y < std::min<int>(rect.bottom, height); ++y) {
+        for (int x = std::max<int>(rect.left, 0); x < std::min<int>(rect.right, width); ++x) {
+            count += At(x, y) == color;
+        }
+    }
+    return count;
+}
+
+RECT Pixels::BoundsOf(const RECT& rect, COLORREF color) const {
+    RECT bounds{rect.right, rect.bottom, rect.left, rect.top};
+    for (int y = std::max<int>(rect.top, 0); y < std::min<int>(rect.bottom, height); ++y) {
+        for (int x = std::max<int>(rect.left, 0); x < std::min<int>(rect.right, width); ++x) {
+            if (At(x, y) == color) {
+                bounds = {std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y),
+                          std::max<LONG>(bounds.right, x + 1), std::max<LONG>(bounds.bottom, y + 1)};
+            }
+        }
+    }
+    return bounds.left < bounds.right ? bounds : RECT{};
+}
+
+std::vector<bool> Pixels::MaskOf(const RECT& rect, COLORREF color) const {
+    std::vector<bool> mask;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            mask.push_back(At(x, y) == color);
+        }
+    }
+    return mask;
+}
+
+Pixels Capture(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    HDC dc = GetDC(window);
+    Pixels pixels = ReadPixels(dc, client.right, client.bottom);
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+std::vector<bool> TextMask(const wchar_t* text, const RECT& rect, UINT format) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, rect.right, rect.bottom);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const RECT whole{0, 0, rect.right, rect.bottom};
+    FillRect(memory, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(memory, TRANSPARENT);
+    RECT textRect = rect;
+    DrawTextW(memory, text, -1, &textRect, format);
+    const Pixels pixels = ReadPixels(memory, rect.right, rect.bottom);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels.MaskOf(rect, RGB(0, 0, 0));
+}

@@ -1,0 +1,57 @@
+#!/bin/bash
+# Starts or stops the Win32 tests' world: a headless X server on a free display and a throwaway
+# Wine prefix, both kept under STATE (a folder in the build tree).
+#   wine-harness.sh start STATE   -> STATE/display holds ":N", STATE/prefix is booted
+#   wine-harness.sh stop STATE    -> server and Wine ended, STATE removed
+set -u
+action=$1
+state=$2
+
+stop() {
+    if [ -d "$state/prefix" ]; then
+        WINEPREFIX="$state/prefix" wineserver -k >/dev/null 2>&1
+        WINEPREFIX="$state/prefix" wineserver -w >/dev/null 2>&1
+    fi
+    if [ -f "$state/xvfb.pid" ]; then
+        kill "$(cat "$state/xvfb.pid")" 2>/dev/null
+    fi
+    rm -rf "$state"
+}
+
+start() {
+    stop
+    mkdir -p "$state"
+    # Xvfb picks the first free display number itself and reports it on fd 3. Its output goes
+    # to a file: CTest would wait for a pipe that a background server keeps open.
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+        3>"$state/display.number" >"$state/xvfb.log" 2>&1 </dev/null &
+    echo $! >"$state/xvfb.pid"
+    for _ in $(seq 100); do
+        [ -s "$state/display.number" ] && break
+        sleep 0.1
+    done
+    if [ ! -s "$state/display.number" ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$state/xvfb.log" >&2
+        return 1
+    fi
+    echo ":$(tr -d '[:space:]' <"$state/display.number")" >"$state/display.tmp"
+
+    # No Mono or Gecko installer prompts in a headless prefix.
+    if ! DISPLAY=$(cat "$state/display.tmp") WINEPREFIX="$state/prefix" WINEDEBUG=-all \
+        WINEDLLOVERRIDES="mscoree=;mshtml=" wineboot -i >"$state/wineboot.log" 2>&1 </dev/null; then
+        echo "wineboot failed:" >&2
+        cat "$state/wineboot.log" >&2
+        return 1
+    fi
+    WINEPREFIX="$state/prefix" wineserver -w
+    # The display file last: its presence tells the test wrapper that everything is ready.
+    mv "$state/display.tmp" "$state/display"
+    echo "Wine harness ready on display $(cat "$state/display")"
+}
+
+case "$action" in
+start) start || { stop; exit 1; } ;;
+stop) stop ;;
+*) echo "usage: $0 start|stop STATE" >&2; exit 2 ;;
+esac
