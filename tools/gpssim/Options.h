@@ -1,0 +1,29 @@
+// Command line of the receiver simulator.
+#pragma once
+
+#include <string>
+
+struct Options {
+    std::string link;   // symlink to the pty's slave
+    std::string device; // an existing serial device instead of a pty
+    std::string output; // write a replay file instead of talking on a line
+    std::string record; // every received byte is appended here
+    double rate = 1;
+    long long epochs = -1;
+    double fixDelay = 6;
+    long long startTime = 1797062400; // 2026-12-12 08:00:00 UTC
+    bool gpsOnly = false;
+    long badChecksumEvery = 0;
+    long garbageEvery = 0;
+    long nulEvery = 0;
+    long longLineEvery = 0;
+    long longLineLength = 10000;
+    long silenceEvery = 0;
+    long silenceMs = 300;
+    long hangupAfter = 0;
+    long hangupMs = 1000;
+    unsigned seed = 1;
+};
+
+// False (after printing why, or the help) when the program should end; exitCode says how.
+bool ParseOptions(int argc, char** argv, Options& options, int& exitCode);

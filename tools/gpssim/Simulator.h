@@ -1,0 +1,38 @@
+// One run of the simulator: paces epochs onto a line (or into a replay file), injects the chosen
+// faults and answers the commands that come back.
+#pragma once
+
+#include "Link.h"
+#include "Options.h"
+#include "Receiver.h"
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+class Simulator {
+  public:
+    explicit Simulator(const Options& options);
+    ~Simulator();
+
+    int RunOnLine();       // until stopped or --epochs are sent
+    int WriteReplayFile(); // --output
+
+  private:
+    // Sends one sentence with the faults chosen for its number.
+    void SendSentence(std::string sentence);
+    void Emit(const std::string& bytes);
+    void Answer(const std::string& command, double now);
+    void TakeCommands(double now);
+    void HangUp();
+
+    const Options& options;
+    Receiver receiver;
+    Link link;
+    std::FILE* output = nullptr;
+    std::FILE* record = nullptr;
+    std::mt19937 random;
+    std::string received;
+    long sentenceCount = 0;
+    bool hungUp = false;
+};
