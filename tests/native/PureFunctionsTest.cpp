@@ -1,0 +1,155 @@
+// The pure building blocks: field splitting, number reading, the checksum rule, sky positions.
+#include "nmea/Checksum.h"
+#include "nmea/FieldTable.h"
+#include "nmea/SatelliteFields.h"
+#include "nmea/SkyPosition.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::u16string> Slots(const char16_t* line) {
+    FieldTable<5, 8> table;
+    for (auto& slot : table.slots) {
+        CopyText(slot, u"old");
+    }
+    SplitFields(line, table);
+    return {table[0], table[1], table[2], table[3], table[4]};
+}
+
+TEST(SplitFields, StoresFieldsAsTheRulesSay) {
+    struct Case {
+        const char16_t* line;
+        std::vector<std::u16string> slots;
+    };
+    const Case cases[] = {
+        // The checksum digits after "*" are a field of their own.
+        {u"$GPX,a,b*3F\r\n", {u"$GPX", u"a", u"b", u"3F", u"old"}},
+        // The empty field between the last comma and "*" is not written.
+        {u"$GPX,a,,*3F\r\n", {u"$GPX", u"a", u"", u"old", u"old"}},
+        {u"$GPX,,b,\r\n", {u"$GPX", u"", u"b", u"old", u"old"}},
+        {u"$GPX,a,b\r\n", {u"$GPX", u"a", u"b", u"old", u"old"}},
+        {u"$GPX,a,b", {u"$GPX", u"a", u"b", u"old", u"old"}},
+        {u"$GPX,1,2,3,4,5,6*00\r\n", {u"$GPX", u"1", u"2", u"3", u"4"}},
+        {u"$GPX,abcdefghij,b\r\n", {u"$GPX", u"abcdefg", u"b", u"old", u"old"}},
+        {u"", {u"", u"old", u"old", u"old", u"old"}},
+        {u"\r\n", {u"", u"old", u"old", u"old", u"old"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Slots(c.line), c.slots) << std::string(c.line, c.line + TextLength(c.line));
+    }
+}
+
+TEST(ReadNumber, ReadsLikeADecimalScan) {
+    struct Case {
+        const char16_t* text;
+        int k;
+        bool read;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {u"42", 0, true, 42},
+        {u"  -7x", 0, true, -7},
+        {u"\t+5", 0, true, 5},
+        {u"0.03", 0, true, 0},
+        {u"064951.000", 2, true, 4951},
+        {u"064951.000", 4, true, 51},
+        {u"99999999999", 0, true, INT32_MAX},
+        {u"-99999999999", 0, true, INT32_MIN},
+        {u"", 0, false, 1234},
+        {u"-", 0, false, 1234},
+        {u"N", 0, false, 1234},
+        {u"12", 2, false, 1234},
+        {u"12", 5, false, 1234},
+    };
+    for (const Case& c : cases) {
+        int32_t value = 1234;
+        EXPECT_EQ(ReadNumberAt(c.text, c.k, value), c.read) << c.k;
+        EXPECT_EQ(value, c.value) << c.k;
+    }
+}
+
+TEST(Checksum, FollowsTheLineRule) {
+    struct Case {
+        const char16_t* line;
+        bool passes;
+    };
+    const Case cases[] = {
+        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7F\r\n", true},
+        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7f\r\n", true},
+        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,46*7F\r\n", false},
+        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7F\n", false},
+        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45\r\n", false},
+        // The first character never enters the exclusive-or, whatever it is.
+        {u"!GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n", true},
+        {u"GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n", false},
+        {u"$*00\r\n", true},
+        {u"*00\r", false},
+        {u"", false},
+        // ':' counts as digit 10, so 3: is 58, the code of ':'.
+        {u"$:*3:\r\n", true},
+        // Only the low 8 bits of a sign-extended byte count.
+        {u"$\xFFC1*C1\r\n", true},
+    };
+    for (const Case& c : cases) {
+        const size_t len = TextLength(c.line);
+        EXPECT_EQ(ChecksumPasses(c.line, len), c.passes) << std::string(c.line, c.line + len);
+    }
+}
+
+TEST(SkyPosition, PlacesMarksOnThePlot) {
+    struct Case {
+        int32_t elevation, azimuth, x, y;
+    };
+    const Case cases[] = {
+        {40, 83, 111, 72}, {45, 45, 99, 54}, {90, 0, 77, 77},   {90, 217, 77, 77},
+        {0, 0, 77, 14},    {0, 90, 140, 77}, {0, 180, 77, 139}, {0, 270, 14, 77},
+    };
+    for (const Case& c : cases) {
+        const SkyPoint p = SkyPosition(c.elevation, c.azimuth);
+        EXPECT_EQ(p.x, c.x) << c.elevation << "/" << c.azimuth;
+        EXPECT_EQ(p.y, c.y) << c.elevation << "/" << c.azimuth;
+    }
+}
+
+TEST(SplitSatelliteFields, CountsOnlyWholeSatellitesBeforeTheChecksum) {
+    struct Case {
+        const char16_t* line;
+        int satellites;
+    };
+    const Case cases[] = {
+        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7F\r\n", 4},
+        {u"$GPGSV,3,3,11,22,42,067,42,24,14,311,43,27,05,244,00*4D\r\n", 3},
+        {u"$GPGSV,1,1,00*79\r\n", 0},
+        {u"$GPGSV,1,1,01,05,40,083,45\r\n", 1},
+        {u"$GPGSV,1,1,01,05,40,083,45", 1},
+        {u"$GPGSV,3,3,09,32,,,*4A\r\n", 1},
+        // A NMEA 4.10 signal ID after the last satellite is no satellite.
+        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45,1*63\r\n", 4},
+        {u"$GLGSV,1,1,01,65,40,083,46,7*54\r\n", 1},
+        // A satellite cut short by the checksum is not counted.
+        {u"$GPGSV,1,1,02,05,40,083*5E\r\n", 0},
+        {u"$GPGSV,1,1,05,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22*00\r\n", 4},
+        {u"", 0},
+    };
+    for (const Case& c : cases) {
+        GsvTable fields;
+        EXPECT_EQ(SplitSatelliteFields(c.line, fields), c.satellites)
+            << std::string(c.line, c.line + TextLength(c.line));
+    }
+}
+
+TEST(SplitSatelliteFields, StoresEveryFieldIncludingTheChecksum) {
+    GsvTable fields;
+    CopyText(fields.slots[8], u"old");
+    SplitSatelliteFields(u"$GPGSV,3,3,09,32,,,*4A\r\n", fields);
+    EXPECT_EQ(std::u16string(fields[4]), u"32");
+    EXPECT_EQ(std::u16string(fields[7]), u"");
+    EXPECT_EQ(std::u16string(fields[8]), u"4A");
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// Satellite sentences: used and in-view flags, positions, epochs and the BeiDou table.
+#include "RecordingHost.h"
+#include "nmea/SkyPosition.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int> InView(const SatelliteTable& table) {
+    std::vector<int> numbers;
+    for (int n = 0; n < kSatelliteNumbers; ++n) {
+        if (table[n].inView != 0) {
+            numbers.push_back(n);
+        }
+    }
+    return numbers;
+}
+
+std::vector<int> Used(const SatelliteTable& table) {
+    std::vector<int> numbers;
+    for (int n = 0; n < kSatelliteNumbers; ++n) {
+        if (table[n].used != 0) {
+            numbers.push_back(n);
+        }
+    }
+    return numbers;
+}
+
+std::u16string Text(const char16_t* text) {
+    return text;
+}
+
+const std::u16string kGga = u"$GPGGA,064951.000,2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,";
+
+TEST(Gsa, MarksUsedSatellitesAndDop) {
+    IntakeFixture f;
+    f.Feed({u"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1"});
+    EXPECT_EQ(Used(f.sky.satellites), (std::vector<int>{4, 5, 9, 12, 24}));
+    EXPECT_EQ(Text(f.sky.fixTexts.status), u"3D");
+    EXPECT_EQ(Text(f.sky.fixTexts.pdop), u"2.5");
+    EXPECT_EQ(Text(f.sky.fixTexts.hdop), u"1.3");
+}
+
+TEST(Gsa, FixTypesAndEmptyDop) {
+    struct Case {
+        std::u16string line;
+        std::u16string status;
+    };
+    const Case cases[] = {
+        {u"$GPGSA,A,1,,,,,,,,,,,,,,,", u"No Fix"},
+        {u"$GNGSA,A,2,,,,,,,,,,,,,,,", u"2D"},
+        {u"$GLGSA,A,,,,,,,,,,,,,,,,", u"No Fix"},
+        {u"$GPGSA,A,x,,,,,,,,,,,,,,,", u"No Fix"},
+    };
+    for (const Case& c : cases) {
+        IntakeFixture f;
+        f.Feed({u"$GPGSA,A,3,04,,,,,,,,,,,,2.5,1.3,2.1", c.line});
+        EXPECT_EQ(Text(f.sky.fixTexts.status), c.status);
+        EXPECT_EQ(Text(f.sky.fixTexts.pdop), u"");
+        EXPECT_EQ(Text(f.sky.fixTexts.hdop), u"");
+    }
+}
+
+TEST(Gsa, OddSatelliteNumbers) {
+    IntakeFixture f;
+    // Not a number marks record 0; numbers beyond the table are ignored.
+    f.Feed({u"$GPGSA,A,3,xx,256,-1,255,,,,,,,,,2.5,1.3,2.1"});
+    EXPECT_EQ(Used(f.sky.satellites), (std::vector<int>{0, 255}));
+}
+
+TEST(Gsv, PlacesSatellitesInView) {
+    IntakeFixture f;
+    f.Feed({u"$GPGSV,1,1,04,01,40,083,46,02,45,045,,03,90,217,30,04,0,180,12"});
+    const SatelliteTable& t = f.sky.satellites;
+    EXPECT_EQ(InView(t), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(t[1].snr, 46);
+    EXPECT_EQ(t[1].x, 111);
+    EXPECT_EQ(t[1].y, 72);
+    EXPECT_EQ(t[2].snr, 0);
+    EXPECT_EQ(t[2].x, 99);
+    EXPECT_EQ(t[2].y, 54);
+    EXPECT_EQ(t[3].x, 77);
+    EXPECT_EQ(t[3].y, 77);
+    EXPECT_EQ(t[4].x, 77);
+    EXPECT_EQ(t[4].y, 139);
+}
+
+TEST(Gsv, SkipsSatelliteNumbersWithoutARecord) {
+    IntakeFixture f;
+    const SatelliteTable before = f.sky.satellites;
+    f.Feed({u"$GPGSV,2,2,08,00,40,083,46,,45,045,30,301,10,10,10,-5,10,10,10"});
+    for (int n = 0; n < kSatelliteNumbers; ++n) {
+        EXPECT_EQ(f.sky.satellites[n].inView, before[n].inView) << n;
+        EXPECT_EQ(f.sky.satellites[n].snr, before[n].snr) << n;
+    }
+}
+
+TEST(Gsv, UnknownPositionKeepsTheMarkWhereItWas) {
+    IntakeFixture f;
+    f.Feed({u"$GPGSV,1,1,01,07,40,083,46", u"$GPGSV,1,1,01,07,,,38"});
+    const SatelliteRecord& r = f.sky.satellites[7];
+    EXPECT_EQ(r.inView, 1);
+    EXPECT_EQ(r.snr, 38);
+    EXPECT_EQ(r.x, 111);
+    EXPECT_EQ(r.y, 72);
+}
+
+TEST(Gsv, SignalIdIsNoPhantomSatellite) {
+    IntakeFixture f;
+    // Before the mend the signal ID 7, the checksum digits and the stale azimuth and SNR of
+    // the line before made satellite 7.
+    f.Feed({u"$GPGSV,1,1,03,21,12,300,20,22,10,10,10,23,30,40,50", kGga,
+            u"$GPGSV,1,1,02,05,40,083,46,12,45,045,30,7"});
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{5, 12}));
+}
+
+TEST(Epoch, MessagesOfOneSetAddUpAndTheNextEpochStartsAfresh) {
+    IntakeFixture f;
+    f.Feed({kGga, u"$GPGSV,1,1,02,30,10,100,20,31,20,200,25"});
+    f.Feed({kGga, u"$GPGSV,3,1,09,01,40,083,46,02,17,308,41,03,07,344,39,04,22,228,45",
+            u"$GPGSV,3,2,09,05,40,083,46,06,17,308,41,07,07,344,39,08,22,228,45",
+            u"$GPGSV,3,3,09,09,40,083,46"});
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(f.sky.satellites[30].snr, 20) << "only the in-view flag is cleared";
+}
+
+TEST(Epoch, SecondSetInOneEpochAddsToTheFirst) {
+    IntakeFixture f;
+    f.Feed({kGga, u"$GPGSV,1,1,01,01,40,083,46", u"$GLGSV,1,1,01,65,40,083,46",
+            u"$GPGSV,1,1,01,02,40,083,46"});
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2, 65}));
+}
+
+TEST(Epoch, EachTableIsClearedOnItsOwnFirstLine) {
+    IntakeFixture f;
+    f.Feed({kGga, u"$BDGSV,1,1,01,14,40,083,46", u"$BDGSA,A,3,14,,,,,,,,,,,,2.5,1.3,2.1"});
+    // GP lines first used to leave the BeiDou table uncleared for good.
+    f.Feed({kGga, u"$GPGSV,1,1,01,01,40,083,46", u"$GPGSA,A,3,01,,,,,,,,,,,,2.5,1.3,2.1",
+            u"$BDGSV,1,1,01,08,40,083,46", u"$BDGSA,A,3,08,,,,,,,,,,,,2.5,1.3,2.1"});
+    EXPECT_EQ(InView(f.sky.beidouSatellites), (std::vector<int>{8}));
+    EXPECT_EQ(Used(f.sky.beidouSatellites), (std::vector<int>{8}));
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1}));
+    EXPECT_EQ(Used(f.sky.satellites), (std::vector<int>{1}));
+}
+
+TEST(Epoch, WithoutGgaSatellitesAccumulate) {
+    IntakeFixture f;
+    f.Feed({u"$GPGSV,1,1,01,01,40,083,46", u"$GPGSV,1,1,01,02,40,083,46"});
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2}));
+}
+
+TEST(Beidou, BothTalkersFillTheBeidouTable) {
+    for (const std::u16string talker : {u"BD", u"GB"}) {
+        IntakeFixture f;
+        f.Feed({kGga, u"$" + talker + u"GSV,1,1,02,201,40,083,46,14,45,045,30",
+                u"$" + talker + u"GSA,A,3,201,,,,,,,,,,,,2.5,1.3,2.1"});
+        EXPECT_EQ(InView(f.sky.beidouSatellites), (std::vector<int>{14, 201}));
+        EXPECT_EQ(Used(f.sky.beidouSatellites), (std::vector<int>{201}));
+        EXPECT_EQ(InView(f.sky.satellites), std::vector<int>{});
+        EXPECT_EQ(f.sky.beidouSatellites[201].snr, 46);
+    }
+}
+
+} // namespace
