@@ -4,36 +4,37 @@
 
 namespace {
 
-bool IsSeparator(char16_t c) {
-    return c == u',' || c == u'*' || c == u'\r';
-}
-
 bool IsBlank(char16_t c) {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
 } // namespace
 
+bool IsLineEnd(char16_t c) {
+    return c == u'\0' || c == u'\r' || c == u'\n';
+}
+
+const char16_t* CopyField(const char16_t* p, char16_t* slot, int slotWidth) {
+    int used = 0;
+    for (; !IsLineEnd(*p) && *p != u',' && *p != u'*'; ++p) {
+        if (used < slotWidth - 1) {
+            slot[used++] = *p;
+        }
+    }
+    slot[used] = u'\0';
+    return p;
+}
+
 // $GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55
 void SplitFields(const char16_t* line, char16_t* slots, int slotCount, int slotWidth) {
     const char16_t* p = line;
     for (int slot = 0; slot < slotCount; ++slot) {
-        char16_t* out = slots + static_cast<ptrdiff_t>(slot) * slotWidth;
-        int used = 0;
-        while (*p != u'\0' && !IsSeparator(*p)) {
-            if (used < slotWidth - 1) {
-                out[used++] = *p;
-            }
-            ++p;
-        }
-        out[used] = u'\0';
-        const char16_t separator = *p;
-        // A CR ends the sentence even without "*", so the LF never becomes a field.
-        if (separator == u'\0' || separator == u'\r') {
+        p = CopyField(p, slots + static_cast<ptrdiff_t>(slot) * slotWidth, slotWidth);
+        if (IsLineEnd(*p)) {
             return;
         }
         ++p;
-        if (*p == u'\r' || *p == u'*' || *p == u'\0') {
+        if (IsLineEnd(*p) || *p == u'*') {
             return;
         }
     }

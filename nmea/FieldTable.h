@@ -14,9 +14,15 @@ template <int SlotCount, int SlotWidth> struct FieldTable {
     const char16_t* operator[](int n) const { return slots[n]; }
 };
 
-// Fields are split at ",", "*" and CR; field 0 keeps the leading "$". A slot that the line does
-// not reach keeps its text. Fields longer than a slot are cut to fit; the split also ends at the
-// terminator, so a line without CR or "*" stores its last field up to the end of the text.
+// A field ends at ",", "*" or the end of the line: CR, or for a line without one its LF or
+// terminator, so the LF never becomes part of a field.
+bool IsLineEnd(char16_t c);
+
+// Copies one field into a slot, cut to fit; returns where the field ended.
+const char16_t* CopyField(const char16_t* p, char16_t* slot, int slotWidth);
+
+// Field n goes into slot n; field 0 keeps the leading "$". A slot that the line does not reach
+// keeps its text; an empty field directly before "*" or the line end is not written.
 void SplitFields(const char16_t* line, char16_t* slots, int slotCount, int slotWidth);
 
 template <int S, int W> void SplitFields(const char16_t* line, FieldTable<S, W>& table) {

@@ -26,19 +26,11 @@ int SplitSatelliteFields(const char16_t* line, GsvTable& fields) {
     int fieldsBeforeStar = -1;
     int k = 0;
     for (; k < GsvTable::kSlots; ++k) {
-        char16_t* out = fields.slots[k];
-        int used = 0;
-        while (*p != u'\0' && *p != u',' && *p != u'*' && *p != u'\r') {
-            if (used < GsvTable::kWidth - 1) {
-                out[used++] = *p;
-            }
-            ++p;
-        }
-        out[used] = u'\0';
+        p = CopyField(p, fields.slots[k], GsvTable::kWidth);
         if (*p == u'*' && fieldsBeforeStar < 0) {
             fieldsBeforeStar = k + 1;
         }
-        if (*p == u'\0' || *p == u'\r') {
+        if (IsLineEnd(*p)) {
             ++k;
             break;
         }

@@ -34,6 +34,8 @@ TEST(SplitFields, StoresFieldsAsTheRulesSay) {
         {u"$GPX,,b,\r\n", {u"$GPX", u"", u"b", u"old", u"old"}},
         {u"$GPX,a,b\r\n", {u"$GPX", u"a", u"b", u"old", u"old"}},
         {u"$GPX,a,b", {u"$GPX", u"a", u"b", u"old", u"old"}},
+        {u"$GPX,a,b\n", {u"$GPX", u"a", u"b", u"old", u"old"}},
+        {u"$GPX,a,b*3F\n", {u"$GPX", u"a", u"b", u"3F", u"old"}},
         {u"$GPX,1,2,3,4,5,6*00\r\n", {u"$GPX", u"1", u"2", u"3", u"4"}},
         {u"$GPX,abcdefghij,b\r\n", {u"$GPX", u"abcdefg", u"b", u"old", u"old"}},
         {u"", {u"", u"old", u"old", u"old", u"old"}},

@@ -1,0 +1,9 @@
+#include "ReplayHost.h"
+
+void ReplayHost::AppendToConsole(const char16_t*) {
+    switch (color) {
+    case kConsoleRed: ++red; break;
+    case kConsoleGreen: ++green; break;
+    default: ++black; break;
+    }
+}
