@@ -3,7 +3,6 @@
 #include "app/MainWindow.h"
 
 #include "app/Messages.h"
-#include "control/CommandSentences.h"
 #include "control/PanelNumber.h"
 #include "res/resource.h"
 #include "serial/PortSession.h"
@@ -11,6 +10,12 @@
 #include <cwchar>
 
 namespace {
+// The reset and on/off sentences come with their messages from the dispatch.
+constexpr const wchar_t* kGetVersionSentence = L"$PMTK605*31";
+
+constexpr const wchar_t* kCommandEcho = L"$PSRF\r\n...OK\r\n";
+constexpr const wchar_t* kCustomEcho = L"Send Message\r\n...OK\r\n";
+
 constexpr DWORD kFollowUpDelayMs = 1000;
 constexpr DWORD kResetSettleMs = 500;
 

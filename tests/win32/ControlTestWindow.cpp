@@ -1,83 +1,78 @@
 #include "ControlTestWindow.h"
 
+#include "PaneTestSupport.h"
+
 #include "app/Messages.h"
 #include "control/LogFile.h"
 #include "serial/PortSession.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 constexpr DWORD kPipeBytes = 1 << 16;
 
-template <typename Object> Object* BoundObject(HWND window)
-{
+template <typename Object> Object* BoundObject(HWND window) {
     return dynamic_cast<Object*>(
         reinterpret_cast<WindowObject*>(GetWindowLongPtrW(window, GWLP_USERDATA)));
 }
 } // namespace
 
-RecordingPort::RecordingPort()
-{
+RecordingPort::RecordingPort() {
     CreatePipe(&readEnd, &writeEnd, nullptr, kPipeBytes);
     Session.portHandle = writeEnd;
     collector = std::thread([this] { Collect(); });
 }
 
-RecordingPort::~RecordingPort()
-{
+RecordingPort::~RecordingPort() {
     Session.portHandle = INVALID_HANDLE_VALUE;
     CloseHandle(writeEnd); // ends the collector's read
     collector.join();
     CloseHandle(readEnd);
 }
 
-void RecordingPort::Collect()
-{
+void RecordingPort::Collect() {
     char bytes[256];
     DWORD count = 0;
     while (ReadFile(readEnd, bytes, sizeof bytes, &count, nullptr) && count > 0) {
-        const DWORD now = GetTickCount();
+        const double now = NowMs();
         std::lock_guard<std::mutex> guard(lock);
         for (DWORD i = 0; i < count; ++i) {
             received += bytes[i];
             if (bytes[i] == '\n') {
-                lineTicks.push_back(now);
+                lineTimes.push_back(now);
             }
         }
     }
 }
 
-std::string RecordingPort::Received()
-{
+std::string RecordingPort::Received() {
     // The collector runs on its own thread; give it the moment it needs after the last write.
     Sleep(50);
     std::lock_guard<std::mutex> guard(lock);
     return received;
 }
 
-std::vector<DWORD> RecordingPort::LineTicks()
-{
+std::vector<double> RecordingPort::LineTimes() {
     Sleep(50);
     std::lock_guard<std::mutex> guard(lock);
-    return lineTicks;
+    return lineTimes;
 }
 
-BrokenPort::BrokenPort()
-{
+BrokenPort::BrokenPort() {
     HANDLE readEnd = nullptr;
     CreatePipe(&readEnd, &writeEnd, nullptr, kPipeBytes);
     CloseHandle(readEnd);
     Session.portHandle = writeEnd;
 }
 
-BrokenPort::~BrokenPort()
-{
+BrokenPort::~BrokenPort() {
     Session.portHandle = INVALID_HANDLE_VALUE;
     CloseHandle(writeEnd);
 }
 
-ControlTestWindow::ControlTestWindow()
-{
+ControlTestWindow::ControlTestWindow() {
     SnrOffset = 0;
     if (window.Create(GetModuleHandleW(nullptr), SW_HIDE) == 0) {
         ADD_FAILURE() << "the main window was not created";
@@ -96,8 +91,7 @@ ControlTestWindow::ControlTestWindow()
     }
 }
 
-ControlTestWindow::~ControlTestWindow()
-{
+ControlTestWindow::~ControlTestWindow() {
     Send(UM_AUTO_SEND_OFF);
     // The shell's destroy closes the log without forgetting the handle; forget it here.
     Send(UM_LOG_CLOSE);
@@ -107,70 +101,62 @@ ControlTestWindow::~ControlTestWindow()
     }
 }
 
-LRESULT ControlTestWindow::Send(UINT message) const
-{
+LRESULT ControlTestWindow::Send(UINT message) const {
     return SendMessageW(window.hwnd, message, 0, 0);
 }
 
-void ControlTestWindow::Post(UINT message) const
-{
+void ControlTestWindow::Post(UINT message) const {
     PostMessageW(window.hwnd, message, 0, 0);
-    PumpFor(0);
+    Pump();
 }
 
-void ControlTestWindow::Click(int id) const
-{
+void ControlTestWindow::Click(int id) const {
     SendMessageW(panel->hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(panel->Control(id)));
-    PumpFor(0);
+    Pump();
 }
 
-void ControlTestWindow::SetChecked(int id, bool checked) const
-{
+void ControlTestWindow::SetChecked(int id, bool checked) const {
     CheckDlgButton(panel->hwnd, id, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
-bool ControlTestWindow::Checked(int id) const
-{
+bool ControlTestWindow::Checked(int id) const {
     return IsDlgButtonChecked(panel->hwnd, id) == BST_CHECKED;
 }
 
-bool ControlTestWindow::Enabled(int id) const { return IsWindowEnabled(panel->Control(id)); }
+bool ControlTestWindow::Enabled(int id) const {
+    return IsWindowEnabled(panel->Control(id));
+}
 
-void ControlTestWindow::SetText(int id, const wchar_t* text) const
-{
+void ControlTestWindow::SetText(int id, const wchar_t* text) const {
     panel->SetControlText(id, text);
 }
 
-std::wstring ControlTestWindow::Text(int id) const { return WindowText(panel->Control(id)); }
+std::wstring ControlTestWindow::Text(int id) const {
+    return WindowText(panel->Control(id));
+}
 
-std::wstring ControlTestWindow::ConsoleText() const { return WindowText(panel->console); }
+std::wstring ControlTestWindow::ConsoleText() const {
+    return WindowText(panel->console);
+}
 
-std::wstring ControlTestWindow::Title() const { return WindowText(window.hwnd); }
+std::wstring ControlTestWindow::Title() const {
+    return WindowText(window.hwnd);
+}
 
-void ControlTestWindow::Feed(const wchar_t* line) const
-{
+void ControlTestWindow::Feed(const wchar_t* line) const {
     SendMessageW(window.hwnd, UM_NMEA_LINE, reinterpret_cast<WPARAM>(line), 0);
 }
 
-void PumpFor(DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    MSG message;
-    do {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (ms != 0) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    } while (GetTickCount() - start < ms);
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-std::wstring WindowText(HWND window)
-{
+std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, &text[0], static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(window, &text[0], static_cast<int>(text.size()))));
     return text;
 }

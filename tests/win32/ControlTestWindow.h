@@ -13,41 +13,41 @@
 // Stands in for an open COM port: everything SendSentence writes is collected with the tick at
 // which it arrived.
 class RecordingPort {
-public:
+  public:
     RecordingPort();
     ~RecordingPort();
     RecordingPort(const RecordingPort&) = delete;
     RecordingPort& operator=(const RecordingPort&) = delete;
 
     std::string Received();
-    // Arrival tick of each complete line (ending with LF), in order.
-    std::vector<DWORD> LineTicks();
+    // Arrival time (NowMs) of each complete line (ending with LF), in order.
+    std::vector<double> LineTimes();
 
-private:
+  private:
     void Collect();
 
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     std::mutex lock;
     std::string received;
-    std::vector<DWORD> lineTicks;
+    std::vector<double> lineTimes;
     std::thread collector;
 };
 
 // A port that has gone away: every write fails.
 class BrokenPort {
-public:
+  public:
     BrokenPort();
     ~BrokenPort();
     BrokenPort(const BrokenPort&) = delete;
     BrokenPort& operator=(const BrokenPort&) = delete;
 
-private:
+  private:
     HANDLE writeEnd = nullptr;
 };
 
 class ControlTestWindow {
-public:
+  public:
     ControlTestWindow();
     ~ControlTestWindow();
     ControlTestWindow(const ControlTestWindow&) = delete;
@@ -72,13 +72,13 @@ public:
     // Hands a received line to the main window as the reader thread does.
     void Feed(const wchar_t* line) const;
 
-private:
+  private:
     MainWindow window;
     ControlPanel* panel = nullptr;
     SkyView* sky = nullptr;
 };
 
-// Runs the message loop of this thread for about ms milliseconds.
-void PumpFor(DWORD ms);
+// Milliseconds on a steady clock finer than the tick count.
+double NowMs();
 // The text of window, however long.
 std::wstring WindowText(HWND window);

@@ -1,6 +1,7 @@
 // The receiver commands of the main window: what goes out on the port, what the console and the
 // panel show, and how long the resets hold the window.
 #include "ControlTestWindow.h"
+#include "PaneTestSupport.h"
 
 #include "app/Messages.h"
 #include "control/LogFile.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -16,8 +18,7 @@ const wchar_t* const kEcho = L"$PSRF\r\n...OK\r\n";
 const wchar_t* const kSendEcho = L"Send Message\r\n...OK\r\n";
 const wchar_t* const kAnyLine = L"$GPGGA,,,,,,0,00,,,M,,M,,*66\r\n";
 
-std::wstring Repeat(const wchar_t* text, int times)
-{
+std::wstring Repeat(const wchar_t* text, int times) {
     std::wstring all;
     for (int i = 0; i < times; ++i) {
         all += text;
@@ -30,17 +31,20 @@ struct ResetCase {
     UINT message;
     int trigger;
     const char* sentences;
-    DWORD minimumMs;
+    double minimumMs;
 };
 
+void PrintTo(const ResetCase& reset, std::ostream* out) {
+    *out << reset.name;
+}
+
 class ResetCommand : public ::testing::TestWithParam<ResetCase> {
-protected:
+  protected:
     ControlTestWindow window;
     RecordingPort port;
 };
 
-TEST_P(ResetCommand, RunsTheWholeSequenceAndComesBackOnTheNextLine)
-{
+TEST_P(ResetCommand, RunsTheWholeSequenceAndComesBackOnTheNextLine) {
     const ResetCase& reset = GetParam();
     for (const int id : {IDC_COLD_START, IDC_FACTORY_RESET, IDC_GPS_ONLY}) {
         window.Panel().EnableControl(id, true);
@@ -52,12 +56,12 @@ TEST_P(ResetCommand, RunsTheWholeSequenceAndComesBackOnTheNextLine)
     sky.fixTexts.status[0] = u'A';
     window.Panel().SetConsoleText(L"");
 
-    const DWORD start = GetTickCount();
+    const double start = NowMs();
     const LRESULT result = window.Send(reset.message);
-    const DWORD elapsed = GetTickCount() - start;
+    const double elapsed = NowMs() - start;
 
     EXPECT_EQ(result, 1);
-    EXPECT_GE(elapsed, reset.minimumMs - 20);
+    EXPECT_GE(elapsed, reset.minimumMs - 5);
     EXPECT_LT(elapsed, reset.minimumMs + 1000);
     EXPECT_EQ(port.Received(), reset.sentences);
     EXPECT_EQ(window.ConsoleText(), kEcho);
@@ -76,35 +80,33 @@ TEST_P(ResetCommand, RunsTheWholeSequenceAndComesBackOnTheNextLine)
 
 INSTANTIATE_TEST_SUITE_P(
     All, ResetCommand,
-    ::testing::Values(
-        ResetCase{"ColdStart", UM_COLD_START, IDC_COLD_START, "$PMTK103*30\r\n", 500},
-        ResetCase{"FactoryReset", UM_FACTORY_RESET, IDC_FACTORY_RESET, "$PMTK104*37\r\n", 500},
-        ResetCase{"GpsOnly", UM_GPS_ONLY, IDC_GPS_ONLY, "$PMTK353,1,0,0,0,0*2A\r\n$PMTK103*30\r\n",
-                  1500}),
+    ::testing::Values(ResetCase{"ColdStart", UM_COLD_START, IDC_COLD_START, "$PMTK103*30\r\n", 500},
+                      ResetCase{"FactoryReset", UM_FACTORY_RESET, IDC_FACTORY_RESET,
+                                "$PMTK104*37\r\n", 500},
+                      ResetCase{"GpsOnly", UM_GPS_ONLY, IDC_GPS_ONLY,
+                                "$PMTK353,1,0,0,0,0*2A\r\n$PMTK103*30\r\n", 1500}),
     [](const ::testing::TestParamInfo<ResetCase>& info) { return std::string(info.param.name); });
 
-TEST(GpsOnly, SendsTheColdStartASecondAfterTheModeSentence)
-{
+TEST(GpsOnly, SendsTheColdStartASecondAfterTheModeSentence) {
     ControlTestWindow window;
     RecordingPort port;
     window.Send(UM_GPS_ONLY);
-    const std::vector<DWORD> ticks = port.LineTicks();
-    ASSERT_EQ(ticks.size(), 2u);
-    EXPECT_GE(ticks[1] - ticks[0], 980u);
-    EXPECT_LT(ticks[1] - ticks[0], 1500u);
+    const std::vector<double> times = port.LineTimes();
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_GE(times[1] - times[0], 990.0);
+    EXPECT_LT(times[1] - times[0], 1500.0);
 }
 
 // The panel reads the answer; a port that has gone makes it show the error, and the reset
 // still runs to its end.
-TEST(FailedWrite, ShowsTheErrorAndTheResetStillRuns)
-{
+TEST(FailedWrite, ShowsTheErrorAndTheResetStillRuns) {
     struct Case {
         int button;
         const wchar_t* error;
     };
-    for (const Case& failure : {Case{IDC_COLD_START, L"Reset ERROR!!"},
-                                Case{IDC_FACTORY_RESET, L"Reset ERROR!!"},
-                                Case{IDC_SEND, L"Send ERROR!!"}}) {
+    for (const Case& failure :
+         {Case{IDC_COLD_START, L"Reset ERROR!!"}, Case{IDC_FACTORY_RESET, L"Reset ERROR!!"},
+          Case{IDC_SEND, L"Send ERROR!!"}}) {
         ControlTestWindow window;
         BrokenPort port;
         window.Panel().EnableControl(failure.button, true);
@@ -123,19 +125,17 @@ TEST(FailedWrite, ShowsTheErrorAndTheResetStillRuns)
     }
 }
 
-TEST(FailedWrite, GivesZeroForEveryCommand)
-{
+TEST(FailedWrite, GivesZeroForEveryCommand) {
     ControlTestWindow window;
     BrokenPort port;
-    for (const UINT message : {UM_POWER_SAVE_ON, UM_POWER_SAVE_OFF, UM_WAAS_ON, UM_WAAS_OFF,
-                               UM_VTG_ON, UM_VTG_OFF, UM_GET_VERSION, UM_SEND_CUSTOM,
-                               UM_COLD_START, UM_GPS_ONLY}) {
+    for (const UINT message :
+         {UM_POWER_SAVE_ON, UM_POWER_SAVE_OFF, UM_WAAS_ON, UM_WAAS_OFF, UM_VTG_ON, UM_VTG_OFF,
+          UM_GET_VERSION, UM_SEND_CUSTOM, UM_COLD_START, UM_GPS_ONLY}) {
         EXPECT_EQ(window.Send(message), 0) << message;
     }
 }
 
-TEST(FixedCommands, EchoThenWriteTheirSentenceExactly)
-{
+TEST(FixedCommands, EchoThenWriteTheirSentenceExactly) {
     struct Case {
         UINT message;
         const char* bytes;
@@ -159,8 +159,7 @@ TEST(FixedCommands, EchoThenWriteTheirSentenceExactly)
     }
 }
 
-TEST(FixedCommands, CheckBoxesPostTheirCommands)
-{
+TEST(FixedCommands, CheckBoxesPostTheirCommands) {
     ControlTestWindow window;
     RecordingPort port;
     window.SetChecked(IDC_WAAS, true);
@@ -170,8 +169,7 @@ TEST(FixedCommands, CheckBoxesPostTheirCommands)
     EXPECT_EQ(port.Received(), "$PSRF151,01*0F\r\n$PSRF103,05,00,00,01*21\r\n");
 }
 
-TEST(GetVersion, EmptiesBothVersionFields)
-{
+TEST(GetVersion, EmptiesBothVersionFields) {
     ControlTestWindow window;
     RecordingPort port;
     window.SetText(IDC_CORE_VERSION, L"MTK-3339");
@@ -181,17 +179,16 @@ TEST(GetVersion, EmptiesBothVersionFields)
     EXPECT_EQ(window.Text(IDC_FW_VERSION), L"");
 }
 
-TEST(SendCustom, SendsTheTextAsTypedWithCrLf)
-{
+TEST(SendCustom, SendsTheTextAsTypedWithCrLf) {
     struct Case {
         std::wstring typed;
         std::string bytes;
     };
     const Case cases[] = {
         {L"$PMTK220,1000*1F", "$PMTK220,1000*1F\r\n"},
-        {L"PMTK220,1000", "PMTK220,1000\r\n"},             // no '$', no checksum added
-        {L"$PMTK220,1000*00", "$PMTK220,1000*00\r\n"},     // a wrong checksum stays wrong
-        {L" \x00e9\x0141", std::string(" \xe9\x41\r\n")},  // each code unit's low byte
+        {L"PMTK220,1000", "PMTK220,1000\r\n"},            // no '$', no checksum added
+        {L"$PMTK220,1000*00", "$PMTK220,1000*00\r\n"},    // a wrong checksum stays wrong
+        {L" \x00e9\x0141", std::string(" \xe9\x41\r\n")}, // each code unit's low byte
         {L"", "\r\n"},
         {std::wstring(253, L'x'), std::string(253, 'x') + "\r\n"},
     };
@@ -206,8 +203,7 @@ TEST(SendCustom, SendsTheTextAsTypedWithCrLf)
     }
 }
 
-TEST(SendCustom, RefusesASentenceTooLongToSendWhole)
-{
+TEST(SendCustom, RefusesASentenceTooLongToSendWhole) {
     ControlTestWindow window;
     RecordingPort port;
     window.Panel().SetConsoleText(L"");
@@ -217,8 +213,7 @@ TEST(SendCustom, RefusesASentenceTooLongToSendWhole)
     EXPECT_EQ(window.ConsoleText(), kSendEcho);
 }
 
-TEST(AutoSend, RepeatsTheSentenceEverySecondUntilUnchecked)
-{
+TEST(AutoSend, RepeatsTheSentenceEverySecondUntilUnchecked) {
     ControlTestWindow window;
     RecordingPort port;
     window.Panel().SetConsoleText(L"");
@@ -227,7 +222,7 @@ TEST(AutoSend, RepeatsTheSentenceEverySecondUntilUnchecked)
     window.SetChecked(IDC_AUTO, true);
     window.Click(IDC_AUTO);
 
-    PumpFor(2500);
+    Pump(2500);
     EXPECT_EQ(port.Received(), "$PMTK000*32\r\n$PMTK000*32\r\n");
     EXPECT_EQ(window.ConsoleText(), Repeat(kSendEcho, 2));
     EXPECT_TRUE(window.Checked(IDC_AUTO));
@@ -235,23 +230,21 @@ TEST(AutoSend, RepeatsTheSentenceEverySecondUntilUnchecked)
     window.SetChecked(IDC_AUTO, false);
     window.Click(IDC_AUTO);
     const std::string before = port.Received();
-    PumpFor(1500);
+    Pump(1500);
     EXPECT_EQ(port.Received(), before);
 }
 
-TEST(AutoSend, EchoesEachTimeEvenWithTheWriteFailing)
-{
+TEST(AutoSend, EchoesEachTimeEvenWithTheWriteFailing) {
     ControlTestWindow window;
     BrokenPort port;
     window.Panel().SetConsoleText(L"");
     window.SetText(IDC_INTERVAL, L"1");
     window.Post(UM_AUTO_SEND_ON);
-    PumpFor(2500);
+    Pump(2500);
     EXPECT_EQ(window.ConsoleText(), Repeat(kSendEcho, 2));
 }
 
-TEST(AutoSend, AnIntervalOfNoSecondsUnchecksAutoAndStartsNoTimer)
-{
+TEST(AutoSend, AnIntervalOfNoSecondsUnchecksAutoAndStartsNoTimer) {
     for (const wchar_t* interval : {L"", L"0", L"-5", L"abc", L" -0x"}) {
         ControlTestWindow window;
         window.SetText(IDC_INTERVAL, interval);
@@ -262,8 +255,7 @@ TEST(AutoSend, AnIntervalOfNoSecondsUnchecksAutoAndStartsNoTimer)
     }
 }
 
-TEST(AutoSend, AnIntervalBeyondThirtyTwoBitsOfMillisecondsWaitsRatherThanWraps)
-{
+TEST(AutoSend, AnIntervalBeyondThirtyTwoBitsOfMillisecondsWaitsRatherThanWraps) {
     ControlTestWindow window;
     RecordingPort port;
     // Times 1000 this wraps to 704 ms in 32 bits; with 2^31 - 1 it wraps to about -1 s.
@@ -271,15 +263,14 @@ TEST(AutoSend, AnIntervalBeyondThirtyTwoBitsOfMillisecondsWaitsRatherThanWraps)
         window.SetText(IDC_INTERVAL, interval);
         window.SetChecked(IDC_AUTO, true);
         window.Post(UM_AUTO_SEND_ON);
-        PumpFor(1000);
+        Pump(1000);
         EXPECT_TRUE(window.Checked(IDC_AUTO)) << interval;
         EXPECT_TRUE(KillTimer(window.Main(), TIMER_AUTO_SEND)) << interval;
     }
     EXPECT_EQ(port.Received(), "");
 }
 
-TEST(AutoSend, TakesTheSignalOffsetFromTheModField)
-{
+TEST(AutoSend, TakesTheSignalOffsetFromTheModField) {
     struct Case {
         const wchar_t* mod;
         LONG before;

@@ -1,0 +1,241 @@
+// The log file: where it goes, its UTF-16LE form, the fields it locks while open, its failures,
+// and the signal offset it lets the sky view apply.
+#include "ControlTestWindow.h"
+#include "PaneTestSupport.h"
+
+#include "app/Messages.h"
+#include "control/LogFile.h"
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH]{};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    return folder.substr(0, folder.rfind(L'\\'));
+}
+
+std::wstring LogPath(const std::wstring& name) {
+    return ProgramFolder() + L"\\" + name + L"_log.txt";
+}
+
+bool FileExists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Reads the file while the program may still hold it open for writing.
+std::string FileBytes(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot read the log";
+        return {};
+    }
+    std::string bytes;
+    char chunk[4096];
+    DWORD count = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &count, nullptr) && count > 0) {
+        bytes.append(chunk, count);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+std::string Utf16Le(const std::wstring& text) {
+    std::string bytes;
+    for (const wchar_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>((unit >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+// "$" body "*hh" CR LF with the body's correct checksum.
+std::wstring Sentence(const std::wstring& body) {
+    unsigned sum = 0;
+    for (const wchar_t c : body) {
+        sum ^= static_cast<unsigned>(c);
+    }
+    wchar_t checksum[3];
+    std::swprintf(checksum, 3, L"%02X", sum & 0xFF);
+    return L"$" + body + L"*" + checksum + L"\r\n";
+}
+
+const std::string kByteOrderMark = "\xFF\xFE";
+
+class LogFile : public ::testing::Test {
+  protected:
+    // The template starts the "Mod:" field disabled; both as a user would find them to type in.
+    void SetUp() override {
+        window.Panel().EnableControl(IDC_LOG_NAME, true);
+        window.Panel().EnableControl(IDC_SNR_OFFSET, true);
+    }
+
+    void OpenLog(const wchar_t* name, const wchar_t* mod = L"") {
+        window.SetText(IDC_LOG_NAME, name);
+        window.SetText(IDC_SNR_OFFSET, mod);
+        window.SetChecked(IDC_LOG, true);
+        window.Click(IDC_LOG);
+    }
+
+    void CloseLog() {
+        window.SetChecked(IDC_LOG, false);
+        window.Click(IDC_LOG);
+    }
+
+    // No log, and the fields left as they were.
+    void ExpectNoLog() {
+        EXPECT_FALSE(window.Checked(IDC_LOG));
+        EXPECT_EQ(LogFileHandle, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(LogEnabled, 0);
+        EXPECT_TRUE(window.Enabled(IDC_LOG_NAME));
+        EXPECT_TRUE(window.Enabled(IDC_SNR_OFFSET));
+    }
+
+    ControlTestWindow window;
+};
+
+TEST_F(LogFile, OpensBesideTheProgramWithItsByteOrderMarkAndLocksItsFields) {
+    const std::wstring path = LogPath(L"trip");
+    DeleteFileW(path.c_str());
+
+    OpenLog(L"trip", L"-10");
+
+    EXPECT_TRUE(window.Checked(IDC_LOG));
+    EXPECT_NE(LogFileHandle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(LogEnabled, 1);
+    EXPECT_EQ(SnrOffset, -10);
+    EXPECT_FALSE(window.Enabled(IDC_LOG_NAME));
+    EXPECT_FALSE(window.Enabled(IDC_SNR_OFFSET));
+    EXPECT_EQ(FileBytes(path), kByteOrderMark);
+
+    CloseLog();
+
+    ExpectNoLog();
+    EXPECT_EQ(FileBytes(path), kByteOrderMark);
+    // A close with no log open leaves the fields as they are.
+    window.Panel().EnableControl(IDC_LOG_NAME, false);
+    window.Send(UM_LOG_CLOSE);
+    EXPECT_FALSE(window.Enabled(IDC_LOG_NAME));
+}
+
+TEST_F(LogFile, AnEmptyNameGivesTheBareSuffix) {
+    const std::wstring path = ProgramFolder() + L"\\_log.txt";
+    DeleteFileW(path.c_str());
+    OpenLog(L"");
+    EXPECT_EQ(FileBytes(path), kByteOrderMark);
+}
+
+TEST_F(LogFile, HoldsExactlyTheValidLinesAsUtf16) {
+    const std::wstring path = LogPath(L"lines");
+    // 76 characters between '$' and '*' make an 80-character sentence.
+    const std::wstring longLine = Sentence(L"GPTXT,01,01,02," + std::wstring(61, L'A'));
+    ASSERT_EQ(longLine.size(), 82u);
+    const std::wstring rmc =
+        Sentence(L"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,,");
+    std::wstring badChecksum = rmc;
+    badChecksum[8] = L'9';
+    const std::wstring noChecksum = L"$GPGGA,123519,4807.038,N\r\n";
+
+    OpenLog(L"lines");
+    window.Feed(longLine.c_str());
+    EXPECT_EQ(FileBytes(path).size(), 2u + 164u);
+    for (const std::wstring& line : {badChecksum, rmc, noChecksum, std::wstring(L"\r\n")}) {
+        window.Feed(line.c_str());
+    }
+    CloseLog();
+    window.Feed(rmc.c_str());
+
+    EXPECT_EQ(FileBytes(path), kByteOrderMark + Utf16Le(longLine) + Utf16Le(rmc));
+}
+
+TEST_F(LogFile, OpeningAgainReplacesTheFile) {
+    const std::wstring path = LogPath(L"again");
+    OpenLog(L"again");
+    window.Feed(Sentence(L"GPTXT,01,01,02,first").c_str());
+    CloseLog();
+    ASSERT_GT(FileBytes(path).size(), 2u);
+
+    OpenLog(L"again");
+    EXPECT_EQ(FileBytes(path), kByteOrderMark);
+}
+
+TEST_F(LogFile, AnUnwritableNameUnchecksLogFileAndLogsNothing) {
+    for (const wchar_t* name : {L"no such folder\\trip", L"bad|name", L"what?"}) {
+        SnrOffset = 0;
+        OpenLog(name, L"5");
+        ExpectNoLog();
+        // The offset is taken before the file is tried.
+        EXPECT_EQ(SnrOffset, 5) << name;
+    }
+}
+
+TEST_F(LogFile, APathLongerThanTheBufferOpensNothingRatherThanACutName) {
+    const std::wstring name(254, L'q');
+    OpenLog(name.c_str());
+    ExpectNoLog();
+
+    WIN32_FIND_DATAW found;
+    const std::wstring pattern = ProgramFolder() + L"\\qqqq*";
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a file was made from the cut path";
+    if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+    }
+}
+
+// The shown ratio with the log open and an offset must paint exactly as a received ratio of that
+// shown value does with no log.
+class SkyViewOffset : public LogFile {
+  protected:
+    std::vector<uint32_t> PaintWithSatellite(int snr) {
+        SkyView& sky = window.Sky();
+        ClearSkyData(sky.data);
+        sky.data.satellites[17] = {1, 1, snr, 80, 60};
+        RECT client;
+        GetClientRect(sky.hwnd, &client);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = client.right;
+        info.bmiHeader.biHeight = -client.bottom;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        sky.Paint(dc, client);
+        GdiFlush();
+        const auto* pixels = static_cast<const uint32_t*>(bits);
+        std::vector<uint32_t> copy(pixels, pixels + client.right * client.bottom);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return copy;
+    }
+};
+
+TEST_F(SkyViewOffset, AppliesOnlyWhileTheLogIsOpen) {
+    const std::vector<uint32_t> received35 = PaintWithSatellite(35);
+    const std::vector<uint32_t> received25 = PaintWithSatellite(25);
+    const std::vector<uint32_t> received5 = PaintWithSatellite(5);
+    ASSERT_NE(received35, received25);
+
+    OpenLog(L"offset", L"-10");
+    ASSERT_EQ(LogEnabled, 1);
+    EXPECT_EQ(PaintWithSatellite(35), received25);
+    // Below the offset the received ratio is shown as it is.
+    EXPECT_EQ(PaintWithSatellite(5), received5);
+
+    CloseLog();
+    EXPECT_EQ(PaintWithSatellite(35), received35);
+}
+
+} // namespace
