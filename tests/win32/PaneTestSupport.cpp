@@ -1,6 +1,8 @@
 // Host window, pumping and pixel capture for the pane tests.
 #include "PaneTestSupport.h"
 
+#include "skyview/ScopedGdi.h"
+
 #include <algorithm>
 
 namespace {
@@ -26,10 +28,11 @@ Pixels ReadPixels(HDC source, int width, int height) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(source);
-    HGDIOBJ previous = SelectObject(memory, section);
-    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    const ScopedGdiObject<HBITMAP> section(
+        CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const ScopedMemoryDc memory(source);
+    const ScopedSelection selection(memory.Get(), section.Get());
+    BitBlt(memory.Get(), 0, 0, width, height, source, 0, 0, SRCCOPY);
     GdiFlush();
 
     Pixels pixels(width, height);
@@ -40,9 +43,6 @@ Pixels ReadPixels(HDC source, int width, int height) {
             pixels.At(x, y) = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
         }
     }
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    DeleteObject(section);
     return pixels;
 }
 
@@ -55,7 +55,9 @@ HostWindow::HostWindow(int width, int height) {
     Pump();
 }
 
-HostWindow::~HostWindow() { DestroyWindow(window); }
+HostWindow::~HostWindow() {
+    DestroyWindow(window);
+}
 
 void Pump(DWORD ms) {
     const DWORD start = GetTickCount();
@@ -87,7 +89,8 @@ RECT Pixels::BoundsOf(const RECT& rect, COLORREF color) const {
         for (int x = std::max<int>(rect.left, 0); x < std::min<int>(rect.right, width); ++x) {
             if (At(x, y) == color) {
                 bounds = {std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y),
-                          std::max<LONG>(bounds.right, x + 1), std::max<LONG>(bounds.bottom, y + 1)};
+                          std::max<LONG>(bounds.right, x + 1),
+                          std::max<LONG>(bounds.bottom, y + 1)};
             }
         }
     }
@@ -113,20 +116,19 @@ Pixels Capture(HWND window) {
     return pixels;
 }
 
-std::vector<bool> TextMask(const wchar_t* text, const RECT& rect, UINT format) {
+std::vector<bool> TextMask(const std::vector<PlacedText>& texts, const RECT& region, UINT format) {
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, rect.right, rect.bottom);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    const RECT whole{0, 0, rect.right, rect.bottom};
-    FillRect(memory, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetBkMode(memory, TRANSPARENT);
-    RECT textRect = rect;
-    DrawTextW(memory, text, -1, &textRect, format);
-    const Pixels pixels = ReadPixels(memory, rect.right, rect.bottom);
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    const ScopedMemoryDc memory(screen);
+    const ScopedGdiObject<HBITMAP> bitmap(
+        CreateCompatibleBitmap(screen, region.right, region.bottom));
     ReleaseDC(nullptr, screen);
-    return pixels.MaskOf(rect, RGB(0, 0, 0));
+    const ScopedSelection selection(memory.Get(), bitmap.Get());
+    const RECT whole{0, 0, region.right, region.bottom};
+    FillRect(memory.Get(), &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(memory.Get(), TRANSPARENT);
+    for (const PlacedText& placed : texts) {
+        RECT rect = placed.rect;
+        DrawTextW(memory.Get(), placed.text, -1, &rect, format);
+    }
+    return ReadPixels(memory.Get(), region.right, region.bottom).MaskOf(region, RGB(0, 0, 0));
 }

@@ -8,7 +8,7 @@
 
 // A plain visible top-level window at the screen's top-left for panes to live in.
 class HostWindow {
-public:
+  public:
     HostWindow(int width, int height);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
@@ -16,7 +16,7 @@ public:
 
     HWND Get() const { return window; }
 
-private:
+  private:
     HWND window;
 };
 
@@ -24,7 +24,7 @@ private:
 void Pump(DWORD ms = 0);
 
 class Pixels {
-public:
+  public:
     Pixels(int width, int height) : width(width), height(height), colors(width * height) {}
 
     COLORREF At(int x, int y) const { return colors[y * width + x]; }
@@ -38,13 +38,18 @@ public:
     const int width;
     const int height;
 
-private:
+  private:
     std::vector<COLORREF> colors;
 };
 
 // What the window shows now, read from its device context.
 Pixels Capture(HWND window);
 
-// Reference rendering: text drawn black on white with the stock font of a fresh memory context,
-// masked to rect like MaskOf.
-std::vector<bool> TextMask(const wchar_t* text, const RECT& rect, UINT format);
+struct PlacedText {
+    const wchar_t* text;
+    RECT rect;
+};
+
+// Reference rendering: the texts drawn black on white with the stock font of a fresh memory
+// context, each into its rectangle, and masked to region like MaskOf.
+std::vector<bool> TextMask(const std::vector<PlacedText>& texts, const RECT& region, UINT format);

@@ -1,0 +1,325 @@
+// The sky view painted from known decoded states, read back from the window's pixels.
+#include "PaneTestSupport.h"
+
+#include "app/Messages.h"
+#include "control/LogFile.h"
+#include "skyview/ScopedGdi.h"
+#include "skyview/SkyGeometry.h"
+#include "skyview/SkyView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+constexpr COLORREF kCyan = RGB(0, 255, 255);
+constexpr COLORREF kGrey = RGB(119, 119, 119);
+constexpr COLORREF kNavy = RGB(0, 0, 128); // the test's sky picture
+
+constexpr int kPaneWidth = 580;
+constexpr int kPaneHeight = 300;
+constexpr RECT kPicture{0, 0, 155, 155};
+constexpr RECT kGrid{320, 0, kPaneWidth, kPaneHeight};
+
+class EventHandle {
+  public:
+    EventHandle() : handle(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+    ~EventHandle() { CloseHandle(handle); }
+    EventHandle(const EventHandle&) = delete;
+    EventHandle& operator=(const EventHandle&) = delete;
+    HANDLE Get() const { return handle; }
+
+  private:
+    HANDLE handle;
+};
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return EqualRect(&a, &b) != 0;
+}
+
+int Mismatches(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        count += a[i] != b[i];
+    }
+    return count + static_cast<int>(std::max(a.size(), b.size()) - std::min(a.size(), b.size()));
+}
+
+std::string Describe(const RECT& rect) {
+    return "{" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " +
+           std::to_string(rect.right) + ", " + std::to_string(rect.bottom) + "}";
+}
+
+RECT SlotCell(int slot) {
+    const POINT origin = SlotOrigin(slot);
+    return {origin.x + 320, origin.y, origin.x + 350, origin.y + 45};
+}
+
+class SkyViewTest : public ::testing::Test {
+  protected:
+    // One host for the suite: hiding a top-level window costs Wine seconds without a window
+    // manager.
+    static void SetUpTestSuite() { host = new HostWindow(kPaneWidth, kPaneHeight); }
+    static void TearDownTestSuite() { delete host; }
+
+    void SetUp() override {
+        AppInstance = GetModuleHandleW(nullptr);
+        LogFileHandle = INVALID_HANDLE_VALUE;
+        SnrOffset = 0;
+        view.background = picture.Get();
+        ASSERT_TRUE(view.Create(host->Get()));
+        SetWindowPos(view.hwnd, nullptr, 0, 0, kPaneWidth, kPaneHeight,
+                     SWP_NOZORDER | SWP_SHOWWINDOW);
+    }
+
+    void TearDown() override {
+        DestroyWindow(view.hwnd);
+        LogFileHandle = INVALID_HANDLE_VALUE;
+        SnrOffset = 0;
+    }
+
+    static SatelliteRecord InView(int snr, bool used, int x = 77, int y = 77) {
+        return {1, static_cast<uint8_t>(used), snr, x, y};
+    }
+
+    // Repaints through WM_PAINT, as the program does, and reads the window back.
+    Pixels Repaint() {
+        view.InvalidateSkyView();
+        UpdateWindow(view.hwnd);
+        return Capture(view.hwnd);
+    }
+
+    static HBITMAP MakePicture() {
+        HDC screen = GetDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 155, 155);
+        {
+            const ScopedMemoryDc memory(screen);
+            const ScopedSelection selection(memory.Get(), bitmap);
+            const ScopedGdiObject<HBRUSH> navy(CreateSolidBrush(kNavy));
+            FillRect(memory.Get(), &kPicture, navy.Get());
+        }
+        ReleaseDC(nullptr, screen);
+        return bitmap;
+    }
+
+    static HostWindow* host;
+    const ScopedGdiObject<HBITMAP> picture{MakePicture()};
+    SkyView view;
+};
+
+HostWindow* SkyViewTest::host = nullptr;
+
+// Expects exactly the pixels that text drawn into rect would set, in color.
+void ExpectText(const Pixels& pixels, const wchar_t* text, const RECT& rect, COLORREF color) {
+    const std::vector<bool> expected = TextMask({{text, rect}}, rect, 0);
+    ASSERT_GT(std::count(expected.begin(), expected.end(), true), 0) << "the font draws nothing";
+    EXPECT_EQ(Mismatches(pixels.MaskOf(rect, color), expected), 0)
+        << "text \"" << std::string(text, text + wcslen(text)) << "\" at " << Describe(rect);
+}
+
+struct BarCase {
+    int snr;
+    bool used;
+    bool logOpen;
+    long offset;
+    COLORREF color;
+    int height;
+    const wchar_t* number;
+};
+
+TEST_F(SkyViewTest, BarHeightColourAndNumberFollowSignalUseAndLogOffset) {
+    const BarCase cases[] = {
+        {62, true, false, 0, kBlue, 26, L"50"},     {62, false, false, 0, kGreen, 25, L"49"},
+        {1, false, false, 0, kGreen, 1, L"1"},      {35, false, true, -10, kGreen, 13, L"25"},
+        {5, false, true, -10, kGreen, 3, L"5"},     {10, false, true, -10, kGreen, 1, L"0"},
+        {35, false, false, -10, kGreen, 18, L"35"}, {30, true, true, 5, kBlue, 18, L"35"},
+    };
+    // Any valid handle stands for an open log.
+    const EventHandle log;
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE("snr " + std::to_string(c.snr) + (c.used ? " used" : "") +
+                     (c.logOpen ? " log open, offset " + std::to_string(c.offset) : ""));
+        view.ClearSkyData();
+        view.data.satellites[7] = InView(c.snr, c.used);
+        LogFileHandle = c.logOpen ? log.Get() : INVALID_HANDLE_VALUE;
+        SnrOffset = c.offset;
+        const Pixels pixels = Repaint();
+
+        // The right-hand column of the bar is clear of the number printed over its top.
+        EXPECT_TRUE(
+            SameRect(pixels.BoundsOf({337, 0, 338, 45}, c.color), {337, 40 - c.height, 338, 40}))
+            << Describe(pixels.BoundsOf({337, 0, 338, 45}, c.color));
+        EXPECT_TRUE(SameRect(pixels.BoundsOf({300, 39, 380, 40}, c.color), {320, 39, 338, 40}));
+        if (c.color == kGreen && c.height > 2) {
+            EXPECT_EQ(pixels.CountIn({321, 38, 337, 39}, kWhite), 16) << "hollow inside";
+            EXPECT_EQ(pixels.CountIn({321, 38, 337, 39}, kGreen), 0);
+        }
+        ExpectText(pixels, c.number, SignalNumberRect(SlotOrigin(0)), kMagenta);
+        ExpectText(pixels, L"07", LabelRect(SlotOrigin(0)), kBlack);
+    }
+}
+
+TEST_F(SkyViewTest, SatelliteWithoutSignalGetsRedMarkAndLabelOnlyButTakesASlot) {
+    for (int snr : {0, -5}) {
+        SCOPED_TRACE("snr " + std::to_string(snr));
+        view.ClearSkyData();
+        view.data.satellites[3] = InView(snr, true, 100, 120);
+        view.data.satellites[4] = InView(40, true, 30, 30);
+        const Pixels pixels = Repaint();
+
+        for (COLORREF color : {kBlue, kGreen, kMagenta}) {
+            EXPECT_EQ(pixels.CountIn(SlotCell(0), color), 0);
+        }
+        ExpectText(pixels, L"03", LabelRect(SlotOrigin(0)), kBlack);
+        EXPECT_GT(pixels.CountIn(MarkBox(view.data.satellites[3]), kRed), 0);
+        EXPECT_TRUE(SameRect(pixels.BoundsOf({320, 39, kPaneWidth, 40}, kBlue), {350, 39, 368, 40}))
+            << "the next satellite takes the second slot";
+    }
+}
+
+TEST_F(SkyViewTest, NinthSatelliteStartsTheSecondRow) {
+    for (int number = 1; number <= 9; ++number) {
+        view.data.satellites[number] = InView(62, true);
+    }
+    const Pixels pixels = Repaint();
+
+    EXPECT_TRUE(SameRect(pixels.BoundsOf({320, 0, kPaneWidth, 45}, kBlue), {320, 14, 548, 40}));
+    EXPECT_TRUE(SameRect(pixels.BoundsOf({320, 45, kPaneWidth, 90}, kBlue), {320, 59, 338, 85}));
+    ExpectText(pixels, L"09", LabelRect({0, 45}), kBlack);
+}
+
+TEST_F(SkyViewTest, SlotsRunOnAcrossPassesWithLabelsInPassColours) {
+    view.data.satellites[5] = InView(30, false, 40, 40);
+    view.data.satellites[40] = InView(30, false, 60, 60);
+    view.data.beidouSatellites[5] = InView(30, false, 80, 80);
+    const Pixels pixels = Repaint();
+
+    const wchar_t* labels[] = {L"05", L"40", L"05"};
+    const COLORREF colors[] = {kBlack, kCyan, kGrey};
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        ExpectText(pixels, L"30", SignalNumberRect(SlotOrigin(slot)), kMagenta);
+        ExpectText(pixels, labels[slot], LabelRect(SlotOrigin(slot)), colors[slot]);
+    }
+    EXPECT_EQ(pixels.CountIn(SlotCell(3), kGreen), 0);
+}
+
+TEST_F(SkyViewTest, UsedButNotInViewIsNotDrawn) {
+    view.data.satellites[12] = {0, 1, 45, 77, 77};
+    const Pixels pixels = Repaint();
+
+    EXPECT_EQ(pixels.CountIn(kGrid, kWhite), (kPaneWidth - 320) * kPaneHeight);
+    for (COLORREF color : {kBlue, kGreen, kRed, kWhite}) {
+        EXPECT_EQ(pixels.CountIn(kPicture, color), 0);
+    }
+}
+
+TEST_F(SkyViewTest, MarksAreEllipsesAtTheRecordPositionOverThePicture) {
+    struct Mark {
+        SatelliteRecord record;
+        COLORREF pen;
+    };
+    const Mark marks[] = {{InView(40, true, 77, 77), kBlue},
+                          {InView(40, false, 35, 120), kGreen},
+                          {InView(0, false, 120, 35), kRed}};
+    view.data.satellites[2] = marks[0].record;
+    view.data.satellites[70] = marks[1].record;
+    view.data.beidouSatellites[9] = marks[2].record;
+    const Pixels pixels = Repaint();
+
+    for (const Mark& mark : marks) {
+        const RECT box = MarkBox(mark.record);
+        SCOPED_TRACE("mark at " + Describe(box));
+        const RECT around{box.left - 4, box.top - 4, box.right + 4, box.bottom + 4};
+        const RECT outline = pixels.BoundsOf(around, mark.pen);
+        // A two-pixel pen may stand out of the box by a pixel on either side.
+        EXPECT_NEAR(outline.left, box.left, 1);
+        EXPECT_NEAR(outline.top, box.top, 1);
+        EXPECT_NEAR(outline.right, box.right, 1);
+        EXPECT_NEAR(outline.bottom, box.bottom, 1);
+        EXPECT_EQ(pixels.At(mark.record.x, mark.record.y + 6), kWhite) << "filled white";
+        EXPECT_EQ(pixels.At(box.left - 3, mark.record.y), kNavy) << "picture around the mark";
+    }
+}
+
+TEST_F(SkyViewTest, LabelsAndFixTextsStandInTheirRectangles) {
+    FixTexts& texts = view.data.fixTexts;
+    const std::u16string values[] = {u"2026/12/12", u"14:03:27", u"123.4",     u"15.2",
+                                     u"3D",         u"0.9",      u"1.6",       u"N",
+                                     u"4807.0381",  u"E",        u"01131.0002"};
+    char16_t* fields[] = {texts.date,     texts.time,     texts.course,   texts.speed,
+                          texts.status,   texts.hdop,     texts.pdop,     texts.northSouth,
+                          texts.latitude, texts.eastWest, texts.longitude};
+    for (size_t i = 0; i < 11; ++i) {
+        values[i].copy(fields[i], values[i].size());
+    }
+    std::vector<PlacedText> expected;
+    for (const LabelText& label : kLabelTexts) {
+        expected.push_back({label.text, label.rect});
+    }
+    for (size_t i = 0; i < 11; ++i) {
+        expected.push_back({reinterpret_cast<const wchar_t*>(fields[i]), kFixTextRects[i]});
+    }
+    const Pixels pixels = Repaint();
+
+    const RECT textArea{0, 0, 320, 175};
+    EXPECT_EQ(Mismatches(pixels.MaskOf(textArea, kBlack), TextMask(expected, textArea, DT_VCENTER)),
+              0);
+    EXPECT_EQ(pixels.CountIn(kPicture, kNavy), 155 * 155);
+}
+
+TEST_F(SkyViewTest, ClearedDataShowsAtTheNextPaint) {
+    const std::u16string status = u"3D";
+    status.copy(view.data.fixTexts.status, status.size());
+    view.data.satellites[1] = InView(44, true);
+    view.data.beidouSatellites[1] = InView(38, false);
+    Repaint();
+
+    view.ClearSkyData();
+    EXPECT_GT(Capture(view.hwnd).CountIn(kGrid, kBlue), 0) << "the picture stays until painted";
+    const Pixels pixels = Repaint();
+
+    EXPECT_EQ(pixels.CountIn(kGrid, kWhite), (kPaneWidth - 320) * kPaneHeight);
+    for (const RECT& rect : kFixTextRects) {
+        EXPECT_EQ(pixels.CountIn(rect, kBlack), 0) << Describe(rect);
+    }
+    EXPECT_EQ(pixels.CountIn(kPicture, kNavy), 155 * 155);
+}
+
+TEST_F(SkyViewTest, MissingPictureLeavesAFrameInItsPlace) {
+    view.background = nullptr;
+    const Pixels pixels = Repaint();
+
+    EXPECT_EQ(pixels.CountIn({0, 0, 155, 1}, kBlack), 155);
+    EXPECT_EQ(pixels.CountIn({154, 0, 155, 155}, kBlack), 155);
+    EXPECT_EQ(pixels.CountIn({1, 1, 154, 154}, kWhite), 153 * 153);
+}
+
+TEST(ShownSnr, AppliesTheOffsetOnlyWhereTheSumStaysNonNegativeThenCaps) {
+    struct Case {
+        int snr;
+        bool used;
+        long offset;
+        int shown;
+    };
+    const Case cases[] = {
+        {35, false, -10, 25},    {5, false, -10, 5},  {10, false, -10, 0},
+        {45, true, 10, 50},      {45, false, 10, 49}, {INT_MAX, true, LONG_MAX, 50},
+        {INT_MAX, false, 1, 49},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShownSnr({1, static_cast<uint8_t>(c.used), c.snr, 0, 0}, c.offset), c.shown)
+            << "snr " << c.snr << " offset " << c.offset;
+    }
+}
+
+} // namespace
