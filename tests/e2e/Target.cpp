@@ -1,0 +1,154 @@
+#include "tests/e2e/Target.h"
+
+#include "app/Messages.h"
+#include "res/resource.h"
+
+#include <tlhelp32.h>
+
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+struct ChildSearch {
+    HWND parent;
+    HWND panel;
+    HWND sky;
+};
+
+BOOL CALLBACK SortChild(HWND child, LPARAM parameter) {
+    auto& search = *reinterpret_cast<ChildSearch*>(parameter);
+    if (GetParent(child) == search.parent) {
+        (GetDlgItem(child, IDC_START) ? search.panel : search.sky) = child;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindRichEdit(HWND child, LPARAM parameter) {
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    if (_wcsnicmp(name, L"RICHEDIT", 8) == 0) {
+        *reinterpret_cast<HWND*>(parameter) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+class OwnedHandle {
+  public:
+    explicit OwnedHandle(HANDLE handle) : handle(handle) {}
+    ~OwnedHandle() {
+        if (handle && handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    HANDLE Get() const { return handle; }
+    bool Valid() const { return handle && handle != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE handle;
+};
+
+} // namespace
+
+bool Target::Find() {
+    mainWindow = FindWindowW(kAppTitle, nullptr);
+    if (!mainWindow) {
+        return false;
+    }
+    GetWindowThreadProcessId(mainWindow, &processId);
+    ChildSearch search{mainWindow, nullptr, nullptr};
+    EnumChildWindows(mainWindow, SortChild, reinterpret_cast<LPARAM>(&search));
+    panel = search.panel;
+    sky = search.sky;
+    console = nullptr;
+    if (panel) {
+        EnumChildWindows(panel, FindRichEdit, reinterpret_cast<LPARAM>(&console));
+    }
+    return panel && sky && console;
+}
+
+std::wstring Target::Text(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {
+        return {};
+    }
+    std::vector<wchar_t> text(length + 1);
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, 5000, &copied);
+    return std::wstring(text.data(), copied);
+}
+
+long Target::CountPixels(HWND window, COLORREF color) {
+    RECT area{};
+    GetWindowRect(window, &area);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) {
+        return 0;
+    }
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    long count = 0;
+    const auto* pixel = static_cast<const DWORD*>(bits);
+    // A 32-bit DIB holds 0x00RRGGBB, a COLORREF 0x00BBGGRR.
+    const DWORD wanted = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+    for (long i = 0; i < static_cast<long>(width) * height; ++i) {
+        count += (pixel[i] & 0xFFFFFF) == wanted;
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return count;
+}
+
+long Target::ThreadCount() const {
+    const OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    if (!snapshot.Valid()) {
+        return -1;
+    }
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    long count = 0;
+    for (BOOL more = Thread32First(snapshot.Get(), &entry); more;
+         more = Thread32Next(snapshot.Get(), &entry)) {
+        count += entry.th32OwnerProcessID == processId;
+    }
+    return count;
+}
+
+long Target::HandleCount() const {
+    const OwnedHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId));
+    DWORD count = 0;
+    if (!process.Valid() || !GetProcessHandleCount(process.Get(), &count)) {
+        return -1;
+    }
+    return static_cast<long>(count);
+}
+
+bool Target::Answers(DWORD timeoutMs) const {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(mainWindow, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) !=
+           0;
+}
+
+bool Target::CloseAndWait(DWORD timeoutMs) const {
+    const OwnedHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    return process.Valid() && WaitForSingleObject(process.Get(), timeoutMs) == WAIT_OBJECT_0;
+}

@@ -1,0 +1,39 @@
+// The running stellwen.exe as the automation program sees it: its windows, their texts and
+// pixels, and its process's thread and handle counts.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class Target {
+  public:
+    // Finds the main window (its class is the program's title); false when there is none.
+    bool Find();
+
+    HWND Main() const { return mainWindow; }
+    HWND Panel() const { return panel; }
+    HWND Sky() const { return sky; }
+    HWND Console() const { return console; }
+    HWND Control(int id) const { return GetDlgItem(panel, id); }
+
+    // Zero-length texts when the window is gone or does not answer.
+    static std::wstring Text(HWND window);
+    // Pixels of exactly this colour in the window, read back from the screen.
+    static long CountPixels(HWND window, COLORREF color);
+
+    DWORD ProcessId() const { return processId; }
+    // -1 when the process cannot be read.
+    long ThreadCount() const;
+    long HandleCount() const;
+    bool Answers(DWORD timeoutMs) const;
+    // Closes the main window and waits until the process has ended.
+    bool CloseAndWait(DWORD timeoutMs) const;
+
+  private:
+    HWND mainWindow = nullptr;
+    HWND panel = nullptr;
+    HWND sky = nullptr;
+    HWND console = nullptr;
+    DWORD processId = 0;
+};

@@ -1,0 +1,285 @@
+// stwdrive: drives a running stellwen.exe with window messages, for the end-to-end tests and the
+// demo. Runs under Wine in the same prefix and display as the program.
+//
+//   stwdrive.exe COMMAND [ARGS] [COMMAND [ARGS]]...
+//
+// Commands run in order; the first that fails ends the run with exit code 1 and a line on
+// stderr. Results are printed one per line. Times are in milliseconds; every wait polls.
+//   find TIMEOUT                  wait for the main window and its panes; prints the process id
+//   select-port TEXT              select the port list entry TEXT (exact)
+//   type-port TEXT                clear the port selection and type TEXT into the box
+//   select-baud INDEX             select a baud list entry by position
+//   press ID                      press the panel button ID (sent: returns when handled); prints ms
+//   post-press ID                 press the button ID without waiting (for buttons that open a
+//   dialog) message NUMBER                send a private message to the main window; prints its
+//   result title | text ID | console     print the window title, a control's text, the console text
+//   console-lines                 print the console's line count
+//   wait-title TEXT TIMEOUT       wait until the title starts with TEXT; prints it
+//   wait-text ID TEXT TIMEOUT     wait until control ID's text contains TEXT
+//   wait-console TEXT TIMEOUT     wait until the console contains TEXT
+//   wait-console-lines N TIMEOUT  wait until the console has at least N lines
+//   pixels console|sky RRGGBB     print how many pixels of that colour the pane shows
+//   wait-pixels console|sky RRGGBB N TIMEOUT   wait until at least N such pixels show
+//   dialog-open PATH TIMEOUT      in the open-file dialog, enter PATH and press OK
+//   dialog-cancel TIMEOUT         cancel the open-file dialog
+//   threads | handles             print the process's thread or handle count
+//   wait-threads-at-most N TIMEOUT / wait-handles-at-most N TIMEOUT
+//   answers TIMEOUT               fail unless the main window answers a message in time
+//   cycle N                       press Start and Close N times; prints the total ms
+//   sleep MS                      wait (for pacing a demo, not for synchronising)
+//   quit TIMEOUT                  close the main window and wait until the process has ended
+#include "app/Messages.h"
+#include "res/resource.h"
+#include "tests/e2e/Target.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr DWORD kPollMs = 50;
+constexpr wchar_t kDialogTitle[] = L"WAVE Files";
+constexpr int kFileNameControls[] = {0x47C, 0x480}; // cmb13 (explorer style), edt1
+
+void Print(const std::wstring& text) {
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+    std::printf("%s\n", bytes.c_str());
+    std::fflush(stdout);
+}
+
+bool Poll(DWORD timeoutMs, const std::function<bool()>& done) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        if (GetTickCount() - start > timeoutMs) {
+            return false;
+        }
+        Sleep(kPollMs);
+    }
+}
+
+COLORREF ParseColour(const wchar_t* hex) {
+    const unsigned long rgb = wcstoul(hex, nullptr, 16);
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+class Driver {
+  public:
+    Driver(int count, wchar_t** arguments) : count(count), arguments(arguments) {}
+
+    int Run() {
+        while (next < count) {
+            const std::wstring command = Take();
+            if (!Step(command)) {
+                std::fprintf(stderr, "stwdrive: %ls failed\n", command.c_str());
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+  private:
+    const wchar_t* Take() { return next < count ? arguments[next++] : L""; }
+    int TakeNumber() { return _wtoi(Take()); }
+
+    HWND Pane(const std::wstring& name) const {
+        return name == L"console" ? target.Console() : target.Sky();
+    }
+
+    bool Press(int id, bool wait) {
+        const HWND button = target.Control(id);
+        if (!button || !IsWindowEnabled(button)) {
+            return false;
+        }
+        const WPARAM command = MAKEWPARAM(id, BN_CLICKED);
+        if (!wait) {
+            return PostMessageW(target.Panel(), WM_COMMAND, command,
+                                reinterpret_cast<LPARAM>(button));
+        }
+        const DWORD start = GetTickCount();
+        SendMessageW(target.Panel(), WM_COMMAND, command, reinterpret_cast<LPARAM>(button));
+        Print(std::to_wstring(GetTickCount() - start));
+        return true;
+    }
+
+    static HWND FileDialog() { return FindWindowW(L"#32770", kDialogTitle); }
+
+    bool Step(const std::wstring& command) {
+        if (command == L"find") {
+            const DWORD timeout = TakeNumber();
+            if (!Poll(timeout, [this] { return target.Find(); })) {
+                return false;
+            }
+            Print(std::to_wstring(target.ProcessId()));
+            return true;
+        }
+        if (!target.Main() && !target.Find()) {
+            std::fprintf(stderr, "stwdrive: no Stellwen window\n");
+            return false;
+        }
+        if (command == L"select-port" || command == L"type-port") {
+            const std::wstring text = Take();
+            const HWND box = target.Control(IDC_PORT);
+            if (command == L"type-port") {
+                SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+                return SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            }
+            const LRESULT index = SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                               reinterpret_cast<LPARAM>(text.c_str()));
+            return index != CB_ERR && SendMessageW(box, CB_SETCURSEL, index, 0) == index;
+        }
+        if (command == L"select-baud") {
+            const int index = TakeNumber();
+            return SendMessageW(target.Control(IDC_BAUD), CB_SETCURSEL, index, 0) == index;
+        }
+        if (command == L"press" || command == L"post-press") {
+            return Press(TakeNumber(), command == L"press");
+        }
+        if (command == L"message") {
+            const UINT message = static_cast<UINT>(TakeNumber());
+            Print(std::to_wstring(SendMessageW(target.Main(), message, 0, 0)));
+            return true;
+        }
+        if (command == L"title") {
+            Print(Target::Text(target.Main()));
+            return true;
+        }
+        if (command == L"text") {
+            Print(Target::Text(target.Control(TakeNumber())));
+            return true;
+        }
+        if (command == L"console") {
+            Print(Target::Text(target.Console()));
+            return true;
+        }
+        if (command == L"console-lines") {
+            Print(std::to_wstring(SendMessageW(target.Console(), EM_GETLINECOUNT, 0, 0)));
+            return true;
+        }
+        if (command == L"wait-title" || command == L"wait-text" || command == L"wait-console") {
+            const HWND window = command == L"wait-title"  ? target.Main()
+                                : command == L"wait-text" ? target.Control(TakeNumber())
+                                                          : target.Console();
+            const std::wstring wanted = Take();
+            const bool prefix = command == L"wait-title";
+            const DWORD timeout = TakeNumber();
+            std::wstring text;
+            const bool seen = Poll(timeout, [&] {
+                text = Target::Text(window);
+                return prefix ? text.rfind(wanted, 0) == 0
+                              : text.find(wanted) != std::wstring::npos;
+            });
+            Print(text.substr(0, 200));
+            return seen;
+        }
+        if (command == L"wait-console-lines") {
+            const LRESULT lines = TakeNumber();
+            const DWORD timeout = TakeNumber();
+            return Poll(timeout, [&] {
+                return SendMessageW(target.Console(), EM_GETLINECOUNT, 0, 0) >= lines;
+            });
+        }
+        if (command == L"pixels") {
+            const HWND pane = Pane(Take());
+            Print(std::to_wstring(Target::CountPixels(pane, ParseColour(Take()))));
+            return true;
+        }
+        if (command == L"wait-pixels") {
+            const HWND pane = Pane(Take());
+            const COLORREF colour = ParseColour(Take());
+            const long wanted = TakeNumber();
+            const DWORD timeout = TakeNumber();
+            long seen = 0;
+            const bool enough = Poll(timeout, [&] {
+                seen = Target::CountPixels(pane, colour);
+                return seen >= wanted;
+            });
+            Print(std::to_wstring(seen));
+            return enough;
+        }
+        if (command == L"dialog-open" || command == L"dialog-cancel") {
+            const std::wstring path = command == L"dialog-open" ? Take() : L"";
+            const DWORD timeout = TakeNumber();
+            HWND dialog = nullptr;
+            if (!Poll(timeout, [&] { return (dialog = FileDialog()) != nullptr; })) {
+                return false;
+            }
+            if (command == L"dialog-open") {
+                bool entered = false;
+                for (const int id : kFileNameControls) {
+                    entered |= SetDlgItemTextW(dialog, id, path.c_str()) != 0;
+                }
+                if (!entered) {
+                    return false;
+                }
+            }
+            const int button = command == L"dialog-open" ? IDOK : IDCANCEL;
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+            return Poll(timeout, [] { return FileDialog() == nullptr; });
+        }
+        if (command == L"threads") {
+            Print(std::to_wstring(target.ThreadCount()));
+            return true;
+        }
+        if (command == L"handles") {
+            Print(std::to_wstring(target.HandleCount()));
+            return true;
+        }
+        if (command == L"wait-threads-at-most" || command == L"wait-handles-at-most") {
+            const bool threads = command == L"wait-threads-at-most";
+            const long limit = TakeNumber();
+            const DWORD timeout = TakeNumber();
+            long seen = 0;
+            const bool reached = Poll(timeout, [&] {
+                seen = threads ? target.ThreadCount() : target.HandleCount();
+                return seen >= 0 && seen <= limit;
+            });
+            Print(std::to_wstring(seen));
+            return reached;
+        }
+        if (command == L"answers") {
+            return target.Answers(TakeNumber());
+        }
+        if (command == L"cycle") {
+            const int cycles = TakeNumber();
+            const DWORD start = GetTickCount();
+            for (int i = 0; i < cycles; ++i) {
+                const HWND button = target.Control(IDC_START);
+                const WPARAM press = MAKEWPARAM(IDC_START, BN_CLICKED);
+                SendMessageW(target.Panel(), WM_COMMAND, press, reinterpret_cast<LPARAM>(button));
+                SendMessageW(target.Panel(), WM_COMMAND, press, reinterpret_cast<LPARAM>(button));
+            }
+            Print(std::to_wstring(GetTickCount() - start));
+            return true;
+        }
+        if (command == L"sleep") {
+            Sleep(static_cast<DWORD>(TakeNumber()));
+            return true;
+        }
+        if (command == L"quit") {
+            return target.CloseAndWait(TakeNumber());
+        }
+        std::fprintf(stderr, "stwdrive: unknown command %ls\n", command.c_str());
+        return false;
+    }
+
+    int count;
+    wchar_t** arguments;
+    int next = 1;
+    Target target;
+};
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    return Driver(argc, argv).Run();
+}
