@@ -54,7 +54,6 @@ TEST_P(ResetCommand, RunsTheWholeSequenceAndComesBackOnTheNextLine) {
     sky.satellites[12] = {1, 1, 42, 50, 60};
     sky.beidouSatellites[7] = {1, 0, 30, 70, 80};
     sky.fixTexts.status[0] = u'A';
-    window.Panel().SetConsoleText(L"");
 
     const double start = NowMs();
     const LRESULT result = window.Send(reset.message);
@@ -152,7 +151,6 @@ TEST(FixedCommands, EchoThenWriteTheirSentenceExactly) {
     for (const Case& command : cases) {
         ControlTestWindow window;
         RecordingPort port;
-        window.Panel().SetConsoleText(L"");
         EXPECT_EQ(window.Send(command.message), 1) << command.message;
         EXPECT_EQ(port.Received(), command.bytes);
         EXPECT_EQ(window.ConsoleText(), kEcho);
@@ -195,7 +193,6 @@ TEST(SendCustom, SendsTheTextAsTypedWithCrLf) {
     for (const Case& custom : cases) {
         ControlTestWindow window;
         RecordingPort port;
-        window.Panel().SetConsoleText(L"");
         window.SetText(IDC_CUSTOM, custom.typed.c_str());
         EXPECT_EQ(window.Send(UM_SEND_CUSTOM), 1);
         EXPECT_EQ(port.Received(), custom.bytes) << custom.typed.size();
@@ -206,7 +203,6 @@ TEST(SendCustom, SendsTheTextAsTypedWithCrLf) {
 TEST(SendCustom, RefusesASentenceTooLongToSendWhole) {
     ControlTestWindow window;
     RecordingPort port;
-    window.Panel().SetConsoleText(L"");
     window.SetText(IDC_CUSTOM, std::wstring(254, L'x').c_str());
     EXPECT_EQ(window.Send(UM_SEND_CUSTOM), 0);
     EXPECT_EQ(port.Received(), "");
@@ -216,7 +212,6 @@ TEST(SendCustom, RefusesASentenceTooLongToSendWhole) {
 TEST(AutoSend, RepeatsTheSentenceEverySecondUntilUnchecked) {
     ControlTestWindow window;
     RecordingPort port;
-    window.Panel().SetConsoleText(L"");
     window.SetText(IDC_CUSTOM, L"$PMTK000*32");
     window.SetText(IDC_INTERVAL, L"1");
     window.SetChecked(IDC_AUTO, true);
@@ -237,7 +232,6 @@ TEST(AutoSend, RepeatsTheSentenceEverySecondUntilUnchecked) {
 TEST(AutoSend, EchoesEachTimeEvenWithTheWriteFailing) {
     ControlTestWindow window;
     BrokenPort port;
-    window.Panel().SetConsoleText(L"");
     window.SetText(IDC_INTERVAL, L"1");
     window.Post(UM_AUTO_SEND_ON);
     Pump(2500);
