@@ -1,0 +1,376 @@
+// The control panel with devices registered in the Wine prefix and a recording main window:
+// port discovery, the messages of every button and check box, and the opened and closed states.
+#include "PaneTestSupport.h"
+
+#include "app/Messages.h"
+#include "panel/ControlPanel.h"
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kPortsKey[] = L"System\\CurrentControlSet\\Enum\\ROOT\\PORTS\\";
+constexpr wchar_t kPortsClass[] = L"{4d36e978-e325-11ce-bfc1-08002be10318}";
+
+// A device present in the prefix for as long as the object lives.
+class RegisteredDevice {
+  public:
+    RegisteredDevice(const wchar_t* instance, const wchar_t* friendlyName,
+                     const wchar_t* description = nullptr)
+        : path(std::wstring(kPortsKey) + instance) {
+        HKEY key = nullptr;
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr);
+        SetText(key, L"FriendlyName", friendlyName);
+        SetText(key, L"ClassGUID", kPortsClass);
+        if (description) {
+            SetText(key, L"DeviceDesc", description);
+        }
+        RegCloseKey(key);
+    }
+    ~RegisteredDevice() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str()); }
+    RegisteredDevice(const RegisteredDevice&) = delete;
+    RegisteredDevice& operator=(const RegisteredDevice&) = delete;
+
+  private:
+    static void SetText(HKEY key, const wchar_t* name, const wchar_t* text) {
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                       static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
+    }
+
+    std::wstring path;
+};
+
+// Stands in for the main window: records the private messages in the order it handles them and
+// answers them; a successful toggle flips the panel's portOpen as the port toggle does.
+class RecordingOwner {
+  public:
+    RecordingOwner() {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"StellwenRecordingOwner";
+        RegisterClassExW(&windowClass);
+        window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                 nullptr, windowClass.hInstance, nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~RecordingOwner() { DestroyWindow(window); }
+    RecordingOwner(const RecordingOwner&) = delete;
+    RecordingOwner& operator=(const RecordingOwner&) = delete;
+
+    HWND window = nullptr;
+    ControlPanel* panel = nullptr;
+    LRESULT answer = 1;
+    std::vector<UINT> handled;
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<RecordingOwner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (!self || message < UM_TOGGLE_PORT || message > UM_GPS_ONLY) {
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+        self->handled.push_back(message);
+        if (message == UM_TOGGLE_PORT && self->answer) {
+            self->panel->portOpen = !self->panel->portOpen;
+        }
+        return self->answer;
+    }
+};
+
+std::wstring Text(HWND window) {
+    std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
+    text.resize(GetWindowTextW(window, &text[0], static_cast<int>(text.size())));
+    return text;
+}
+
+std::vector<std::wstring> Entries(HWND list) {
+    std::vector<std::wstring> entries;
+    const int count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::wstring entry(SendMessageW(list, CB_GETLBTEXTLEN, i, 0) + 1, L'\0');
+        entry.resize(SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&entry[0])));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// A child's window rectangle in its parent's client coordinates.
+RECT PlaceOf(HWND child) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+int Selected(HWND list) {
+    return static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
+}
+
+class ControlPanelTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { host = new HostWindow(580, 320); }
+    static void TearDownTestSuite() { delete host; }
+
+    void SetUp() override {
+        AppInstance = GetModuleHandleW(nullptr);
+        owner.panel = &panel;
+    }
+
+    void TearDown() override {
+        if (panel.hwnd) {
+            DestroyWindow(panel.hwnd);
+        }
+    }
+
+    // Created after the test has registered its devices, as the program is after boot.
+    void CreatePanel() {
+        ASSERT_TRUE(panel.Create(host->Get()));
+        panel.owner = owner.window;
+        SetWindowPos(panel.hwnd, nullptr, 0, 0, 580, 320, SWP_NOZORDER | SWP_SHOWWINDOW);
+        Pump();
+    }
+
+    void Click(int id) const {
+        SendMessageW(panel.hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(panel.Control(id)));
+    }
+
+    bool Enabled(int id) const { return IsWindowEnabled(panel.Control(id)) != 0; }
+
+    static HostWindow* host;
+    ControlPanel panel;
+    RecordingOwner owner;
+};
+
+HostWindow* ControlPanelTest::host = nullptr;
+
+TEST_F(ControlPanelTest, ListsComDevicesByWholeNameThenTheLogFileEntry) {
+    const RegisteredDevice bridge(L"4700", L"USB-SERIAL CH340 (COM7)");
+    const RegisteredDevice lowerCase(L"4701", L"Bench modem (com9)");
+    CreatePanel();
+
+    EXPECT_EQ(Entries(panel.Control(IDC_PORT)),
+              (std::vector<std::wstring>{L"USB-SERIAL CH340 (COM7)", L"Log File:"}));
+    EXPECT_EQ(Selected(panel.Control(IDC_PORT)), 0);
+    EXPECT_EQ(Entries(panel.Control(IDC_BAUD)),
+              (std::vector<std::wstring>{L"1200", L"2400", L"4800", L"9600", L"14400", L"19200",
+                                         L"38400", L"57600", L"115200"}));
+    EXPECT_EQ(Selected(panel.Control(IDC_BAUD)), 2);
+    EXPECT_EQ(Entries(panel.Control(IDC_FILTER_FIELD)),
+              (std::vector<std::wstring>{L"Height", L"Speed"}));
+    EXPECT_EQ(Entries(panel.Control(IDC_FILTER_OP)), (std::vector<std::wstring>{L"<", L"=", L">"}));
+
+    EXPECT_EQ(PlaceOf(panel.Control(IDC_PORT)).left, 100);
+    EXPECT_EQ(PlaceOf(panel.Control(IDC_PORT)).top, 0);
+    EXPECT_EQ(PlaceOf(panel.Control(IDC_PORT)).right, 540);
+    EXPECT_EQ(PlaceOf(panel.Control(IDC_BAUD)).left, 100);
+    EXPECT_EQ(PlaceOf(panel.Control(IDC_BAUD)).top, 30);
+    EXPECT_EQ(PlaceOf(panel.Control(IDC_BAUD)).right, 240);
+}
+
+TEST_F(ControlPanelTest, WithoutPortsTheListHoldsOnlyTheLogFileEntry) {
+    CreatePanel();
+
+    EXPECT_EQ(Entries(panel.Control(IDC_PORT)), std::vector<std::wstring>{L"Log File:"});
+    EXPECT_EQ(Selected(panel.Control(IDC_PORT)), 0);
+
+    Click(IDC_SCAN);
+    EXPECT_TRUE(Entries(panel.Control(IDC_PORT)).empty());
+    EXPECT_EQ(Text(panel.Control(IDC_PORT)), L"No Com Port Find!!");
+}
+
+TEST_F(ControlPanelTest, ConsoleIsAReadOnlyRichEditAtItsPlace) {
+    CreatePanel();
+    ASSERT_NE(panel.console, nullptr);
+
+    wchar_t className[32] = {};
+    GetClassNameW(panel.console, className, 32);
+    EXPECT_STREQ(className, L"RICHEDIT");
+    const LONG style = GetWindowLongW(panel.console, GWL_STYLE);
+    EXPECT_EQ(style & (ES_READONLY | ES_MULTILINE | WS_VISIBLE),
+              ES_READONLY | ES_MULTILINE | WS_VISIBLE);
+    const RECT place = PlaceOf(panel.console);
+    EXPECT_EQ(std::vector<LONG>({place.left, place.top, place.right, place.bottom}),
+              std::vector<LONG>({20, 100, 550, 290}));
+    EXPECT_EQ(panel.charFormat.cbSize, 92u);
+    EXPECT_GT(panel.charFormat.yHeight, 0) << "read from the console";
+}
+
+struct ScanCase {
+    const wchar_t* description; // of the second port; "GPS Receiver" ends the list there
+    std::vector<std::wstring> entries;
+    int selected;
+};
+
+TEST_F(ControlPanelTest, HiddenScanListsPortAndDescriptionAndPrefersAReceiver) {
+    const ScanCase cases[] = {
+        {L"GPS Receiver", {L"COM7  USB-SERIAL CH340", L"COM12  GPS Receiver"}, 1},
+        {L"Bench Port", {L"COM7  USB-SERIAL CH340", L"COM12  Bench Port", L"Log File:"}, 0},
+    };
+    for (const ScanCase& c : cases) {
+        const RegisteredDevice bridge(L"4700", L"USB-SERIAL CH340 (COM7)");
+        const RegisteredDevice receiver(L"4702", L"Bench receiver (COM12)", c.description);
+        CreatePanel();
+
+        Click(IDC_SCAN);
+        EXPECT_EQ(Entries(panel.Control(IDC_PORT)), c.entries);
+        EXPECT_EQ(Selected(panel.Control(IDC_PORT)), c.selected);
+        EXPECT_TRUE(Enabled(IDC_SCAN));
+        EXPECT_TRUE(Enabled(IDC_START));
+        DestroyWindow(panel.hwnd);
+    }
+}
+
+TEST_F(ControlPanelTest, HiddenScanDoesNothingWhileAPortIsOpen) {
+    const RegisteredDevice bridge(L"4700", L"USB-SERIAL CH340 (COM7)");
+    CreatePanel();
+    panel.portOpen = 1;
+
+    Click(IDC_SCAN);
+    EXPECT_EQ(Entries(panel.Control(IDC_PORT)),
+              (std::vector<std::wstring>{L"USB-SERIAL CH340 (COM7)", L"Log File:"}));
+}
+
+TEST_F(ControlPanelTest, CheckBoxesPostSwitchOnWhenCheckedAndTheNextNumberWhenUnchecked) {
+    CreatePanel();
+    const std::pair<int, UINT> boxes[] = {{IDC_VTG, 2732},
+                                          {IDC_POWER_SAVE, 2728},
+                                          {IDC_WAAS, 2730},
+                                          {IDC_LOG, 2735},
+                                          {IDC_AUTO, 2738}};
+    for (const auto& [id, switchOn] : boxes) {
+        for (const bool checked : {true, false}) {
+            SCOPED_TRACE("control " + std::to_string(id) + (checked ? " checked" : " unchecked"));
+            owner.handled.clear();
+            SendMessageW(panel.Control(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+            Click(id);
+            EXPECT_TRUE(owner.handled.empty()) << "posted, so handled after the click returns";
+            Pump();
+            EXPECT_EQ(owner.handled, std::vector<UINT>{checked ? switchOn : switchOn + 1});
+        }
+    }
+}
+
+TEST_F(ControlPanelTest, QuickLogClicksAreHandledInOrder) {
+    CreatePanel();
+    SendMessageW(panel.Control(IDC_LOG), BM_CLICK, 0, 0);
+    SendMessageW(panel.Control(IDC_LOG), BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_EQ(owner.handled, (std::vector<UINT>{UM_LOG_OPEN, UM_LOG_CLOSE}));
+}
+
+struct ButtonCase {
+    int id;
+    UINT message;
+    const wchar_t* error; // the console's text when the main window answers 0
+};
+
+TEST_F(ControlPanelTest, ButtonsSendTheirMessageAndShowTheErrorOnAFailedAnswer) {
+    CreatePanel();
+    const ButtonCase cases[] = {
+        {IDC_START, UM_TOGGLE_PORT, L"ComPort ERROR!!"},
+        {IDC_COLD_START, UM_COLD_START, L"Reset ERROR!!"},
+        {IDC_FACTORY_RESET, UM_FACTORY_RESET, L"Reset ERROR!!"},
+        {IDC_SEND, UM_SEND_CUSTOM, L"Send ERROR!!"},
+        {IDC_GET_VERSION, UM_GET_VERSION, nullptr},
+        {IDC_GPS_ONLY, UM_GPS_ONLY, nullptr},
+    };
+    const std::wstring earlier = L"$GPGGA,,,,,,0,00,,,M,,M,,*66\r";
+    for (const ButtonCase& c : cases) {
+        for (const LRESULT answer : {0, 1}) {
+            if (c.id == IDC_START && answer) {
+                continue; // a successful toggle changes the panel; the next test covers it
+            }
+            SCOPED_TRACE("control " + std::to_string(c.id) + " answer " + std::to_string(answer));
+            panel.SetConsoleText(earlier.c_str());
+            owner.answer = answer;
+            owner.handled.clear();
+            Click(c.id);
+            EXPECT_EQ(owner.handled, std::vector<UINT>{c.message}) << "sent, handled at once";
+            EXPECT_EQ(Text(panel.console), answer || !c.error ? earlier : c.error);
+        }
+    }
+    EXPECT_FALSE(panel.portOpen);
+    EXPECT_EQ(Text(panel.Control(IDC_START)), L"Start GPS");
+}
+
+TEST_F(ControlPanelTest, ResetButtonsEmptyTheVersionFieldsWhateverTheAnswer) {
+    CreatePanel();
+    for (const int id : {IDC_COLD_START, IDC_FACTORY_RESET}) {
+        for (const LRESULT answer : {0, 1}) {
+            panel.SetControlText(IDC_CORE_VERSION, L"core 1.2");
+            panel.SetControlText(IDC_FW_VERSION, L"AXN_3.8_3333");
+            panel.SetControlText(IDC_P_VERSION, L"P 2");
+            owner.answer = answer;
+            Click(id);
+            EXPECT_EQ(Text(panel.Control(IDC_FW_VERSION)), L"");
+            EXPECT_EQ(Text(panel.Control(IDC_P_VERSION)), L"");
+            EXPECT_EQ(Text(panel.Control(IDC_CORE_VERSION)), L"core 1.2");
+        }
+    }
+}
+
+TEST_F(ControlPanelTest, OpenedAndClosedSequencesSetTheControlsAndTheConsole) {
+    CreatePanel();
+    const int enabledWhileOpen[] = {IDC_COLD_START, IDC_FACTORY_RESET, IDC_VTG,
+                                    IDC_POWER_SAVE, IDC_WAAS,          IDC_GET_VERSION,
+                                    IDC_GPS_ONLY,   IDC_SEND,          IDC_CUSTOM};
+    const int disabledWhileOpen[] = {IDC_SCAN, IDC_PORT, IDC_BAUD};
+    // Controls neither sequence touches, set against their template state.
+    const int untouched[] = {IDC_LOG, IDC_AUTO, IDC_INTERVAL, IDC_LOG_NAME, IDC_SNR_OFFSET};
+    for (const int id : untouched) {
+        EnableWindow(panel.Control(id), !Enabled(id));
+    }
+    std::vector<bool> untouchedBefore;
+    for (const int id : untouched) {
+        untouchedBefore.push_back(Enabled(id));
+    }
+    const auto untouchedNow = [&] {
+        std::vector<bool> now;
+        for (const int id : untouched) {
+            now.push_back(Enabled(id));
+        }
+        return now;
+    };
+    panel.AppendToConsole(L"before opening\r\n");
+    for (const int id : {IDC_CORE_VERSION, IDC_FW_VERSION, IDC_P_VERSION}) {
+        panel.SetControlText(id, L"1.0");
+    }
+
+    Click(IDC_START);
+    ASSERT_TRUE(panel.portOpen);
+    EXPECT_EQ(Text(panel.Control(IDC_START)), L"Close GPS");
+    for (const int id : enabledWhileOpen) {
+        EXPECT_TRUE(Enabled(id)) << "control " << id;
+    }
+    for (const int id : disabledWhileOpen) {
+        EXPECT_FALSE(Enabled(id)) << "control " << id;
+    }
+    for (const int id : {IDC_CORE_VERSION, IDC_FW_VERSION, IDC_P_VERSION}) {
+        EXPECT_EQ(Text(panel.Control(id)), L"") << "control " << id;
+    }
+    EXPECT_EQ(Text(panel.console), L"");
+    EXPECT_EQ(untouchedNow(), untouchedBefore);
+
+    panel.AppendToConsole(L"while open\r\n");
+    Click(IDC_START);
+    ASSERT_FALSE(panel.portOpen);
+    EXPECT_EQ(Text(panel.Control(IDC_START)), L"Start GPS");
+    for (const int id : enabledWhileOpen) {
+        EXPECT_FALSE(Enabled(id)) << "control " << id;
+    }
+    for (const int id : disabledWhileOpen) {
+        EXPECT_TRUE(Enabled(id)) << "control " << id;
+    }
+    EXPECT_EQ(Text(panel.console), L"while open\r\n");
+    EXPECT_EQ(untouchedNow(), untouchedBefore);
+}
+
+} // namespace
