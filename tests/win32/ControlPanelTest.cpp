@@ -373,4 +373,68 @@ TEST_F(ControlPanelTest, OpenedAndClosedSequencesSetTheControlsAndTheConsole) {
     EXPECT_EQ(untouchedNow(), untouchedBefore);
 }
 
+COLORREF LineColor(HWND console, int line) {
+    const LRESULT start = SendMessageW(console, EM_LINEINDEX, line, 0);
+    SendMessageW(console, EM_SETSEL, start, start + 1);
+    CHARFORMATW format{};
+    format.cbSize = sizeof format;
+    SendMessageW(console, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    return format.crTextColor;
+}
+
+bool RedrawOn(HWND window) {
+    return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+TEST_F(ControlPanelTest, ConsoleKeepsEveryLineInOrderAndColourAcrossFrames) {
+    CreatePanel();
+    const auto colorOf = [](int line) { return line % 3 == 0 ? RGB(255, 0, 0) : RGB(0, 0, 0); };
+    std::wstring expected;
+    for (int line = 0; line < 200; ++line) {
+        const std::wstring text = L"$GPGSV,3,1,12,line " + std::to_wstring(line) + L"\r\n";
+        panel.SetConsoleColor(colorOf(line));
+        panel.AppendToConsole(text.c_str());
+        expected += text;
+        if (line == 100) {
+            Pump(150); // a frame ends midway
+        }
+    }
+    EXPECT_EQ(Text(panel.console), expected);
+    EXPECT_EQ(panel.ConsoleLineCount(), 201);
+    Pump(150);
+    for (const int line : {0, 1, 2, 99, 100, 101, 198, 199}) {
+        EXPECT_EQ(LineColor(panel.console, line), colorOf(line)) << "line " << line;
+    }
+}
+
+TEST_F(ControlPanelTest, ConsoleRepaintsOnceAFrameWithTheLastLineInView) {
+    CreatePanel();
+    for (int line = 0; line < 60; ++line) {
+        panel.SetConsoleColor(line == 59 ? RGB(255, 0, 0) : RGB(0, 0, 0));
+        panel.AppendToConsole(
+            L"$GPGGA,120000.000,4807.0381,N,01131.0002,E,1,08,0.9,545.4,M,,,,*2B\r\n");
+    }
+    EXPECT_FALSE(RedrawOn(panel.console)) << "no repaint before the frame ends";
+    EXPECT_EQ(Capture(panel.console).CountIn({0, 0, 530, 190}, RGB(255, 0, 0)), 0);
+
+    Pump(150);
+    ASSERT_TRUE(RedrawOn(panel.console));
+    EXPECT_GT(SendMessageW(panel.console, EM_GETFIRSTVISIBLELINE, 0, 0), 40);
+    EXPECT_GT(Capture(panel.console).CountIn({0, 0, 530, 190}, RGB(255, 0, 0)), 0)
+        << "the last line, red, is on screen";
+}
+
+TEST_F(ControlPanelTest, SettingTheConsoleTextShowsAtOnceAndEndsThePendingFrame) {
+    CreatePanel();
+    panel.AppendToConsole(L"$GPRMC,,V,,,,,,,,,,N*53\r\n");
+    panel.SetConsoleText(L"ComPort ERROR!!");
+    EXPECT_TRUE(RedrawOn(panel.console));
+    EXPECT_EQ(Text(panel.console), L"ComPort ERROR!!");
+
+    panel.AppendToConsole(L"next\r\n");
+    Pump(150);
+    EXPECT_TRUE(RedrawOn(panel.console));
+    EXPECT_NE(Text(panel.console).find(L"next\r\n"), std::wstring::npos);
+}
+
 } // namespace
