@@ -21,6 +21,7 @@ run_preset() {
     if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs"; } >"$log" 2>&1; then
         tail -n 60 "$log"
         summary+=("$preset: build FAILED")
+        failed=$((failed + 1)) # a build that fails counts as one failed test
         return 1
     fi
     echo "==== $preset: test"

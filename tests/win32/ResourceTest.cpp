@@ -1,6 +1,8 @@
 // The resources as the running program sees them: templates, pictures, strings, accelerators.
 #include "res/resource.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
