@@ -4,17 +4,17 @@
 
 #include <windows.h>
 
-// Owns a pen, brush or bitmap and deletes it at the end of the scope.
-template <typename Handle> class ScopedGdiObject {
+// Owns a GDI handle and hands it to Release at the end of the scope.
+template <typename Handle, auto Release> class ScopedGdi {
   public:
-    explicit ScopedGdiObject(Handle handle) : handle(handle) {}
-    ~ScopedGdiObject() {
+    explicit ScopedGdi(Handle handle) : handle(handle) {}
+    ~ScopedGdi() {
         if (handle) {
-            DeleteObject(handle);
+            Release(handle);
         }
     }
-    ScopedGdiObject(const ScopedGdiObject&) = delete;
-    ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
+    ScopedGdi(const ScopedGdi&) = delete;
+    ScopedGdi& operator=(const ScopedGdi&) = delete;
 
     Handle Get() const { return handle; }
 
@@ -22,23 +22,10 @@ template <typename Handle> class ScopedGdiObject {
     Handle handle;
 };
 
-// Owns a memory device context made compatible with another one.
-class ScopedMemoryDc {
-  public:
-    explicit ScopedMemoryDc(HDC compatibleWith) : dc(CreateCompatibleDC(compatibleWith)) {}
-    ~ScopedMemoryDc() {
-        if (dc) {
-            DeleteDC(dc);
-        }
-    }
-    ScopedMemoryDc(const ScopedMemoryDc&) = delete;
-    ScopedMemoryDc& operator=(const ScopedMemoryDc&) = delete;
-
-    HDC Get() const { return dc; }
-
-  private:
-    HDC dc;
-};
+// A pen, brush or bitmap.
+template <typename Handle> using ScopedGdiObject = ScopedGdi<Handle, DeleteObject>;
+// A memory device context, made with CreateCompatibleDC.
+using ScopedMemoryDc = ScopedGdi<HDC, DeleteDC>;
 
 // Selects an object into a device context and puts the previous one back at the end of the scope.
 class ScopedSelection {

@@ -114,7 +114,7 @@ void SkyView::OnPaint(HWND window) {
 }
 
 void SkyView::Paint(HDC dc, const RECT& client) {
-    const ScopedMemoryDc memory(dc);
+    const ScopedMemoryDc memory(CreateCompatibleDC(dc));
     const ScopedGdiObject<HBITMAP> bitmap(
         CreateCompatibleBitmap(dc, client.right - client.left, client.bottom - client.top));
     const ScopedSelection selection(memory.Get(), bitmap.Get());
@@ -183,7 +183,7 @@ void SkyView::DrawSatellite(HDC dc, const SatelliteRecord& record, int index, PO
 }
 
 void SkyView::DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop) {
-    const ScopedMemoryDc memory(dc);
+    const ScopedMemoryDc memory(CreateCompatibleDC(dc));
     const ScopedSelection selection(memory.Get(), bitmap);
     BITMAP size{};
     GetObjectW(bitmap, sizeof size, &size);

@@ -328,10 +328,6 @@ TEST_F(ControlPanelTest, OpenedAndClosedSequencesSetTheControlsAndTheConsole) {
     for (const int id : untouched) {
         EnableWindow(panel.Control(id), !Enabled(id));
     }
-    std::vector<bool> untouchedBefore;
-    for (const int id : untouched) {
-        untouchedBefore.push_back(Enabled(id));
-    }
     const auto untouchedNow = [&] {
         std::vector<bool> now;
         for (const int id : untouched) {
@@ -339,6 +335,7 @@ TEST_F(ControlPanelTest, OpenedAndClosedSequencesSetTheControlsAndTheConsole) {
         }
         return now;
     };
+    const std::vector<bool> untouchedBefore = untouchedNow();
     panel.AppendToConsole(L"before opening\r\n");
     for (const int id : {IDC_CORE_VERSION, IDC_FW_VERSION, IDC_P_VERSION}) {
         panel.SetControlText(id, L"1.0");

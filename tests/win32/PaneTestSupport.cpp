@@ -30,7 +30,7 @@ Pixels ReadPixels(HDC source, int width, int height) {
     void* bits = nullptr;
     const ScopedGdiObject<HBITMAP> section(
         CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const ScopedMemoryDc memory(source);
+    const ScopedMemoryDc memory(CreateCompatibleDC(source));
     const ScopedSelection selection(memory.Get(), section.Get());
     BitBlt(memory.Get(), 0, 0, width, height, source, 0, 0, SRCCOPY);
     GdiFlush();
@@ -118,7 +118,7 @@ Pixels Capture(HWND window) {
 
 std::vector<bool> TextMask(const std::vector<PlacedText>& texts, const RECT& region, UINT format) {
     HDC screen = GetDC(nullptr);
-    const ScopedMemoryDc memory(screen);
+    const ScopedMemoryDc memory(CreateCompatibleDC(screen));
     const ScopedGdiObject<HBITMAP> bitmap(
         CreateCompatibleBitmap(screen, region.right, region.bottom));
     ReleaseDC(nullptr, screen);

@@ -102,7 +102,7 @@ class SkyViewTest : public ::testing::Test {
         HDC screen = GetDC(nullptr);
         HBITMAP bitmap = CreateCompatibleBitmap(screen, 155, 155);
         {
-            const ScopedMemoryDc memory(screen);
+            const ScopedMemoryDc memory(CreateCompatibleDC(screen));
             const ScopedSelection selection(memory.Get(), bitmap);
             const ScopedGdiObject<HBRUSH> navy(CreateSolidBrush(kNavy));
             FillRect(memory.Get(), &kPicture, navy.Get());
