@@ -1,6 +1,7 @@
 #include "nmea/FieldTable.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -10,13 +11,9 @@ bool IsBlank(char16_t c) {
 
 } // namespace
 
-bool IsLineEnd(char16_t c) {
-    return c == u'\0' || c == u'\r' || c == u'\n';
-}
-
 const char16_t* CopyField(const char16_t* p, char16_t* slot, int slotWidth) {
     int used = 0;
-    for (; !IsLineEnd(*p) && *p != u',' && *p != u'*'; ++p) {
+    for (; !EndsField(*p); ++p) {
         if (used < slotWidth - 1) {
             slot[used++] = *p;
         }
@@ -85,9 +82,10 @@ size_t TextLength(const char16_t* text) {
 
 size_t CopyText(char16_t* target, size_t capacity, const char16_t* text) {
     size_t n = 0;
-    for (; n + 1 < capacity && text[n] != u'\0'; ++n) {
-        target[n] = text[n];
+    while (n + 1 < capacity && text[n] != u'\0') {
+        ++n;
     }
+    std::memcpy(target, text, n * sizeof(char16_t));
     target[n] = u'\0';
     return n;
 }

@@ -16,7 +16,16 @@ template <int SlotCount, int SlotWidth> struct FieldTable {
 
 // A field ends at ",", "*" or the end of the line: CR, or for a line without one its LF or
 // terminator, so the LF never becomes part of a field.
-bool IsLineEnd(char16_t c);
+inline bool IsLineEnd(char16_t c) {
+    return c == u'\0' || c == u'\r' || c == u'\n';
+}
+
+// The line ends and ",", "*" in one test: all of them are below 64.
+inline bool EndsField(char16_t c) {
+    constexpr uint64_t kEnds = uint64_t{1} << u'\0' | uint64_t{1} << u'\n' | uint64_t{1} << u'\r' |
+                               uint64_t{1} << u',' | uint64_t{1} << u'*';
+    return c < 64 && ((kEnds >> c) & 1) != 0;
+}
 
 // Copies one field into a slot, cut to fit; returns where the field ended.
 const char16_t* CopyField(const char16_t* p, char16_t* slot, int slotWidth);

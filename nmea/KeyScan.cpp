@@ -11,23 +11,25 @@ bool StartsWith(const char16_t* text, const char16_t* key) {
     return true;
 }
 
+// Index of the lowest set bit of a non-zero mask (de Bruijn multiplication: portable, branchless).
+int LowestBit(uint32_t mask) {
+    constexpr int kPositions[32] = {0,  1,  28, 2,  29, 14, 24, 3, 30, 22, 20, 15, 25, 17, 4,  8,
+                                    31, 27, 13, 23, 21, 19, 16, 7, 26, 12, 18, 6,  11, 5,  10, 9};
+    return kPositions[((mask & (0u - mask)) * 0x077CB531u) >> 27];
+}
+
 } // namespace
 
-uint32_t FindKeys(const char16_t* text, const char16_t* const* keys, int count) {
-    // Most characters of a sentence begin no key; a 128-bit set of first letters skips them.
-    uint64_t firstLetters[2] = {0, 0};
-    for (int i = 0; i < count; ++i) {
-        const char16_t c = keys[i][0];
-        firstLetters[c >> 6] |= uint64_t{1} << (c & 63);
-    }
+uint32_t KeyScan::Find(const char16_t* text) const {
     uint32_t found = 0;
-    for (; *text != u'\0'; ++text) {
-        const char16_t c = *text;
-        if (c >= 128 || ((firstLetters[c >> 6] >> (c & 63)) & 1) == 0) {
+    for (char16_t c = *text; c != u'\0'; c = *++text) {
+        if (c >= kAscii || keysStartingWith[c] == 0 || text[1] >= kAscii) {
             continue;
         }
-        for (int i = 0; i < count; ++i) {
-            if ((found & (uint32_t{1} << i)) == 0 && StartsWith(text, keys[i])) {
+        for (uint32_t candidates = keysStartingWith[c] & keysWithSecond[text[1]] & ~found;
+             candidates != 0; candidates &= candidates - 1) {
+            const int i = LowestBit(candidates);
+            if (StartsWith(text + 2, keys[i] + 2)) {
                 found |= uint32_t{1} << i;
             }
         }

@@ -1,12 +1,34 @@
-// Finds which of a few short keys occur anywhere in a line, in one pass over the line.
+// Finds which of a fixed set of short keys occur anywhere in a line, in one pass over the line.
 #pragma once
 
 #include <cstdint>
 
-// Bit i of the result is set when keys[i] occurs in text; count is at most 32.
-uint32_t FindKeys(const char16_t* text, const char16_t* const* keys, int count);
+class KeyScan {
+  public:
+    static constexpr int kMaxKeys = 32;
 
-template <int N> uint32_t FindKeys(const char16_t* text, const char16_t* const (&keys)[N]) {
-    static_assert(N <= 32, "one bit per key");
-    return FindKeys(text, keys, N);
-}
+    // keys: count (at most kMaxKeys) ASCII texts of at least two characters that outlive
+    // the scan.
+    constexpr KeyScan(const char16_t* const* keys, int count) : keys(keys) {
+        for (int i = 0; i < count && i < kMaxKeys; ++i) {
+            const char16_t first = keys[i][0];
+            const char16_t second = keys[i][1];
+            if (first < kAscii && second < kAscii) {
+                keysStartingWith[first] |= uint32_t{1} << i;
+                keysWithSecond[second] |= uint32_t{1} << i;
+            }
+        }
+    }
+
+    // Bit i of the result is set when key i occurs in text.
+    uint32_t Find(const char16_t* text) const;
+
+  private:
+    static constexpr int kAscii = 128;
+
+    const char16_t* const* keys;
+    // Keys by their first and second characters, so most characters of a line cost one or two
+    // look-ups and only a key that matches both is compared in full.
+    uint32_t keysStartingWith[kAscii]{};
+    uint32_t keysWithSecond[kAscii]{};
+};

@@ -31,19 +31,25 @@ constexpr Route kRoutes[] = {
 };
 constexpr int kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
 
-struct RouteKeys {
-    const char16_t* keys[kRouteCount];
-    constexpr RouteKeys() : keys{} {
+// Reply keys follow the routes in one scan of the line.
+enum ReplyKey { kWaasEnable = kRouteCount, kWaasDisable, kVersion, kVersion2, kPmtk705, kKeyCount };
+
+struct SentenceKeys {
+    const char16_t* keys[kKeyCount];
+    constexpr SentenceKeys() : keys{} {
         for (int i = 0; i < kRouteCount; ++i) {
             keys[i] = kRoutes[i].key;
         }
+        keys[kWaasEnable] = u"WAAS Enable";
+        keys[kWaasDisable] = u"WAAS Disable";
+        keys[kVersion] = u"Version";
+        keys[kVersion2] = u"Version2";
+        keys[kPmtk705] = u"$PMTK705";
     }
 };
-constexpr RouteKeys kRouteKeys;
-
-enum ReplyKey { kWaasEnable, kWaasDisable, kVersion, kVersion2, kPmtk705 };
-constexpr const char16_t* kReplyKeys[] = {u"WAAS Enable", u"WAAS Disable", u"Version", u"Version2",
-                                          u"$PMTK705"};
+constexpr SentenceKeys kSentenceKeys;
+static_assert(kKeyCount <= KeyScan::kMaxKeys, "one bit per key");
+constexpr KeyScan kKeyScan(kSentenceKeys.keys, kKeyCount);
 
 bool Has(uint32_t found, int key) {
     return (found >> key) & 1;
@@ -82,7 +88,8 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
         reenablePending = 0;
     }
 
-    TakeReplies(copy);
+    const uint32_t found = kKeyScan.Find(copy);
+    TakeReplies(copy, found);
 
     // The checksum decides colour and logging only; a red line is still decoded.
     if (ChecksumPasses(copy, len)) {
@@ -101,7 +108,7 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     if (ttffStart == 0) {
         ttffStart = host.TickCount();
     } else {
-        Dispatch(copy);
+        Dispatch(copy, found);
     }
 
     if (host.ConsoleLineCount() > kConsoleLineLimit) {
@@ -117,8 +124,7 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     return 1;
 }
 
-void SentenceIntake::TakeReplies(const char16_t* copy) {
-    const uint32_t found = FindKeys(copy, kReplyKeys);
+void SentenceIntake::TakeReplies(const char16_t* copy, uint32_t found) {
     if (Has(found, kWaasEnable)) {
         host.SetWaasChecked(true);
     } else if (Has(found, kWaasDisable)) {
@@ -144,8 +150,7 @@ void SentenceIntake::TakeReplies(const char16_t* copy) {
     }
 }
 
-void SentenceIntake::Dispatch(const char16_t* copy) {
-    const uint32_t found = FindKeys(copy, kRouteKeys.keys);
+void SentenceIntake::Dispatch(const char16_t* copy, uint32_t found) {
     int row = 0;
     while (row < kRouteCount && !Has(found, row)) {
         ++row;

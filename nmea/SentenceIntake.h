@@ -36,8 +36,9 @@ class SentenceIntake {
         int32_t usedCleared = 0;
     };
 
-    void TakeReplies(const char16_t* copy);
-    void Dispatch(const char16_t* copy);
+    // found: the keys of the line, as the intake's key scan reports them.
+    void TakeReplies(const char16_t* copy, uint32_t found);
+    void Dispatch(const char16_t* copy, uint32_t found);
     void MarkEpoch();
     void DecodeRmc(const char16_t* line);
     void RecordFirstFix();

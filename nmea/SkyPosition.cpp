@@ -7,6 +7,26 @@ namespace {
 constexpr double kCentre = 77.0;
 constexpr double kPixelsPerDegree = 0.7;
 constexpr double kRadiansPerDegree = 0.01745327777777778; // 3.14159 / 180, as the plot was drawn
+constexpr int kFullCircle = 360;
+
+// cos and sin of (A - 90) degrees for the azimuths receivers send, computed exactly as for
+// any other azimuth, so a look-up gives the same bits as the call.
+struct AzimuthTable {
+    double cosine[kFullCircle];
+    double sine[kFullCircle];
+    AzimuthTable() {
+        for (int a = 0; a < kFullCircle; ++a) {
+            const double angle = (a - 90.0) * kRadiansPerDegree;
+            cosine[a] = std::cos(angle);
+            sine[a] = std::sin(angle);
+        }
+    }
+};
+
+const AzimuthTable& Azimuths() {
+    static const AzimuthTable table;
+    return table;
+}
 
 // Out-of-range angles from a garbled line must not make the conversion undefined.
 int32_t Truncate(double value) {
@@ -23,6 +43,15 @@ int32_t Truncate(double value) {
 
 SkyPoint SkyPosition(int32_t elevation, int32_t azimuth) {
     const double r = (90.0 - elevation) * kPixelsPerDegree;
-    const double a = (azimuth - 90.0) * kRadiansPerDegree;
-    return {Truncate(r * std::cos(a) + kCentre), Truncate(r * std::sin(a) + kCentre)};
+    double cosine = 0.0;
+    double sine = 0.0;
+    if (azimuth >= 0 && azimuth < kFullCircle) {
+        cosine = Azimuths().cosine[azimuth];
+        sine = Azimuths().sine[azimuth];
+    } else {
+        const double angle = (azimuth - 90.0) * kRadiansPerDegree;
+        cosine = std::cos(angle);
+        sine = std::sin(angle);
+    }
+    return {Truncate(r * cosine + kCentre), Truncate(r * sine + kCentre)};
 }

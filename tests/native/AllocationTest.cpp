@@ -1,0 +1,58 @@
+// The intake must not touch the heap per line: it runs for every received line on the UI thread.
+#include "LineFile.h"
+#include "ReplayHost.h"
+#include "nmea/SentenceIntake.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+TEST(Allocation, NoHeapAllocationPerLine) {
+    std::vector<std::u16string> lines = ReadLines(STELLWEN_MIXED_LOG);
+    ASSERT_EQ(lines.size(), 240u);
+    // Replies and an over-long line take paths of their own.
+    lines.push_back(u"$PMTK705,AXN_2.51_3339,0003,20120213,1.0*4F\r\n");
+    lines.push_back(u"$PMTK,Version2: 3.5,WAAS Enable*00\r\n");
+    lines.push_back(std::u16string(400, u'G') + u"\r\n");
+
+    SkyData sky{};
+    ReplayHost host;
+    SentenceIntake intake(sky, host);
+    const long before = allocations;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const std::u16string& line : lines) {
+            intake.ParseSentence(line.c_str());
+            host.tick += ReplayHost::kTickPerLine;
+        }
+    }
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(host.black + host.red + host.green, 3 * static_cast<long long>(lines.size()));
+    EXPECT_EQ(sky.beidouSatellites[14].inView, 1) << "the log was decoded";
+}
+
+} // namespace
