@@ -41,12 +41,6 @@ WINEDEBUG=-all
 STELLWEN_EXE=$exe
 export DISPLAY WINEPREFIX WINEDEBUG STELLWEN_EXE
 
-# A Wine virtual desktop draws the window frame, which no window manager would draw here.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x660 /f >/dev/null 2>&1
-wineserver -k
-wineserver -w
-
 if [ $# -eq 0 ]; then
     set -- wine "$exe"
 fi

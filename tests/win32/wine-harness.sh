@@ -44,6 +44,11 @@ start() {
         cat "$state/wineboot.log" >&2
         return 1
     fi
+    # Unmanaged windows: Wine draws their frames itself and, with no window manager to answer,
+    # does not wait on one each time a window is hidden or destroyed.
+    DISPLAY=$(cat "$state/display.tmp") WINEPREFIX="$state/prefix" WINEDEBUG=-all \
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        >>"$state/wineboot.log" 2>&1 </dev/null
     WINEPREFIX="$state/prefix" wineserver -w
     # The display file last: its presence tells the test wrapper that everything is ready.
     mv "$state/display.tmp" "$state/display"
