@@ -78,7 +78,16 @@ class LogFile : public ::testing::Test {
         window.Panel().EnableControl(IDC_SNR_OFFSET, true);
     }
 
+    // The logs go beside the test program; none is left behind.
+    void TearDown() override {
+        window.Send(UM_LOG_CLOSE);
+        for (const std::wstring& name : names) {
+            DeleteFileW(LogPath(name).c_str());
+        }
+    }
+
     void OpenLog(const wchar_t* name, const wchar_t* mod = L"") {
+        names.emplace_back(name);
         window.SetText(IDC_LOG_NAME, name);
         window.SetText(IDC_SNR_OFFSET, mod);
         window.SetChecked(IDC_LOG, true);
@@ -100,6 +109,7 @@ class LogFile : public ::testing::Test {
     }
 
     ControlTestWindow window;
+    std::vector<std::wstring> names;
 };
 
 TEST_F(LogFile, OpensBesideTheProgramWithItsByteOrderMarkAndLocksItsFields) {
@@ -127,7 +137,7 @@ TEST_F(LogFile, OpensBesideTheProgramWithItsByteOrderMarkAndLocksItsFields) {
 }
 
 TEST_F(LogFile, AnEmptyNameGivesTheBareSuffix) {
-    const std::wstring path = ProgramFolder() + L"\\_log.txt";
+    const std::wstring path = LogPath(L"");
     DeleteFileW(path.c_str());
     OpenLog(L"");
     EXPECT_EQ(FileBytes(path), kByteOrderMark);
