@@ -1,14 +1,13 @@
 // stellwen-replay: decodes a recorded NMEA file the way the program decodes its port, and
-// prints the decoded state as JSON lines at every GGA line and at the end.
+// prints the decoded state as JSON lines at every epoch (each GGA line the intake decodes, when
+// the sky view would be repainted) and at the end.
 #include "ReplayHost.h"
 #include "StateJson.h"
-#include "nmea/FieldTable.h"
 #include "nmea/SentenceIntake.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -17,60 +16,76 @@ namespace {
 constexpr size_t kLineBufferSize = 512;
 constexpr size_t kMaxLineCharacters = kLineBufferSize - 2;
 constexpr size_t kReadChunk = 1 << 16;
-constexpr size_t kFlushAt = 1 << 16;
 
 class Replay {
   public:
-    Replay() : intake(sky, host) { ClearSkyData(sky); }
+    Replay() : intake(sky, host), json(stdout) { ClearSkyData(sky); }
 
     void Take(const unsigned char* bytes, size_t count) {
-        for (size_t i = 0; i < count; ++i) {
-            // Sign extension: bytes 0x80 to 0xFF become 0xFF80 to 0xFFFF.
-            const char16_t c =
-                static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(bytes[i])));
-            if (c == u'\n') {
-                line[length++] = c;
-                line[length] = u'\0';
-                Deliver();
-                length = 0;
-            } else if (length < kMaxLineCharacters) {
-                line[length++] = c;
-            } else {
-                length = 0;
-            }
+        while (count > 0) {
+            const void* lineFeed = std::memchr(bytes, '\n', count);
+            const size_t take =
+                lineFeed != nullptr
+                    ? static_cast<size_t>(static_cast<const unsigned char*>(lineFeed) - bytes) + 1
+                    : count;
+            Collect(bytes, take);
+            bytes += take;
+            count -= take;
         }
     }
 
-    void Finish() {
-        AppendStateJson(out, "end", lines, sky, host);
-        Flush();
+    bool Finish() {
+        json.Write("end", lines, sky, host);
+        return json.Flush();
     }
 
   private:
+    // Sign extension, as the port reader does: bytes 0x80 to 0xFF become 0xFF80 to 0xFFFF.
+    static char16_t Widen(unsigned char byte) {
+        return static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(byte)));
+    }
+
+    // bytes: part of one line, ending with its LF if that is in this part.
+    void Collect(const unsigned char* bytes, size_t count) {
+        const bool endsLine = bytes[count - 1] == '\n';
+        if (length + count <= kMaxLineCharacters + (endsLine ? 1 : 0)) {
+            for (size_t i = 0; i < count; ++i) {
+                line[length + i] = Widen(bytes[i]);
+            }
+            length += count;
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                if (bytes[i] == '\n' || length < kMaxLineCharacters) {
+                    line[length++] = Widen(bytes[i]);
+                } else {
+                    length = 0;
+                }
+            }
+        }
+        if (length > 0 && line[length - 1] == u'\n') {
+            line[length] = u'\0';
+            Deliver();
+            length = 0;
+        }
+    }
+
     void Deliver() {
         intake.ParseSentence(line);
         host.tick += ReplayHost::kTickPerLine;
         ++lines;
-        if (FindText(line, u"GGA") != nullptr) {
-            AppendStateJson(out, "epoch", lines, sky, host);
-            if (out.size() >= kFlushAt) {
-                Flush();
-            }
+        if (host.epochEnded) {
+            host.epochEnded = false;
+            json.Write("epoch", lines, sky, host);
         }
-    }
-
-    void Flush() {
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        out.clear();
     }
 
     SkyData sky{};
     ReplayHost host;
     SentenceIntake intake;
+    StateJson json;
     char16_t line[kLineBufferSize];
     size_t length = 0;
     long long lines = 0;
-    std::string out;
 };
 
 } // namespace
@@ -98,6 +113,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stellwen-replay: cannot read %s\n", argv[1]);
         return 1;
     }
-    replay.Finish();
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (!replay.Finish()) {
+        std::fprintf(stderr, "stellwen-replay: cannot write the output\n");
+        return 1;
+    }
+    return 0;
 }

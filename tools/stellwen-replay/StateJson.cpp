@@ -1,107 +1,102 @@
 #include "StateJson.h"
 
-#include <cstdio>
+#include <cstring>
 
-namespace {
+void StateJson::Raw(const char* text) {
+    const size_t n = std::strlen(text);
+    std::memcpy(buffer + used, text, n);
+    used += n;
+}
 
-void AppendString(std::string& out, const char16_t* text) {
-    out += '"';
+void StateJson::Number(const char* name, long long value) {
+    Raw(name);
+    // Digits backwards into a small buffer: this runs for every satellite of every epoch.
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    unsigned long long magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        *--p = '-';
+    }
+    std::memcpy(buffer + used, p, static_cast<size_t>(end - p));
+    used += static_cast<size_t>(end - p);
+}
+
+void StateJson::Text(const char* name, const char16_t* text) {
+    Raw(name);
+    buffer[used++] = '"';
     for (; *text != u'\0'; ++text) {
         const char16_t c = *text;
         if (c == u'"' || c == u'\\') {
-            out += '\\';
-            out += static_cast<char>(c);
+            buffer[used++] = '\\';
+            buffer[used++] = static_cast<char>(c);
         } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
+            buffer[used++] = static_cast<char>(c);
         } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
-            out += escape;
+            used += static_cast<size_t>(std::snprintf(buffer + used, 7, "\\u%04X", unsigned{c}));
         }
     }
-    out += '"';
+    buffer[used++] = '"';
 }
 
-void AppendField(std::string& out, const char* name, const char16_t* text) {
-    out += '"';
-    out += name;
-    out += "\":";
-    AppendString(out, text);
-}
-
-void AppendNumber(std::string& out, const char* name, long long value) {
-    out += '"';
-    out += name;
-    out += "\":";
-    out += std::to_string(value);
-}
-
-void AppendTable(std::string& out, const char* name, const SatelliteTable& table) {
-    out += '"';
-    out += name;
-    out += "\":[";
-    bool first = true;
+void StateJson::Table(const char* name, const SatelliteTable& table) {
+    Raw(name);
+    buffer[used++] = '[';
+    const char* separator = "{";
     for (int n = 0; n < kSatelliteNumbers; ++n) {
         const SatelliteRecord& r = table[n];
         if (r.inView == 0) {
             continue;
         }
-        out += first ? "{" : ",{";
-        first = false;
-        AppendNumber(out, "prn", n);
-        out += ',';
-        AppendNumber(out, "used", r.used);
-        out += ',';
-        AppendNumber(out, "snr", r.snr);
-        out += ',';
-        AppendNumber(out, "x", r.x);
-        out += ',';
-        AppendNumber(out, "y", r.y);
-        out += '}';
+        Raw(separator);
+        separator = ",{";
+        Number("\"prn\":", n);
+        Number(",\"used\":", r.used);
+        Number(",\"snr\":", r.snr);
+        Number(",\"x\":", r.x);
+        Number(",\"y\":", r.y);
+        buffer[used++] = '}';
     }
-    out += ']';
+    buffer[used++] = ']';
 }
 
-} // namespace
-
-void AppendStateJson(std::string& out, const char* event, long long line, const SkyData& sky,
-                     const ReplayHost& host) {
+void StateJson::Write(const char* event, long long line, const SkyData& sky,
+                      const ReplayHost& host) {
+    if (kBufferSize - used < kLargestState) {
+        Flush();
+    }
     const FixTexts& t = sky.fixTexts;
-    out += "{\"event\":\"";
-    out += event;
-    out += "\",";
-    AppendNumber(out, "line", line);
-    out += ",\"fix\":{";
-    AppendField(out, "status", t.status);
-    out += ',';
-    AppendField(out, "date", t.date);
-    out += ',';
-    AppendField(out, "time", t.time);
-    out += ',';
-    AppendField(out, "latitude", t.latitude);
-    out += ',';
-    AppendField(out, "northSouth", t.northSouth);
-    out += ',';
-    AppendField(out, "longitude", t.longitude);
-    out += ',';
-    AppendField(out, "eastWest", t.eastWest);
-    out += ',';
-    AppendField(out, "speed", t.speed);
-    out += ',';
-    AppendField(out, "course", t.course);
-    out += ',';
-    AppendField(out, "hdop", t.hdop);
-    out += ',';
-    AppendField(out, "pdop", t.pdop);
-    out += "},";
-    AppendTable(out, "satellites", sky.satellites);
-    out += ',';
-    AppendTable(out, "beidouSatellites", sky.beidouSatellites);
-    out += ",\"lines\":{";
-    AppendNumber(out, "black", host.black);
-    out += ',';
-    AppendNumber(out, "red", host.red);
-    out += ',';
-    AppendNumber(out, "green", host.green);
-    out += "}}\n";
+    Raw("{\"event\":\"");
+    Raw(event);
+    Number("\",\"line\":", line);
+    Text(",\"fix\":{\"status\":", t.status);
+    Text(",\"date\":", t.date);
+    Text(",\"time\":", t.time);
+    Text(",\"latitude\":", t.latitude);
+    Text(",\"northSouth\":", t.northSouth);
+    Text(",\"longitude\":", t.longitude);
+    Text(",\"eastWest\":", t.eastWest);
+    Text(",\"speed\":", t.speed);
+    Text(",\"course\":", t.course);
+    Text(",\"hdop\":", t.hdop);
+    Text(",\"pdop\":", t.pdop);
+    Table("},\"satellites\":", sky.satellites);
+    Table(",\"beidouSatellites\":", sky.beidouSatellites);
+    Number(",\"lines\":{\"black\":", host.black);
+    Number(",\"red\":", host.red);
+    Number(",\"green\":", host.green);
+    Raw("}}\n");
+}
+
+bool StateJson::Flush() {
+    if (used > 0 && std::fwrite(buffer, 1, used, file) != used) {
+        failed = true;
+    }
+    used = 0;
+    return !failed && std::fflush(file) == 0;
 }

@@ -1,11 +1,32 @@
-// The decoded state as one JSON object on one line.
+// Writes the decoded state as one JSON object a line, buffered, to a file.
 #pragma once
 
 #include "ReplayHost.h"
 #include "skyview/SkyData.h"
 
-#include <string>
+#include <cstdio>
 
-// event is "epoch" or "end"; line counts the lines handed to the intake so far.
-void AppendStateJson(std::string& out, const char* event, long long line, const SkyData& sky,
-                     const ReplayHost& host);
+class StateJson {
+  public:
+    explicit StateJson(std::FILE* file) : file(file) {}
+
+    // event is "epoch" or "end"; line counts the lines handed to the intake so far.
+    void Write(const char* event, long long line, const SkyData& sky, const ReplayHost& host);
+    // Returns false when the file reports a write error.
+    bool Flush();
+
+  private:
+    // One state with both tables full stays well below this.
+    static constexpr size_t kBufferSize = 1 << 17;
+    static constexpr size_t kLargestState = 1 << 15;
+
+    void Raw(const char* text);
+    void Number(const char* name, long long value);
+    void Text(const char* name, const char16_t* text);
+    void Table(const char* name, const SatelliteTable& table);
+
+    std::FILE* file;
+    char buffer[kBufferSize];
+    size_t used = 0;
+    bool failed = false;
+};
