@@ -1,6 +1,7 @@
 #include "nmea/Checksum.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -19,16 +20,31 @@ int DigitValue(char16_t c) {
     return low;
 }
 
+// Exclusive-or of the low bytes of units [begin, end), four units at a time: the exclusive-or
+// of whole units keeps each low byte in its own lane, and folding the lanes combines them.
+uint8_t LowByteXor(const char16_t* line, size_t begin, size_t end) {
+    uint64_t lanes = 0;
+    size_t i = begin;
+    for (; i + 4 <= end; i += 4) {
+        uint64_t block = 0;
+        std::memcpy(&block, line + i, sizeof block);
+        lanes ^= block;
+    }
+    lanes ^= lanes >> 32;
+    lanes ^= lanes >> 16;
+    uint8_t running = static_cast<uint8_t>(lanes & 0xFF);
+    for (; i < end; ++i) {
+        running ^= static_cast<uint8_t>(line[i] & 0xFF);
+    }
+    return running;
+}
+
 } // namespace
 
 bool ChecksumPasses(const char16_t* line, size_t len) {
     if (len < 5 || line[len - 5] != u'*') {
         return false;
     }
-    uint8_t running = 0;
-    for (size_t i = 1; i + 5 < len; ++i) {
-        running ^= static_cast<uint8_t>(line[i] & 0xFF);
-    }
     const int sum = 16 * DigitValue(line[len - 4]) + DigitValue(line[len - 3]);
-    return static_cast<uint8_t>(sum & 0xFF) == running;
+    return static_cast<uint8_t>(sum & 0xFF) == LowByteXor(line, 1, len - 5);
 }

@@ -72,14 +72,6 @@ bool ReadNumberAt(const char16_t* field, int k, int32_t& target) {
     return ReadNumber(field + k, target);
 }
 
-size_t TextLength(const char16_t* text) {
-    size_t n = 0;
-    while (text[n] != u'\0') {
-        ++n;
-    }
-    return n;
-}
-
 size_t CopyText(char16_t* target, size_t capacity, const char16_t* text) {
     size_t n = 0;
     while (n + 1 < capacity && text[n] != u'\0') {
@@ -88,17 +80,4 @@ size_t CopyText(char16_t* target, size_t capacity, const char16_t* text) {
     std::memcpy(target, text, n * sizeof(char16_t));
     target[n] = u'\0';
     return n;
-}
-
-const char16_t* FindText(const char16_t* text, const char16_t* needle) {
-    for (; *text != u'\0'; ++text) {
-        size_t i = 0;
-        while (needle[i] != u'\0' && text[i] == needle[i]) {
-            ++i;
-        }
-        if (needle[i] == u'\0') {
-            return text;
-        }
-    }
-    return nullptr;
 }

@@ -49,17 +49,12 @@ inline bool IsEmpty(const char16_t* text) {
     return text[0] == u'\0';
 }
 
-size_t TextLength(const char16_t* text);
-
 // Copies as much of the text as fits, always terminated; returns the length copied.
 size_t CopyText(char16_t* target, size_t capacity, const char16_t* text);
 
 template <size_t N> size_t CopyText(char16_t (&target)[N], const char16_t* text) {
     return CopyText(target, N, text);
 }
-
-// First occurrence of needle in text, or nullptr.
-const char16_t* FindText(const char16_t* text, const char16_t* needle);
 
 using RmcTable = FieldTable<13, 48>;
 using GsaTable = FieldTable<19, 48>;

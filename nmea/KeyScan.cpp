@@ -13,8 +13,9 @@ bool StartsWith(const char16_t* text, const char16_t* key) {
 
 // Index of the lowest set bit of a non-zero mask (de Bruijn multiplication: portable, branchless).
 int LowestBit(uint32_t mask) {
-    constexpr int kPositions[32] = {0,  1,  28, 2,  29, 14, 24, 3, 30, 22, 20, 15, 25, 17, 4,  8,
-                                    31, 27, 13, 23, 21, 19, 16, 7, 26, 12, 18, 6,  11, 5,  10, 9};
+    static constexpr int kPositions[32] = {0,  1,  28, 2,  29, 14, 24, 3,  30, 22, 20,
+                                           15, 25, 17, 4,  8,  31, 27, 13, 23, 21, 19,
+                                           16, 7,  26, 12, 18, 6,  11, 5,  10, 9};
     return kPositions[((mask & (0u - mask)) * 0x077CB531u) >> 27];
 }
 

@@ -15,15 +15,13 @@ constexpr size_t kMaxLineCharacters = kLineBufferSize - 2;
 constexpr uint32_t kTickPerLine = 700;
 
 // Every text the decoders write must stay terminated within its capacity.
-template <size_t N> void CheckTerminated(const char16_t (&text)[N])
-{
-    if (TextLength(text) >= N) {
+template <size_t N> void CheckTerminated(const char16_t (&text)[N]) {
+    if (std::char_traits<char16_t>::length(text) >= N) {
         std::abort();
     }
 }
 
-void CheckFixTexts(const FixTexts& t)
-{
+void CheckFixTexts(const FixTexts& t) {
     CheckTerminated(t.date);
     CheckTerminated(t.time);
     CheckTerminated(t.course);
@@ -39,8 +37,7 @@ void CheckFixTexts(const FixTexts& t)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SkyData sky{};
     ReplayHost host;
     SentenceIntake intake(sky, host);

@@ -42,7 +42,8 @@ TEST(SplitFields, StoresFieldsAsTheRulesSay) {
         {u"\r\n", {u"", u"old", u"old", u"old", u"old"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Slots(c.line), c.slots) << std::string(c.line, c.line + TextLength(c.line));
+        EXPECT_EQ(Slots(c.line), c.slots)
+            << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
     }
 }
 
@@ -96,9 +97,11 @@ TEST(Checksum, FollowsTheLineRule) {
         {u"$:*3:\r\n", true},
         // Only the low 8 bits of a sign-extended byte count.
         {u"$\xFFC1*C1\r\n", true},
+        {u"$\xFFC1\xFF80\xFF80\xFF80\xFF80\xFF80\xFF80*C1\r\n", true},
+        {u"$\xFFC1\xFF80\xFF80\xFF80\xFF80\xFF80*C1\r\n", false},
     };
     for (const Case& c : cases) {
-        const size_t len = TextLength(c.line);
+        const size_t len = std::char_traits<char16_t>::length(c.line);
         EXPECT_EQ(ChecksumPasses(c.line, len), c.passes) << std::string(c.line, c.line + len);
     }
 }
@@ -141,7 +144,7 @@ TEST(SplitSatelliteFields, CountsOnlyWholeSatellitesBeforeTheChecksum) {
     for (const Case& c : cases) {
         GsvTable fields;
         EXPECT_EQ(SplitSatelliteFields(c.line, fields), c.satellites)
-            << std::string(c.line, c.line + TextLength(c.line));
+            << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
     }
 }
 
