@@ -111,17 +111,34 @@ TEST_P(ObjectDialogProcTest, BindsAtInitDialogAndNeverPassesOnSetFont) {
     DestroyWindow(dialog);
 }
 
+// Counts how often the dialog manager calls the dialog procedure for one message.
+int dialogProcCalls = 0;
+
+INT_PTR CALLBACK CountingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    ++dialogProcCalls;
+    return ObjectDialogProc(dialog, message, wParam, lParam);
+}
+
 // Without an object the default goes through DefDlgProcW, which calls the dialog procedure
-// again; that must end instead of recursing until the stack is gone.
-TEST_P(ObjectDialogProcTest, UnboundDialogAnswersWithoutRecursing) {
+// again; that second call must end the chain (Wine would cut an endless one off by itself only
+// at its recursion limit).
+TEST_P(ObjectDialogProcTest, UnboundDialogGetsItsDefaultWithoutRecursing) {
     const HWND dialog = CreateDialogFor(nullptr);
     ASSERT_NE(dialog, nullptr);
+    SetWindowLongPtrW(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(CountingDialogProc));
+
+    dialogProcCalls = 0;
     EXPECT_EQ(SendMessageW(dialog, WM_USER + 7, 0, 0), 0);
-    EXPECT_EQ(SendMessageW(dialog, WM_SETFONT, 0, FALSE), 0);
+    EXPECT_EQ(dialogProcCalls, 2);
+
+    dialogProcCalls = 0;
     SendMessageW(dialog, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"unbound"));
+    EXPECT_EQ(dialogProcCalls, 2);
     wchar_t text[16] = {};
     GetWindowTextW(dialog, text, 16);
     EXPECT_STREQ(text, L"unbound");
+
+    EXPECT_EQ(SendMessageW(dialog, WM_SETFONT, 0, FALSE), 0);
     DestroyWindow(dialog);
 }
 
