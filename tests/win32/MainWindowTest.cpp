@@ -108,6 +108,58 @@ TEST_F(MainWindowTest, PanelTakesTheUpperPartAndSkyViewReachesPastTheBottom) {
     EXPECT_TRUE(GetWindowLongW(skyView, GWL_STYLE) & WS_VISIBLE);
 }
 
+// Pixels of a window's client area as the screen shows them, 32 bits each.
+std::vector<COLORREF> ReadPixels(HWND window, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HDC memory = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(memory, dib);
+    const HDC screen = GetDC(window);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    ReleaseDC(window, screen);
+    GdiFlush();
+    const auto* words = static_cast<const DWORD*>(bits);
+    std::vector<COLORREF> pixels(words, words + width * height);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(dib);
+    for (COLORREF& pixel : pixels) {
+        pixel = RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel)) & 0xFFFFFF;
+    }
+    return pixels;
+}
+
+// OnCreate hands bitmap 102 to the sky view, which shows it in its top left corner.
+TEST_F(MainWindowTest, SkyViewShowsTheBackgroundPicture) {
+    ShowWindow(window, SW_SHOWNA);
+    UpdateWindow(window);
+    DrainMessages();
+    const HBITMAP picture = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_SKY));
+    ASSERT_NE(picture, nullptr);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, picture);
+
+    constexpr int kSize = 155;
+    const std::vector<COLORREF> shown = ReadPixels(skyView, kSize, kSize);
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            differing += shown[y * kSize + x] != GetPixel(dc, x, y);
+        }
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(shown[77 * kSize + 77], RGB(255, 255, 255));
+}
+
 TEST_F(MainWindowTest, UnusedPrivateMessageGetsTheDefaultAnswer) {
     EXPECT_EQ(SendMessageW(window, 2727, 1, 2), 0);
     EXPECT_TRUE(IsWindow(window));
