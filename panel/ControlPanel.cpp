@@ -9,8 +9,8 @@
 
 #include <commctrl.h>
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 

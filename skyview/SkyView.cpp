@@ -2,14 +2,13 @@
 // painted off-screen and copied to the window in one go so that it never flickers.
 #include "skyview/SkyView.h"
 
+#include "app/Messages.h"
 #include "control/LogFile.h"
 #include "res/resource.h"
 #include "skyview/ScopedGdi.h"
 #include "skyview/SkyGeometry.h"
 
 #include <cwchar>
-
-extern HINSTANCE AppInstance;
 
 namespace {
 
