@@ -27,7 +27,7 @@ constexpr const wchar_t* kWaasOffSentence = L"$PSRF151,00*0E";
 constexpr const wchar_t* kVtgOnSentence = L"$PSRF103,05,00,01,01*20";
 constexpr const wchar_t* kVtgOffSentence = L"$PSRF103,05,00,00,01*21";
 
-constexpr int kTitleCapacity = 512;
+constexpr int kStringCapacity = 512;
 constexpr UINT kSettleMilliseconds = 2000;
 // A new device needs a moment before it can be opened.
 constexpr DWORD kArrivalPauseMilliseconds = 500;
@@ -54,10 +54,10 @@ MainWindow::~MainWindow() = default;
 
 int MainWindow::Create(HINSTANCE instance, int showCommand) {
     AppInstance = instance;
-    wchar_t className[kTitleCapacity] = {};
-    wchar_t title[kTitleCapacity] = {};
-    LoadStringW(instance, IDS_APP_TITLE, className, kTitleCapacity);
-    LoadStringW(instance, IDS_APP_TITLE, title, kTitleCapacity);
+    wchar_t className[kStringCapacity] = {};
+    wchar_t title[kStringCapacity] = {};
+    LoadStringW(instance, IDS_APP_TITLE, className, kStringCapacity);
+    LoadStringW(instance, IDS_APP_TITLE, title, kStringCapacity);
     RegisterWindowClass(instance, className);
     const HWND window =
         CreateWindowExW(0, className, title, WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
