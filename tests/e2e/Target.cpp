@@ -51,6 +51,49 @@ class OwnedHandle {
     HANDLE handle;
 };
 
+// SYSTEM_HANDLE_INFORMATION (class 16) of NtQuerySystemInformation.
+struct SystemHandleEntry {
+    ULONG ownerProcessId;
+    BYTE objectType;
+    BYTE flags;
+    USHORT handle;
+    void* object;
+    ACCESS_MASK access;
+};
+struct SystemHandleTable {
+    ULONG count;
+    SystemHandleEntry entries[1];
+};
+constexpr ULONG kSystemHandleInformation = 16;
+constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+constexpr size_t kMaxTableBytes = size_t{64} << 20;
+
+long CountHandlesInSystemTable(DWORD processId) {
+    using QueryFunction = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    if (!query) {
+        return -1;
+    }
+    std::vector<BYTE> table(size_t{1} << 20);
+    LONG status;
+    ULONG needed = 0;
+    while ((status = query(kSystemHandleInformation, table.data(), static_cast<ULONG>(table.size()),
+                           &needed)) == kInfoLengthMismatch &&
+           table.size() < kMaxTableBytes) {
+        table.resize(table.size() * 2);
+    }
+    if (status != 0) {
+        return -1;
+    }
+    const auto& handles = *reinterpret_cast<const SystemHandleTable*>(table.data());
+    long count = 0;
+    for (ULONG i = 0; i < handles.count; ++i) {
+        count += handles.entries[i].ownerProcessId == processId;
+    }
+    return count;
+}
+
 } // namespace
 
 bool Target::Find() {
@@ -83,8 +126,12 @@ std::wstring Target::Text(HWND window) {
 }
 
 long Target::CountPixels(HWND window, COLORREF color) {
+    RECT windowArea{};
+    GetWindowRect(window, &windowArea);
+    // Only what is on the screen can be read back (the sky pane reaches below a small screen).
+    const RECT screenArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     RECT area{};
-    GetWindowRect(window, &area);
+    IntersectRect(&area, &windowArea, &screenArea);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0) {
@@ -138,7 +185,8 @@ long Target::HandleCount() const {
     if (!process.Valid() || !GetProcessHandleCount(process.Get(), &count)) {
         return -1;
     }
-    return static_cast<long>(count);
+    // Wine answers 0 for any process but the caller's own; the system's handle table knows.
+    return count > 0 ? static_cast<long>(count) : CountHandlesInSystemTable(processId);
 }
 
 bool Target::Answers(DWORD timeoutMs) const {

@@ -22,6 +22,7 @@
 //   wait-pixels console|sky RRGGBB N TIMEOUT   wait until at least N such pixels show
 //   dialog-open PATH TIMEOUT      in the open-file dialog, enter PATH and press OK
 //   dialog-cancel TIMEOUT         cancel the open-file dialog
+//   repaint console|sky           ask the pane to paint itself again
 //   threads | handles             print the process's thread or handle count
 //   wait-threads-at-most N TIMEOUT / wait-handles-at-most N TIMEOUT
 //   answers TIMEOUT               fail unless the main window answers a message in time
@@ -225,6 +226,10 @@ class Driver {
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
             return Poll(timeout, [] { return FileDialog() == nullptr; });
+        }
+        if (command == L"repaint") {
+            return RedrawWindow(Pane(Take()), nullptr, nullptr,
+                                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN) != 0;
         }
         if (command == L"threads") {
             Print(std::to_wstring(target.ThreadCount()));

@@ -8,6 +8,21 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+namespace {
+
+constexpr int kHangUpPollMs = 20;
+
+struct Speed {
+    speed_t code;
+    long baud;
+};
+constexpr Speed kSpeeds[] = {{B1200, 1200},   {B2400, 2400},   {B4800, 4800},   {B9600, 9600},
+                             {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200}};
+
+} // namespace
+
 bool Link::OpenPty(const std::string& path) {
     Close();
     fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -22,6 +37,12 @@ bool Link::OpenPty(const std::string& path) {
     tcsetattr(fd, TCSANOW, &mode);
     slavePath = ptsname(fd);
     pty = true;
+    // Until its slave has been opened once, a master does not report the hang-up that tells
+    // PeerPresent that nobody listens.
+    const int slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+    if (slave >= 0) {
+        close(slave);
+    }
     linkPath = path;
     if (!linkPath.empty()) {
         unlink(linkPath.c_str());
@@ -103,7 +124,8 @@ void Link::Read(std::string& received, int timeoutMs) {
     pollfd input{fd, POLLIN, 0};
     if (poll(&input, 1, timeoutMs) <= 0 || (input.revents & POLLIN) == 0) {
         if (input.revents & POLLHUP) {
-            usleep(static_cast<useconds_t>(timeoutMs) * 1000); // nobody has the port open
+            // Nobody has the port open; look again soon so an opening is seen at once.
+            usleep(static_cast<useconds_t>(std::min(timeoutMs, kHangUpPollMs)) * 1000);
         }
         return;
     }
@@ -112,4 +134,18 @@ void Link::Read(std::string& received, int timeoutMs) {
     if (n > 0) {
         received.append(buffer, static_cast<size_t>(n));
     }
+}
+
+long Link::LineSpeed() const {
+    termios mode{};
+    if (fd < 0 || tcgetattr(fd, &mode) != 0) {
+        return 0;
+    }
+    const speed_t code = cfgetospeed(&mode);
+    for (const Speed& speed : kSpeeds) {
+        if (speed.code == code) {
+            return speed.baud;
+        }
+    }
+    return 0;
 }

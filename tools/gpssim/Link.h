@@ -21,6 +21,9 @@ class Link {
     // Waits up to timeoutMs for received bytes and appends them to `received`.
     void Read(std::string& received, int timeoutMs);
 
+    // The speed the other side set on the line, in baud; 0 when unknown.
+    long LineSpeed() const;
+
     const std::string& SlavePath() const { return slavePath; }
 
   private:

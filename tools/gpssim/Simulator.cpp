@@ -152,6 +152,12 @@ int Simulator::RunOnLine() {
             nextEpoch = Seconds() + kFirstEpochAfterOpen;
         }
         peerWasPresent = peerPresent;
+        const long speed = link.LineSpeed();
+        if (peerPresent && speed != lineSpeed) {
+            lineSpeed = speed;
+            std::printf("gpssim: line at %ld baud\n", speed);
+            std::fflush(stdout);
+        }
 
         const double now = Seconds();
         if (now >= nextEpoch) {

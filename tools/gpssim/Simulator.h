@@ -35,4 +35,5 @@ class Simulator {
     std::string received;
     long sentenceCount = 0;
     bool hungUp = false;
+    long lineSpeed = 0;
 };

@@ -1,0 +1,112 @@
+#!/bin/bash
+# Helpers of the end-to-end test scripts (and the demo). Source this file, then:
+#   e2e_init NAME        the harness's display and prefix (STELLWEN_WINE_HOME), a fresh $WORK
+#                        folder under $E2E_WORK, and an exit trap that ends every process that
+#                        these helpers started, also when the script fails
+#   register_port        lists "$PORT_NAME" among the prefix's present devices
+#   sim_start ARGS...    gpssim on a pty linked as COM7 (so "$PORT_NAME" opens it), recording
+#                        what it receives in $WORK/received.txt; its output is in $WORK/sim.log
+#   sim_wait_log TEXT    waits until gpssim's output contains TEXT
+#   app_start            starts stellwen.exe and waits for its window
+#   drive ARGS...        runs stwdrive.exe (see stwdrive.cpp for its commands); its output is in
+#                        $DRIVE_OUT, one result per line, and is also printed
+#   result N             line N of the last drive's output
+#   check CONDITION TEXT fails the test with TEXT unless the shell condition holds
+# Environment (set by CTest): E2E_BIN (stellwen.exe, stwdrive.exe), E2E_WORK, GPSSIM,
+# STELLWEN_WINE_HOME. Wine output always goes to files: its helpers keep pipes open.
+
+PORT_NAME="USB-SERIAL CH340 (COM7)"
+PORTS_KEY='HKLM\System\CurrentControlSet\Enum\ROOT\PORTS\0000'
+PORTS_CLASS='{4d36e978-e325-11ce-bfc1-08002be10318}'
+SIM_PID=
+APP_PID=
+
+e2e_world() {
+    if [ -n "${STELLWEN_WINE_HOME:-}" ]; then
+        DISPLAY=$(cat "$STELLWEN_WINE_HOME/display")
+        WINEPREFIX="$STELLWEN_WINE_HOME/prefix"
+    fi
+    export DISPLAY WINEPREFIX
+    export WINEDEBUG=-all
+}
+
+e2e_init() {
+    e2e_world
+    WORK="$E2E_WORK/$1"
+    rm -rf "$WORK"
+    mkdir -p "$WORK"
+    DRIVE_OUT="$WORK/drive.out"
+    trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+        drive quit 5000 >/dev/null 2>&1 || kill "$APP_PID" 2>/dev/null
+        wait "$APP_PID" 2>/dev/null
+    fi
+    sim_stop
+}
+
+register_port() {
+    wine reg add "$PORTS_KEY" /v FriendlyName /d "$PORT_NAME" /f >"$WINEPREFIX/reg.log" 2>&1 &&
+        wine reg add "$PORTS_KEY" /v ClassGUID /d "$PORTS_CLASS" /f >>"$WINEPREFIX/reg.log" 2>&1
+}
+
+sim_start() {
+    sim_stop
+    local link="$WINEPREFIX/dosdevices/com7"
+    rm -f "$link"
+    "$GPSSIM" --link "$link" --record "$WORK/received.txt" "$@" >"$WORK/sim.log" 2>&1 &
+    SIM_PID=$!
+    for _ in $(seq 200); do
+        [ -L "$link" ] && return 0
+        kill -0 "$SIM_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "gpssim did not start:" >&2
+    cat "$WORK/sim.log" >&2
+    return 1
+}
+
+sim_stop() {
+    if [ -n "$SIM_PID" ]; then
+        kill "$SIM_PID" 2>/dev/null
+        wait "$SIM_PID" 2>/dev/null
+        SIM_PID=
+    fi
+}
+
+sim_wait_log() {
+    for _ in $(seq 600); do
+        grep -q -- "$1" "$WORK/sim.log" && return 0
+        sleep 0.05
+    done
+    echo "gpssim never said: $1" >&2
+    return 1
+}
+
+app_start() {
+    wine "$E2E_BIN/stellwen.exe" >"$WORK/app.log" 2>&1 &
+    APP_PID=$!
+    drive find 60000
+}
+
+drive() {
+    local status=0
+    wine "$E2E_BIN/stwdrive.exe" "$@" >"$DRIVE_OUT" 2>"$WORK/drive.err" || status=$?
+    cat "$DRIVE_OUT"
+    if [ "$status" -ne 0 ]; then
+        echo "stwdrive $*: $(cat "$WORK/drive.err")" >&2
+    fi
+    return "$status"
+}
+
+result() { sed -n "${1}p" "$DRIVE_OUT" | tr -d '\r'; }
+
+check() {
+    if ! eval "$1"; then
+        echo "FAILED: $2" >&2
+        exit 1
+    fi
+    echo "ok: $2"
+}
