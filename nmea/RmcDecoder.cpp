@@ -79,6 +79,18 @@ bool FormatAngle(char16_t* field, size_t fieldSize, int degreeDigits) {
     return true;
 }
 
+// "%.Nd/%.2d/%.2d" with N digits first and any separator: the shape of the date and time texts.
+template <size_t Size>
+void FormatTriple(char16_t (&text)[Size], int first, int firstDigits, const char16_t* separator,
+                  int second, int third) {
+    TextBuilder(text)
+        .AppendNumber(first, firstDigits)
+        .Append(separator)
+        .AppendNumber(second, 2)
+        .Append(separator)
+        .AppendNumber(third, 2);
+}
+
 } // namespace
 
 // $GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55
@@ -98,18 +110,8 @@ void SentenceIntake::DecodeRmc(const char16_t* line) {
     if (!IsEmpty(field[kDate]) && !IsEmpty(field[kTime]) &&
         ReadUtc(field[kDate], field[kTime], utc)) {
         gpsTime = host.UtcToLocal(utc);
-        TextBuilder(texts.date)
-            .AppendNumber(gpsTime.year, 4)
-            .Append(u"/")
-            .AppendNumber(gpsTime.month, 2)
-            .Append(u"/")
-            .AppendNumber(gpsTime.day, 2);
-        TextBuilder(texts.time)
-            .AppendNumber(gpsTime.hour, 2)
-            .Append(u":")
-            .AppendNumber(gpsTime.minute, 2)
-            .Append(u":")
-            .AppendNumber(gpsTime.second, 2);
+        FormatTriple(texts.date, gpsTime.year, 4, u"/", gpsTime.month, gpsTime.day);
+        FormatTriple(texts.time, gpsTime.hour, 2, u":", gpsTime.minute, gpsTime.second);
     }
 
     CopyText(texts.course, IsEmpty(field[kCourse]) ? u"0" : field[kCourse]);

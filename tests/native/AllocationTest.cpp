@@ -1,34 +1,10 @@
 // The intake must not touch the heap per line: it runs for every received line on the UI thread.
+#include "CountingAllocator.h"
 #include "LineFile.h"
 #include "ReplayHost.h"
 #include "nmea/SentenceIntake.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -43,14 +19,14 @@ TEST(Allocation, NoHeapAllocationPerLine) {
     SkyData sky{};
     ReplayHost host;
     SentenceIntake intake(sky, host);
-    const long before = allocations;
+    const long before = AllocationCount();
     for (int pass = 0; pass < 3; ++pass) {
         for (const std::u16string& line : lines) {
             intake.ParseSentence(line.c_str());
             host.tick += ReplayHost::kTickPerLine;
         }
     }
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_EQ(host.black + host.red + host.green, 3 * static_cast<long long>(lines.size()));
     EXPECT_EQ(sky.beidouSatellites[14].inView, 1) << "the log was decoded";
 }

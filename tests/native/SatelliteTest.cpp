@@ -8,24 +8,22 @@
 
 namespace {
 
-std::vector<int> InView(const SatelliteTable& table) {
+std::vector<int> Flagged(const SatelliteTable& table, uint8_t SatelliteRecord::*flag) {
     std::vector<int> numbers;
     for (int n = 0; n < kSatelliteNumbers; ++n) {
-        if (table[n].inView != 0) {
+        if (table[n].*flag != 0) {
             numbers.push_back(n);
         }
     }
     return numbers;
 }
 
+std::vector<int> InView(const SatelliteTable& table) {
+    return Flagged(table, &SatelliteRecord::inView);
+}
+
 std::vector<int> Used(const SatelliteTable& table) {
-    std::vector<int> numbers;
-    for (int n = 0; n < kSatelliteNumbers; ++n) {
-        if (table[n].used != 0) {
-            numbers.push_back(n);
-        }
-    }
-    return numbers;
+    return Flagged(table, &SatelliteRecord::used);
 }
 
 std::u16string Text(const char16_t* text) {
