@@ -154,10 +154,15 @@ HostWindow* ControlPanelTest::host = nullptr;
 TEST_F(ControlPanelTest, ListsComDevicesByWholeNameThenTheLogFileEntry) {
     const RegisteredDevice bridge(L"4700", L"USB-SERIAL CH340 (COM7)");
     const RegisteredDevice lowerCase(L"4701", L"Bench modem (com9)");
+    // The name is read into 400 bytes: 199 characters and the terminator fit, 200 do not.
+    const std::wstring fits = std::wstring(192, L'A') + L" (COM5)";
+    const std::wstring tooLong = std::wstring(193, L'B') + L" (COM6)";
+    const RegisteredDevice longest(L"4702", fits.c_str());
+    const RegisteredDevice overlong(L"4703", tooLong.c_str());
     CreatePanel();
 
     EXPECT_EQ(Entries(panel.Control(IDC_PORT)),
-              (std::vector<std::wstring>{L"USB-SERIAL CH340 (COM7)", L"Log File:"}));
+              (std::vector<std::wstring>{L"USB-SERIAL CH340 (COM7)", fits, L"Log File:"}));
     EXPECT_EQ(Selected(panel.Control(IDC_PORT)), 0);
     EXPECT_EQ(Entries(panel.Control(IDC_BAUD)),
               (std::vector<std::wstring>{L"1200", L"2400", L"4800", L"9600", L"14400", L"19200",
@@ -370,13 +375,13 @@ TEST_F(ControlPanelTest, OpenedAndClosedSequencesSetTheControlsAndTheConsole) {
     EXPECT_EQ(untouchedNow(), untouchedBefore);
 }
 
-COLORREF LineColor(HWND console, int line) {
+CHARFORMATW LineFormat(HWND console, int line) {
     const LRESULT start = SendMessageW(console, EM_LINEINDEX, line, 0);
     SendMessageW(console, EM_SETSEL, start, start + 1);
     CHARFORMATW format{};
     format.cbSize = sizeof format;
     SendMessageW(console, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    return format.crTextColor;
+    return format;
 }
 
 bool RedrawOn(HWND window) {
@@ -400,7 +405,9 @@ TEST_F(ControlPanelTest, ConsoleKeepsEveryLineInOrderAndColourAcrossFrames) {
     EXPECT_EQ(panel.ConsoleLineCount(), 201);
     Pump(150);
     for (const int line : {0, 1, 2, 99, 100, 101, 198, 199}) {
-        EXPECT_EQ(LineColor(panel.console, line), colorOf(line)) << "line " << line;
+        const CHARFORMATW format = LineFormat(panel.console, line);
+        EXPECT_EQ(format.crTextColor, colorOf(line)) << "line " << line;
+        EXPECT_STREQ(format.szFaceName, L"System") << "line " << line;
     }
 }
 
