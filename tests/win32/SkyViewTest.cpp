@@ -295,6 +295,17 @@ TEST_F(SkyViewTest, ClearedDataShowsAtTheNextPaint) {
     EXPECT_EQ(pixels.CountIn(kPicture, kNavy), 155 * 155);
 }
 
+TEST_F(SkyViewTest, EraseLeavesThePaintedPaneAlone) {
+    view.data.satellites[1] = InView(44, true);
+    const int bluePixels = Repaint().CountIn(kGrid, kBlue);
+    ASSERT_GT(bluePixels, 0);
+
+    HDC dc = GetDC(view.hwnd);
+    SendMessageW(view.hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ReleaseDC(view.hwnd, dc);
+    EXPECT_EQ(Capture(view.hwnd).CountIn(kGrid, kBlue), bluePixels);
+}
+
 TEST_F(SkyViewTest, MissingPictureLeavesAFrameInItsPlace) {
     view.background = nullptr;
     const Pixels pixels = Repaint();
