@@ -119,8 +119,9 @@ class SkyViewTest : public ::testing::Test {
 HostWindow* SkyViewTest::host = nullptr;
 
 // Expects exactly the pixels that text drawn into rect would set, in color.
-void ExpectText(const Pixels& pixels, const wchar_t* text, const RECT& rect, COLORREF color) {
-    const std::vector<bool> expected = TextMask({{text, rect}}, rect, 0);
+void ExpectText(const Pixels& pixels, const wchar_t* text, const RECT& rect, COLORREF color,
+                UINT format = 0) {
+    const std::vector<bool> expected = TextMask({{text, rect}}, rect, format);
     ASSERT_GT(std::count(expected.begin(), expected.end(), true), 0) << "the font draws nothing";
     EXPECT_EQ(Mismatches(pixels.MaskOf(rect, color), expected), 0)
         << "text \"" << std::string(text, text + wcslen(text)) << "\" at " << Describe(rect);
@@ -227,10 +228,12 @@ TEST_F(SkyViewTest, MarksAreEllipsesAtTheRecordPositionOverThePicture) {
     struct Mark {
         SatelliteRecord record;
         COLORREF pen;
+        const wchar_t* number;
+        COLORREF passColor;
     };
-    const Mark marks[] = {{InView(40, true, 77, 77), kBlue},
-                          {InView(40, false, 35, 120), kGreen},
-                          {InView(0, false, 120, 35), kRed}};
+    const Mark marks[] = {{InView(40, true, 77, 77), kBlue, L"02", kBlack},
+                          {InView(40, false, 35, 120), kGreen, L"70", kCyan},
+                          {InView(0, false, 120, 35), kRed, L"09", kGrey}};
     view.data.satellites[2] = marks[0].record;
     view.data.satellites[70] = marks[1].record;
     view.data.beidouSatellites[9] = marks[2].record;
@@ -248,6 +251,7 @@ TEST_F(SkyViewTest, MarksAreEllipsesAtTheRecordPositionOverThePicture) {
         EXPECT_NEAR(outline.bottom, box.bottom, 1);
         EXPECT_EQ(pixels.At(mark.record.x, mark.record.y + 6), kWhite) << "filled white";
         EXPECT_EQ(pixels.At(box.left - 3, mark.record.y), kNavy) << "picture around the mark";
+        ExpectText(pixels, mark.number, box, mark.passColor, DT_CENTER | DT_VCENTER);
     }
 }
 
