@@ -345,33 +345,30 @@ TEST_F(ControlPanelTest, OpenedAndClosedSequencesSetTheControlsAndTheConsole) {
         panel.SetControlText(id, L"1.0");
     }
 
+    const auto expectPortState = [&](bool open) {
+        EXPECT_EQ(Text(panel.Control(IDC_START)), open ? L"Close GPS" : L"Start GPS");
+        for (const int id : enabledWhileOpen) {
+            EXPECT_EQ(Enabled(id), open) << "control " << id;
+        }
+        for (const int id : disabledWhileOpen) {
+            EXPECT_EQ(Enabled(id), !open) << "control " << id;
+        }
+        EXPECT_EQ(untouchedNow(), untouchedBefore);
+    };
+
     Click(IDC_START);
     ASSERT_TRUE(panel.portOpen);
-    EXPECT_EQ(Text(panel.Control(IDC_START)), L"Close GPS");
-    for (const int id : enabledWhileOpen) {
-        EXPECT_TRUE(Enabled(id)) << "control " << id;
-    }
-    for (const int id : disabledWhileOpen) {
-        EXPECT_FALSE(Enabled(id)) << "control " << id;
-    }
+    expectPortState(true);
     for (const int id : {IDC_CORE_VERSION, IDC_FW_VERSION, IDC_P_VERSION}) {
         EXPECT_EQ(Text(panel.Control(id)), L"") << "control " << id;
     }
     EXPECT_EQ(Text(panel.console), L"");
-    EXPECT_EQ(untouchedNow(), untouchedBefore);
 
     panel.AppendToConsole(L"while open\r\n");
     Click(IDC_START);
     ASSERT_FALSE(panel.portOpen);
-    EXPECT_EQ(Text(panel.Control(IDC_START)), L"Start GPS");
-    for (const int id : enabledWhileOpen) {
-        EXPECT_FALSE(Enabled(id)) << "control " << id;
-    }
-    for (const int id : disabledWhileOpen) {
-        EXPECT_TRUE(Enabled(id)) << "control " << id;
-    }
+    expectPortState(false);
     EXPECT_EQ(Text(panel.console), L"while open\r\n");
-    EXPECT_EQ(untouchedNow(), untouchedBefore);
 }
 
 CHARFORMATW LineFormat(HWND console, int line) {
