@@ -1,15 +1,6 @@
 #include "nmea/FieldTable.h"
 
-#include <climits>
 #include <cstring>
-
-namespace {
-
-bool IsBlank(char16_t c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
-} // namespace
 
 const char16_t* CopyField(const char16_t* p, char16_t* slot, int slotWidth) {
     int used = 0;
@@ -35,32 +26,6 @@ void SplitFields(const char16_t* line, char16_t* slots, int slotCount, int slotW
             return;
         }
     }
-}
-
-bool ReadNumber(const char16_t* text, int32_t& target) {
-    const char16_t* p = text;
-    while (IsBlank(*p)) {
-        ++p;
-    }
-    const bool negative = *p == u'-';
-    if (*p == u'-' || *p == u'+') {
-        ++p;
-    }
-    if (*p < u'0' || *p > u'9') {
-        return false;
-    }
-    int64_t value = 0;
-    for (; *p >= u'0' && *p <= u'9'; ++p) {
-        if (value <= INT32_MAX) {
-            value = value * 10 + (*p - u'0');
-        }
-    }
-    if (negative) {
-        value = -value;
-    }
-    target = static_cast<int32_t>(value < INT32_MIN ? INT32_MIN
-                                                    : (value > INT32_MAX ? INT32_MAX : value));
-    return true;
 }
 
 bool ReadNumberAt(const char16_t* field, int k, int32_t& target) {

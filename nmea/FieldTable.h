@@ -14,8 +14,8 @@ template <int SlotCount, int SlotWidth> struct FieldTable {
     const char16_t* operator[](int n) const { return slots[n]; }
 };
 
-// A field ends at ",", "*" or the end of the line: CR, or for a line without one its LF or
-// terminator, so the LF never becomes part of a field.
+// Where a line's text ends: at its CR, or in a line without one at its LF or terminator, so an
+// LF never becomes part of a field.
 inline bool IsLineEnd(char16_t c) {
     return c == u'\0' || c == u'\r' || c == u'\n';
 }
@@ -40,7 +40,32 @@ template <int S, int W> void SplitFields(const char16_t* line, FieldTable<S, W>&
 
 // Like %d: leading blanks, an optional sign, then digits. Values beyond 32 bits saturate.
 // Returns false and leaves the target unchanged when no number can be read.
-bool ReadNumber(const char16_t* text, int32_t& target);
+// Inline: a satellites-in-view line reads sixteen numbers.
+inline bool ReadNumber(const char16_t* text, int32_t& target) {
+    const char16_t* p = text;
+    while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) {
+        ++p;
+    }
+    const bool negative = *p == u'-';
+    if (*p == u'-' || *p == u'+') {
+        ++p;
+    }
+    if (*p < u'0' || *p > u'9') {
+        return false;
+    }
+    int64_t value = 0;
+    for (; *p >= u'0' && *p <= u'9'; ++p) {
+        if (value <= INT32_MAX) {
+            value = value * 10 + (*p - u'0');
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    target = static_cast<int32_t>(value < INT32_MIN ? INT32_MIN
+                                                    : (value > INT32_MAX ? INT32_MAX : value));
+    return true;
+}
 
 // The number at position k of a field; a field shorter than k gives no number.
 bool ReadNumberAt(const char16_t* field, int k, int32_t& target);

@@ -2,9 +2,10 @@
 
 namespace {
 
-bool StartsWith(const char16_t* text, const char16_t* key) {
-    for (; *key != u'\0'; ++key, ++text) {
-        if (*text != *key) {
+// key[0] is known to match; the text has room units left from its start.
+bool StartsWith(const char16_t* text, const char16_t* key, size_t room) {
+    for (size_t i = 1; key[i] != u'\0'; ++i) {
+        if (i >= room || text[i] != key[i]) {
             return false;
         }
     }
@@ -21,19 +22,21 @@ int LowestBit(uint32_t mask) {
 
 } // namespace
 
-uint32_t KeyScan::Find(const char16_t* text) const {
+KeyScan::Result KeyScan::Find(const char16_t* text, size_t limit) const {
     uint32_t found = 0;
-    for (char16_t c = *text; c != u'\0'; c = *++text) {
-        if (c >= kAscii || keysStartingWith[c] == 0 || text[1] >= kAscii) {
+    size_t n = 0;
+    for (; n < limit && text[n] != u'\0'; ++n) {
+        const char16_t c = text[n];
+        if (c >= kAscii || keysStartingWith[c] == 0 || n + 1 >= limit || text[n + 1] >= kAscii) {
             continue;
         }
-        for (uint32_t candidates = keysStartingWith[c] & keysWithSecond[text[1]] & ~found;
+        for (uint32_t candidates = keysStartingWith[c] & keysWithSecond[text[n + 1]] & ~found;
              candidates != 0; candidates &= candidates - 1) {
             const int i = LowestBit(candidates);
-            if (StartsWith(text + 2, keys[i] + 2)) {
+            if (StartsWith(text + n, keys[i], limit - n)) {
                 found |= uint32_t{1} << i;
             }
         }
     }
-    return found;
+    return {found, n};
 }

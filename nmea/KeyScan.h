@@ -1,6 +1,7 @@
 // Finds which of a fixed set of short keys occur anywhere in a line, in one pass over the line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class KeyScan {
@@ -20,8 +21,13 @@ class KeyScan {
         }
     }
 
-    // Bit i of the result is set when key i occurs in text.
-    uint32_t Find(const char16_t* text) const;
+    struct Result {
+        uint32_t found; // bit i: key i occurs in the text
+        size_t length;  // code units scanned: up to the terminator, at most the limit
+    };
+
+    // Scans at most limit code units of text, so a key that crosses the limit is not found.
+    Result Find(const char16_t* text, size_t limit) const;
 
   private:
     static constexpr int kAscii = 128;

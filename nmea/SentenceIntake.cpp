@@ -3,6 +3,8 @@
 #include "nmea/Checksum.h"
 #include "nmea/KeyScan.h"
 
+#include <cstring>
+
 namespace {
 
 // Lines longer than this are cut: the rest of an over-long line is never shown or decoded.
@@ -80,15 +82,19 @@ void TakeVersionText(const char16_t* copy, char16_t (&text)[kVersionTextSize]) {
 SentenceIntake::SentenceIntake(SkyData& sky, IntakeHost& host) : sky(sky), host(host) {}
 
 int SentenceIntake::ParseSentence(const char16_t* line) {
+    // One pass finds the keys and the length of what fits in the working copy.
+    const KeyScan::Result scan = kKeyScan.Find(line, kWorkingCopySize - 1);
+    const size_t len = scan.length;
+    const uint32_t found = scan.found;
     char16_t copy[kWorkingCopySize];
-    const size_t len = CopyText(copy, line);
+    std::memcpy(copy, line, len * sizeof(char16_t));
+    copy[len] = u'\0';
 
     if (reenablePending != 0) {
         host.EnableResetButtons();
         reenablePending = 0;
     }
 
-    const uint32_t found = kKeyScan.Find(copy);
     TakeReplies(copy, found);
 
     // The checksum decides colour and logging only; a red line is still decoded.

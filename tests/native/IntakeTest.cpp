@@ -203,4 +203,14 @@ TEST(Intake, CutsOverlongLinesToTheWorkingCopy) {
     EXPECT_EQ(f.host.console.back().color, kConsoleRed);
 }
 
+TEST(Intake, KeyCutOffWithTheLineIsNotFound) {
+    // The working copy holds 255 units: "GGA" at 252 fits, at 253 it loses its "A".
+    for (const size_t prefix : {252u, 253u}) {
+        IntakeFixture f;
+        const std::u16string line = std::u16string(prefix, u'x') + u"GGA\r\n";
+        f.intake.ParseSentence(line.c_str());
+        EXPECT_EQ(f.host.repaints, prefix == 252u ? 1 : 0) << prefix;
+    }
+}
+
 } // namespace
