@@ -1,11 +1,10 @@
 #include "StateJson.h"
 
-#include <cstring>
-
+// Byte by byte: the pieces are a few characters long, too short to pay for a library call.
 void StateJson::Raw(const char* text) {
-    const size_t n = std::strlen(text);
-    std::memcpy(buffer + used, text, n);
-    used += n;
+    while (*text != '\0') {
+        buffer[used++] = *text++;
+    }
 }
 
 void StateJson::Number(const char* name, long long value) {
@@ -23,8 +22,9 @@ void StateJson::Number(const char* name, long long value) {
     if (value < 0) {
         *--p = '-';
     }
-    std::memcpy(buffer + used, p, static_cast<size_t>(end - p));
-    used += static_cast<size_t>(end - p);
+    while (p != end) {
+        buffer[used++] = *p++;
+    }
 }
 
 void StateJson::Text(const char* name, const char16_t* text) {
