@@ -7,6 +7,7 @@
 //   check ID 0|1         set check box ID without a click (the click comes from stwdrive press)
 //   checked ID           print 1 when check box ID is checked, else 0
 //   enabled ID           print 1 when control ID is enabled, else 0
+//   repaint              have the sky view paint its present state again
 // The first command that fails ends the run with exit code 1.
 #include "tests/e2e/Target.h"
 
@@ -18,6 +19,10 @@ namespace {
 
 bool Step(const Target& target, const std::wstring& command, wchar_t** arguments, int& next,
           int count) {
+    if (command == L"repaint") {
+        // A replay at full speed can leave the last paint in the middle of an epoch.
+        return RedrawWindow(target.Sky(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    }
     if (next + (command == L"checked" || command == L"enabled" ? 1 : 2) > count) {
         return false;
     }
