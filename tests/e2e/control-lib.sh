@@ -1,18 +1,14 @@
 #!/bin/bash
 # Helpers of the receiver command and log file scripts, on top of e2e-lib.sh:
-#   fields ARGS...     runs stwfields.exe (hidden fields and check boxes); output in $DRIVE_OUT
+#   fields ARGS...     runs stwfields.exe (hidden fields and check boxes); its output is in
+#                      $DRIVE_OUT for result
 #   toggle ID 0|1      sets check box ID and clicks it, as a user's click on it would
 #   received_count T   how many times the simulator has received the line T (CR LF included)
 #   now_ms             milliseconds on the host's clock
 
 fields() {
-    local status=0
-    wine "$E2E_BIN/stwfields.exe" "$@" >"$DRIVE_OUT" 2>"$WORK/drive.err" || status=$?
-    cat "$DRIVE_OUT"
-    if [ "$status" -ne 0 ]; then
-        echo "stwfields $*: $(cat "$WORK/drive.err")" >&2
-    fi
-    return "$status"
+    wine "$E2E_BIN/stwfields.exe" "$@" >"$DRIVE_OUT" 2>"$WORK/drive.err" ||
+        { echo "stwfields $*: $(cat "$WORK/drive.err")" >&2 && return 1; }
 }
 
 toggle() {
