@@ -78,7 +78,8 @@ class LogFile : public ::testing::Test {
         window.Panel().EnableControl(IDC_SNR_OFFSET, true);
     }
 
-    // The logs go beside the test program; none is left behind.
+    // The logs go beside the test program, where the end-to-end tests' stellwen.exe writes its
+    // own; these names keep apart from those, and none is left behind.
     void TearDown() override {
         window.Send(UM_LOG_CLOSE);
         for (const std::wstring& name : names) {
@@ -113,10 +114,10 @@ class LogFile : public ::testing::Test {
 };
 
 TEST_F(LogFile, OpensBesideTheProgramWithItsByteOrderMarkAndLocksItsFields) {
-    const std::wstring path = LogPath(L"trip");
+    const std::wstring path = LogPath(L"unit_trip");
     DeleteFileW(path.c_str());
 
-    OpenLog(L"trip", L"-10");
+    OpenLog(L"unit_trip", L"-10");
 
     EXPECT_TRUE(window.Checked(IDC_LOG));
     EXPECT_NE(LogFileHandle, INVALID_HANDLE_VALUE);
@@ -144,7 +145,7 @@ TEST_F(LogFile, AnEmptyNameGivesTheBareSuffix) {
 }
 
 TEST_F(LogFile, HoldsExactlyTheValidLinesAsUtf16) {
-    const std::wstring path = LogPath(L"lines");
+    const std::wstring path = LogPath(L"unit_lines");
     // 76 characters between '$' and '*' make an 80-character sentence.
     const std::wstring longLine = Sentence(L"GPTXT,01,01,02," + std::wstring(61, L'A'));
     ASSERT_EQ(longLine.size(), 82u);
@@ -154,7 +155,7 @@ TEST_F(LogFile, HoldsExactlyTheValidLinesAsUtf16) {
     badChecksum[8] = L'9';
     const std::wstring noChecksum = L"$GPGGA,123519,4807.038,N\r\n";
 
-    OpenLog(L"lines");
+    OpenLog(L"unit_lines");
     window.Feed(longLine.c_str());
     EXPECT_EQ(FileBytes(path).size(), 2u + 164u);
     for (const std::wstring& line : {badChecksum, rmc, noChecksum, std::wstring(L"\r\n")}) {
@@ -167,13 +168,13 @@ TEST_F(LogFile, HoldsExactlyTheValidLinesAsUtf16) {
 }
 
 TEST_F(LogFile, OpeningAgainReplacesTheFile) {
-    const std::wstring path = LogPath(L"again");
-    OpenLog(L"again");
+    const std::wstring path = LogPath(L"unit_again");
+    OpenLog(L"unit_again");
     window.Feed(Sentence(L"GPTXT,01,01,02,first").c_str());
     CloseLog();
     ASSERT_GT(FileBytes(path).size(), 2u);
 
-    OpenLog(L"again");
+    OpenLog(L"unit_again");
     EXPECT_EQ(FileBytes(path), kByteOrderMark);
 }
 
@@ -238,7 +239,7 @@ TEST_F(SkyViewOffset, AppliesOnlyWhileTheLogIsOpen) {
     const std::vector<uint32_t> received5 = PaintWithSatellite(5);
     ASSERT_NE(received35, received25);
 
-    OpenLog(L"offset", L"-10");
+    OpenLog(L"unit_offset", L"-10");
     ASSERT_EQ(LogEnabled, 1);
     EXPECT_EQ(PaintWithSatellite(35), received25);
     // Below the offset the received ratio is shown as it is.
