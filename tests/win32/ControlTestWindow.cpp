@@ -55,7 +55,6 @@ std::string RecordingPort::Received() {
 }
 
 std::vector<double> RecordingPort::LineTimes() {
-    Sleep(50);
     std::lock_guard<std::mutex> guard(lock);
     return lineTimes;
 }
@@ -146,6 +145,17 @@ std::wstring ControlTestWindow::Title() const {
 
 void ControlTestWindow::Feed(const wchar_t* line) const {
     SendMessageW(window.hwnd, UM_NMEA_LINE, reinterpret_cast<WPARAM>(line), 0);
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const double start = NowMs();
+    while (!done()) {
+        if (NowMs() - start > timeoutMs) {
+            return false;
+        }
+        Pump(10);
+    }
+    return true;
 }
 
 double NowMs() {

@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -78,6 +79,8 @@ class ControlTestWindow {
     SkyView* sky = nullptr;
 };
 
+// Pumps this thread's messages until done() holds; false when timeoutMs passed first.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
 // Milliseconds on a steady clock finer than the tick count.
 double NowMs();
 // The text of window, however long.

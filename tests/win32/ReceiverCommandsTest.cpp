@@ -215,9 +215,15 @@ TEST(AutoSend, RepeatsTheSentenceEverySecondUntilUnchecked) {
     window.SetText(IDC_CUSTOM, L"$PMTK000*32");
     window.SetText(IDC_INTERVAL, L"1");
     window.SetChecked(IDC_AUTO, true);
+    const double start = NowMs();
     window.Click(IDC_AUTO);
 
-    Pump(2500);
+    ASSERT_TRUE(PumpUntil([&] { return port.LineTimes().size() >= 2; }, 5000));
+    const std::vector<double> times = port.LineTimes();
+    EXPECT_GE(times[0] - start, 950.0);
+    EXPECT_LT(times[0] - start, 1600.0);
+    EXPECT_GE(times[1] - times[0], 950.0);
+    EXPECT_LT(times[1] - times[0], 1600.0);
     EXPECT_EQ(port.Received(), "$PMTK000*32\r\n$PMTK000*32\r\n");
     EXPECT_EQ(window.ConsoleText(), Repeat(kSendEcho, 2));
     EXPECT_TRUE(window.Checked(IDC_AUTO));
@@ -234,8 +240,7 @@ TEST(AutoSend, EchoesEachTimeEvenWithTheWriteFailing) {
     BrokenPort port;
     window.SetText(IDC_INTERVAL, L"1");
     window.Post(UM_AUTO_SEND_ON);
-    Pump(2500);
-    EXPECT_EQ(window.ConsoleText(), Repeat(kSendEcho, 2));
+    EXPECT_TRUE(PumpUntil([&] { return window.ConsoleText() == Repeat(kSendEcho, 2); }, 5000));
 }
 
 TEST(AutoSend, AnIntervalOfNoSecondsUnchecksAutoAndStartsNoTimer) {
