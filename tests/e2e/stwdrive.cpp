@@ -20,6 +20,7 @@
 //   wait-console-lines N TIMEOUT  wait until the console has at least N lines
 //   pixels console|sky RRGGBB     print how many pixels of that colour the pane shows
 //   wait-pixels console|sky RRGGBB N TIMEOUT   wait until at least N such pixels show
+//   wait-pixels-at-most console|sky RRGGBB N TIMEOUT   wait until at most N show
 //   dialog-open PATH TIMEOUT      in the open-file dialog, enter PATH and press OK
 //   dialog-cancel TIMEOUT         cancel the open-file dialog
 //   repaint console|sky           ask the pane to paint itself again
@@ -193,7 +194,8 @@ class Driver {
             Print(std::to_wstring(Target::CountPixels(pane, ParseColour(Take()))));
             return true;
         }
-        if (command == L"wait-pixels") {
+        if (command == L"wait-pixels" || command == L"wait-pixels-at-most") {
+            const bool atLeast = command == L"wait-pixels";
             const HWND pane = Pane(Take());
             const COLORREF colour = ParseColour(Take());
             const long wanted = TakeNumber();
@@ -201,7 +203,7 @@ class Driver {
             long seen = 0;
             const bool enough = Poll(timeout, [&] {
                 seen = Target::CountPixels(pane, colour);
-                return seen >= wanted;
+                return atLeast ? seen >= wanted : seen <= wanted;
             });
             Print(std::to_wstring(seen));
             return enough;

@@ -1,0 +1,63 @@
+#!/bin/bash
+# Replay through the open-file dialog: a recorded file plays at full speed with the line rules
+# of a port, the program's own UTF-16 log replays as text, and cancelling shows the port error.
+set -eu
+. "$(dirname "$0")/e2e-lib.sh"
+e2e_init replay
+
+windows_path() { echo "Z:${1//\//\\}"; }
+
+# 4,800 recorded lines, then lines that show the assembly rules in the console: the rest of a
+# 600-character line arrives on its own (88 characters), a line that ends in silence (the end of
+# the file) never arrives.
+replay="$WORK/replay.txt"
+"$GPSSIM" --output "$replay" --epochs 400 --fix-delay 0
+last_rmc=$(grep RMC "$replay" | tail -n 1 | tr -d '\r')
+{
+    printf 'c%.0s' $(seq 600)
+    printf '\n$GPTXT,01,01,02,LAST WHOLE LINE*00\r\n$GPTXT,never complete'
+} >>"$replay"
+
+app_start
+# The program's own log: UTF-16LE with a byte order mark, here three epochs and a text line.
+log="$WORK/own_log.txt"
+printf '\xff\xfe' >"$log"
+{
+    "$GPSSIM" --output /dev/stdout --epochs 3 --fix-delay 0
+    printf '$GPTXT,01,01,02,FROM MY OWN LOG*7D\r\n'
+} | iconv -f ASCII -t UTF-16LE >>"$log"
+drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$log")" 10000 \
+    wait-console "FROM MY OWN LOG*7D" 10000 press 1004 wait-pixels sky 00FF00 100 5000
+check true "a UTF-16 log of the program replays as its lines, satellites included"
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
+
+start=$(date +%s%N)
+drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$replay")" 10000 \
+    wait-console "LAST WHOLE LINE" 120000
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+echo "replayed 4,802 lines in $elapsed_ms ms"
+drive console
+tr -d '\r' <"$DRIVE_OUT" >"$WORK/console.txt"
+check 'grep -qxF "$last_rmc" "$WORK/console.txt"' "the recorded file plays to its last sentence"
+check 'grep -qx "c\{88\}" "$WORK/console.txt" && ! grep -q "c\{89\}" "$WORK/console.txt"' \
+    "the rest of an overlong line arrives as a line of its own"
+check '! grep -q "never complete" "$WORK/console.txt"' "a last line without a line feed is not shown"
+
+# At the end of the file the reader keeps trying, but without spinning a core.
+before=$(cpu_ticks)
+drive sleep 2000
+used=$(($(cpu_ticks) - before))
+check '[ "$used" -lt 100 ]' "at the end of the file the program waits ($used of 200 CPU ticks in 2 s)"
+
+drive title wait-pixels sky 00FF00 100 5000 press 1004 threads handles
+check '[[ "$(result 1)" == *Sec ]]' "the replay reaches a fix: $(result 1)"
+threads=$(result 4)
+handles=$(result 5)
+
+drive select-port "Log File:" post-press 1004 dialog-cancel 10000 wait-console "ComPort ERROR!!" 5000 \
+    title text 1004 repaint sky wait-pixels-at-most sky 00FF00 0 5000
+check '[ "$(result 2)" = "Stellwen for MTK" ] && [ "$(result 3)" = "Start GPS" ]' \
+    "cancelling the dialog shows ComPort ERROR!! and resets the title"
+check '[ "$(result 4)" = 0 ]' "cancelling the dialog clears the sky view's data"
+drive answers 5000 wait-threads-at-most "$threads" 5000 wait-handles-at-most "$handles" 5000
+check true "threads and handles are back where they were"
