@@ -1,4 +1,4 @@
-// Creating the console and batching its repaints.
+// Creating the console, batching its repaints and emptying it.
 #include "panel/ConsoleEdit.h"
 
 #include <richedit.h>
@@ -8,15 +8,39 @@ namespace {
 constexpr DWORD kConsoleStyle =
     WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_READONLY;
 constexpr RECT kConsoleRect{20, 100, 20 + 530, 100 + 190};
+// Up to here emptying in place takes no longer than making a new control (about 25 ms).
+constexpr LRESULT kInPlaceClearLines = 200;
+
+// A new console in the old one's place, with the focus if the old one had it; null, and the old
+// one untouched, when none can be made. A new child goes last among its siblings, where the console
+// already is, so tab and paint order stay.
+HWND RenewConsoleEdit(HWND console) {
+    HWND renewed = CreateConsoleEdit(GetParent(console));
+    if (!renewed) {
+        return nullptr;
+    }
+    const bool focused = GetFocus() == console;
+    DestroyWindow(console);
+    ShowWindow(renewed, SW_SHOW);
+    if (focused) {
+        SetFocus(renewed);
+    }
+    return renewed;
+}
 
 } // namespace
 
 HWND CreateConsoleEdit(HWND panel) {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(panel, GWLP_HINSTANCE));
-    return CreateWindowExW(0, L"RICHEDIT", L"RichEdit", kConsoleStyle, kConsoleRect.left,
-                           kConsoleRect.top, kConsoleRect.right - kConsoleRect.left,
-                           kConsoleRect.bottom - kConsoleRect.top, panel, nullptr, instance,
-                           nullptr);
+    HWND console =
+        CreateWindowExW(0, L"RICHEDIT", L"RichEdit", kConsoleStyle, kConsoleRect.left,
+                        kConsoleRect.top, kConsoleRect.right - kConsoleRect.left,
+                        kConsoleRect.bottom - kConsoleRect.top, panel, nullptr, instance, nullptr);
+    if (console) {
+        SetWindowTextW(console, L""); // the control starts with its window name as text
+        SendMessageW(console, WM_SETFOCUS, 0, 0);
+    }
+    return console;
 }
 
 void InsertConsoleText(HWND console, const wchar_t* text) {
@@ -28,4 +52,14 @@ void ShowConsoleFrame(HWND console) {
     SendMessageW(console, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(console, nullptr, TRUE);
     SendMessageW(console, EM_SCROLLCARET, 0, 0);
+}
+
+HWND ReplaceConsoleText(HWND console, const wchar_t* text) {
+    if (SendMessageW(console, EM_GETLINECOUNT, 0, 0) > kInPlaceClearLines) {
+        if (HWND renewed = RenewConsoleEdit(console)) {
+            console = renewed;
+        }
+    }
+    SetWindowTextW(console, text);
+    return console;
 }

@@ -8,7 +8,7 @@
 constexpr UINT_PTR kConsoleFrameTimer = 1;
 constexpr UINT kConsoleFrameMs = 50;
 
-// Created hidden at its fixed place in the panel; null when the control cannot be made.
+// Created empty and hidden at its fixed place in the panel; null when the control cannot be made.
 HWND CreateConsoleEdit(HWND panel);
 
 // Inserts text at the current selection without repainting; the frame shows it.
@@ -16,3 +16,9 @@ void InsertConsoleText(HWND console, const wchar_t* text);
 
 // Ends a frame: repaints the console once and scrolls the caret into view.
 void ShowConsoleFrame(HWND console);
+
+// Replaces the whole text and returns the console that now shows it. Wine's rich edit empties
+// itself in a time that grows with the square of its lines (seconds for 2,000), so a long console
+// is replaced by a new control in its place; a short one keeps its window, and so do the handles
+// that others hold.
+HWND ReplaceConsoleText(HWND console, const wchar_t* text);

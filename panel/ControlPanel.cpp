@@ -109,8 +109,6 @@ void ControlPanel::OnInitDialog() {
     if (!console) {
         return;
     }
-    SetWindowTextW(console, L"");
-    SendMessageW(console, WM_SETFOCUS, 0, 0);
     ShowWindow(console, SW_SHOW);
 
     charFormat = CHARFORMATW{};
@@ -282,6 +280,6 @@ void ControlPanel::SetConsoleText(const wchar_t* text) {
         KillTimer(hwnd, kConsoleFrameTimer);
         framePending = false;
     }
-    SetWindowTextW(console, text);
+    console = ReplaceConsoleText(console, text);
     ShowConsoleFrame(console);
 }

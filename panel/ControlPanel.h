@@ -30,7 +30,7 @@ class ControlPanel final : public WindowObject {
     void SetControlText(int id, const wchar_t* text) const { SetDlgItemTextW(hwnd, id, text); }
 
     CHARFORMATW charFormat{};
-    HWND console = nullptr; // ConsoleEdit; null until OnInitDialog made it
+    HWND console = nullptr; // ConsoleEdit from OnInitDialog on; made anew when a long one is emptied
     HWND owner = nullptr;   // the main window; set by MainWindow::Create
     LONG portOpen = 0;      // written only by the port toggle
 

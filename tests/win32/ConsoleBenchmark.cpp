@@ -1,5 +1,6 @@
 // Measures how many received lines a second the visible console takes under Wine: through the
-// panel's batched appends, and with a repaint after every line for comparison.
+// panel's batched appends, and with a repaint after every line for comparison; then how long
+// emptying a console filled to the intake's limit takes.
 //   pane_console_benchmark.exe [lines]
 #include "PaneTestSupport.h"
 
@@ -18,10 +19,15 @@ constexpr wchar_t kLine[] =
 // The intake empties the console when it holds more lines than this; so does the benchmark.
 constexpr int kConsoleLineLimit = 2000;
 
-double LinesPerSecond(ControlPanel& panel, int lines, const std::function<void()>& append) {
-    LARGE_INTEGER frequency, start, end;
+double Seconds() {
+    LARGE_INTEGER frequency, now;
     QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
+    QueryPerformanceCounter(&now);
+    return double(now.QuadPart) / frequency.QuadPart;
+}
+
+double LinesPerSecond(ControlPanel& panel, int lines, const std::function<void()>& append) {
+    const double start = Seconds();
     for (int line = 0; line < lines; ++line) {
         if (line % kConsoleLineLimit == 0) {
             panel.SetConsoleText(L"");
@@ -31,9 +37,15 @@ double LinesPerSecond(ControlPanel& panel, int lines, const std::function<void()
         Pump(); // a line from the reader arrives between two turns of the message loop
     }
     Pump(100); // the last frame
-    QueryPerformanceCounter(&end);
-    const double seconds = double(end.QuadPart - start.QuadPart) / frequency.QuadPart - 0.1;
-    return lines / seconds;
+    return lines / (Seconds() - start - 0.1);
+}
+
+// The intake's emptying of a console that has just passed its limit.
+double EmptyingMilliseconds(ControlPanel& panel, const std::function<void()>& append) {
+    LinesPerSecond(panel, kConsoleLineLimit, append);
+    const double start = Seconds();
+    panel.SetConsoleText(L"");
+    return (Seconds() - start) * 1000;
 }
 
 } // namespace
@@ -50,13 +62,16 @@ int main(int argc, char** argv) {
     SetWindowPos(panel.hwnd, nullptr, 0, 0, 580, 320, SWP_NOZORDER | SWP_SHOWWINDOW);
     Pump(100);
 
-    const double batched = LinesPerSecond(panel, lines, [&] { panel.AppendToConsole(kLine); });
+    const auto append = [&] { panel.AppendToConsole(kLine); };
+    const double batched = LinesPerSecond(panel, lines, append);
     const double everyLine = LinesPerSecond(panel, lines, [&] {
         InsertConsoleText(panel.console, kLine);
         ShowConsoleFrame(panel.console);
         UpdateWindow(panel.console);
     });
-    std::printf("lines: %d\nbatched repaints: %.0f lines/s\nrepaint every line: %.0f lines/s\n",
-                lines, batched, everyLine);
+    const double emptying = EmptyingMilliseconds(panel, append);
+    std::printf("lines: %d\nbatched repaints: %.0f lines/s\nrepaint every line: %.0f lines/s\n"
+                "emptying %d lines: %.1f ms\n",
+                lines, batched, everyLine, kConsoleLineLimit + 1, emptying);
     return 0;
 }

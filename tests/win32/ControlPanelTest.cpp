@@ -190,19 +190,24 @@ TEST_F(ControlPanelTest, WithoutPortsTheListHoldsOnlyTheLogFileEntry) {
     EXPECT_EQ(Text(panel.Control(IDC_PORT)), L"No Com Port Find!!");
 }
 
+void ExpectReadOnlyRichEditAtItsPlace(HWND console) {
+    wchar_t className[32] = {};
+    GetClassNameW(console, className, 32);
+    EXPECT_STREQ(className, L"RICHEDIT");
+    const LONG style = GetWindowLongW(console, GWL_STYLE);
+    EXPECT_EQ(style & (ES_READONLY | ES_MULTILINE | WS_VISIBLE),
+              ES_READONLY | ES_MULTILINE | WS_VISIBLE);
+    const RECT place = PlaceOf(console);
+    EXPECT_EQ(std::vector<LONG>({place.left, place.top, place.right, place.bottom}),
+              std::vector<LONG>({20, 100, 550, 290}));
+}
+
 TEST_F(ControlPanelTest, ConsoleIsAReadOnlyRichEditAtItsPlace) {
     CreatePanel();
     ASSERT_NE(panel.console, nullptr);
 
-    wchar_t className[32] = {};
-    GetClassNameW(panel.console, className, 32);
-    EXPECT_STREQ(className, L"RICHEDIT");
-    const LONG style = GetWindowLongW(panel.console, GWL_STYLE);
-    EXPECT_EQ(style & (ES_READONLY | ES_MULTILINE | WS_VISIBLE),
-              ES_READONLY | ES_MULTILINE | WS_VISIBLE);
-    const RECT place = PlaceOf(panel.console);
-    EXPECT_EQ(std::vector<LONG>({place.left, place.top, place.right, place.bottom}),
-              std::vector<LONG>({20, 100, 550, 290}));
+    ExpectReadOnlyRichEditAtItsPlace(panel.console);
+    EXPECT_EQ(Text(panel.console), L"");
     EXPECT_EQ(panel.charFormat.cbSize, 92u);
     EXPECT_GT(panel.charFormat.yHeight, 0) << "read from the console";
 }
@@ -435,6 +440,49 @@ TEST_F(ControlPanelTest, SettingTheConsoleTextShowsAtOnceAndEndsThePendingFrame)
     Pump(150);
     EXPECT_TRUE(RedrawOn(panel.console));
     EXPECT_NE(Text(panel.console).find(L"next\r\n"), std::wstring::npos);
+}
+
+// The intake empties a console of more than 2,000 lines; opening the port empties a short one.
+TEST_F(ControlPanelTest, EmptyingTheConsoleLeavesOneConsoleInItsPlaceForTheNextLines) {
+    const struct {
+        int lines;
+        bool sameWindow; // a short console keeps its window
+    } cases[] = {{150, true}, {2001, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        CreatePanel();
+        std::wstring lines;
+        for (int line = 0; line < c.lines; ++line) {
+            lines += L"$GPGSV,3,1,12,line " + std::to_wstring(line) + L"\r\n";
+        }
+        panel.SetConsoleText(lines.c_str());
+        SetFocus(panel.console);
+        const HWND before = panel.console;
+        const HWND previous = GetWindow(before, GW_HWNDPREV);
+        const HWND next = GetWindow(before, GW_HWNDNEXT);
+        ASSERT_EQ(GetFocus(), before);
+
+        panel.SetConsoleText(L"");
+        EXPECT_EQ(panel.console == before, c.sameWindow);
+        EXPECT_EQ(IsWindow(before) != 0, c.sameWindow) << "the old console is gone";
+        ExpectReadOnlyRichEditAtItsPlace(panel.console);
+        EXPECT_EQ(GetWindow(panel.console, GW_HWNDPREV), previous) << "same tab and paint order";
+        EXPECT_EQ(GetWindow(panel.console, GW_HWNDNEXT), next);
+        EXPECT_EQ(GetFocus(), panel.console);
+        EXPECT_TRUE(RedrawOn(panel.console));
+        EXPECT_EQ(Text(panel.console), L"");
+
+        panel.SetConsoleColor(RGB(255, 0, 0));
+        panel.AppendToConsole(L"red\r\n");
+        panel.SetConsoleColor(RGB(0, 0, 0));
+        panel.AppendToConsole(L"black\r\n");
+        Pump(150);
+        EXPECT_EQ(Text(panel.console), L"red\r\nblack\r\n");
+        EXPECT_EQ(LineFormat(panel.console, 0).crTextColor, RGB(255, 0, 0));
+        EXPECT_EQ(LineFormat(panel.console, 1).crTextColor, RGB(0, 0, 0));
+        EXPECT_GT(Capture(panel.console).CountIn({0, 0, 530, 190}, RGB(255, 0, 0)), 0);
+        DestroyWindow(panel.hwnd);
+    }
 }
 
 } // namespace
