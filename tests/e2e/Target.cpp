@@ -106,11 +106,15 @@ bool Target::Find() {
     EnumChildWindows(mainWindow, SortChild, reinterpret_cast<LPARAM>(&search));
     panel = search.panel;
     sky = search.sky;
-    console = nullptr;
+    return panel && sky && Console();
+}
+
+HWND Target::Console() const {
+    HWND console = nullptr;
     if (panel) {
         EnumChildWindows(panel, FindRichEdit, reinterpret_cast<LPARAM>(&console));
     }
-    return panel && sky && console;
+    return console;
 }
 
 std::wstring Target::Text(HWND window) {

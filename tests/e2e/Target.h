@@ -14,7 +14,8 @@ class Target {
     HWND Main() const { return mainWindow; }
     HWND Panel() const { return panel; }
     HWND Sky() const { return sky; }
-    HWND Console() const { return console; }
+    // Looked up on every call: the program replaces the console when it empties a long one.
+    HWND Console() const;
     HWND Control(int id) const { return GetDlgItem(panel, id); }
 
     // Zero-length texts when the window is gone or does not answer.
@@ -34,6 +35,5 @@ class Target {
     HWND mainWindow = nullptr;
     HWND panel = nullptr;
     HWND sky = nullptr;
-    HWND console = nullptr;
     DWORD processId = 0;
 };

@@ -167,15 +167,16 @@ class Driver {
             return true;
         }
         if (command == L"wait-title" || command == L"wait-text" || command == L"wait-console") {
-            const HWND window = command == L"wait-title"  ? target.Main()
-                                : command == L"wait-text" ? target.Control(TakeNumber())
-                                                          : target.Console();
+            const HWND control = command == L"wait-text" ? target.Control(TakeNumber()) : nullptr;
             const std::wstring wanted = Take();
             const bool prefix = command == L"wait-title";
             const DWORD timeout = TakeNumber();
             std::wstring text;
             const bool seen = Poll(timeout, [&] {
-                text = Target::Text(window);
+                // Looked up on each poll: the program replaces a long console it empties.
+                text = Target::Text(command == L"wait-title"  ? target.Main()
+                                    : command == L"wait-text" ? control
+                                                              : target.Console());
                 return prefix ? text.rfind(wanted, 0) == 0
                               : text.find(wanted) != std::wstring::npos;
             });
