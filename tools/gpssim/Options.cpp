@@ -41,7 +41,9 @@ Usage: gpssim [options]
   --hangup-ms MS          (default 1000)
   --seed N                seed of the random bytes (default 1)
   --help                  this text
-Sentences are counted from 1 over the whole run. SIGINT or SIGTERM ends it and removes --link.
+It prints "gpssim: on <slave>" when it is up, "gpssim: line at <N> baud" when the other side
+sets the line speed, and "gpssim: hung up after <sentence>" and "gpssim: back on <slave>" around a
+hang-up. Sentences are counted from 1 over the whole run. SIGINT or SIGTERM ends it and removes --link.
 )";
 
 bool Number(const char* text, double& value) {

@@ -66,6 +66,7 @@ void Simulator::SendSentence(std::string sentence) {
         HangUp();
         return;
     }
+    lastWhole = sentence;
     if (every(options.silenceEvery)) {
         Emit(sentence.substr(0, half));
         std::this_thread::sleep_for(std::chrono::milliseconds(options.silenceMs));
@@ -94,7 +95,8 @@ void Simulator::SendSentence(std::string sentence) {
 void Simulator::HangUp() {
     hungUp = true;
     link.Close();
-    std::fprintf(stderr, "gpssim: hung up\n");
+    std::printf("gpssim: hung up after %s", lastWhole.c_str());
+    std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::milliseconds(options.hangupMs));
     if (link.OpenPty(options.link)) {
         std::printf("gpssim: back on %s\n", link.SlavePath().c_str());

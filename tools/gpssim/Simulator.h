@@ -33,6 +33,7 @@ class Simulator {
     std::FILE* record = nullptr;
     std::mt19937 random;
     std::string received;
+    std::string lastWhole; // the last sentence sent in full
     long sentenceCount = 0;
     bool hungUp = false;
     long lineSpeed = 0;
