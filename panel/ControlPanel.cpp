@@ -281,5 +281,7 @@ void ControlPanel::SetConsoleText(const wchar_t* text) {
         framePending = false;
     }
     console = ReplaceConsoleText(console, text);
+    // The colour in force stays in force for the lines that follow, also in a new control.
+    SendMessageW(console, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&charFormat));
     ShowConsoleFrame(console);
 }

@@ -462,6 +462,7 @@ TEST_F(ControlPanelTest, EmptyingTheConsoleLeavesOneConsoleInItsPlaceForTheNextL
         const HWND next = GetWindow(before, GW_HWNDNEXT);
         ASSERT_EQ(GetFocus(), before);
 
+        panel.SetConsoleColor(RGB(255, 0, 0)); // the intake picks the colour, then empties
         panel.SetConsoleText(L"");
         EXPECT_EQ(panel.console == before, c.sameWindow);
         EXPECT_EQ(IsWindow(before) != 0, c.sameWindow) << "the old console is gone";
@@ -472,7 +473,6 @@ TEST_F(ControlPanelTest, EmptyingTheConsoleLeavesOneConsoleInItsPlaceForTheNextL
         EXPECT_TRUE(RedrawOn(panel.console));
         EXPECT_EQ(Text(panel.console), L"");
 
-        panel.SetConsoleColor(RGB(255, 0, 0));
         panel.AppendToConsole(L"red\r\n");
         panel.SetConsoleColor(RGB(0, 0, 0));
         panel.AppendToConsole(L"black\r\n");
