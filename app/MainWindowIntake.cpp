@@ -12,6 +12,25 @@ static_assert(sizeof(CalendarTime) == sizeof(SYSTEMTIME), "CalendarTime mirrors 
 
 namespace {
 
+// The decoders ask for a sky view repaint up to eight times an epoch; at replay speed painting
+// each one would starve the console's frame timer. One frame per kSkyFrameMs keeps both moving.
+constexpr DWORD kSkyFrameMs = 50;
+constexpr UINT_PTR kSkyFrameTimer = 4100; // beside the main window's own timers
+
+struct SkyFrames {
+    SkyView* view = nullptr; // the sky view that waits for the end of its frame
+    DWORD lastRepaint = 0;
+    bool timerArmed = false;
+};
+SkyFrames skyFrames; // UI thread only
+
+void CALLBACK EndSkyFrame(HWND window, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(window, timer);
+    skyFrames.timerArmed = false;
+    skyFrames.lastRepaint = GetTickCount();
+    skyFrames.view->InvalidateSkyView();
+}
+
 const wchar_t* Wide(const char16_t* text) {
     return reinterpret_cast<const wchar_t*>(text);
 }
@@ -81,5 +100,19 @@ void MainWindow::WriteLogLine(const char16_t* text, size_t length) {
 }
 
 void MainWindow::RepaintSkyView() {
-    skyView.InvalidateSkyView();
+    if (skyFrames.timerArmed) {
+        return; // the end of the frame shows this request too
+    }
+    const DWORD sinceLast = GetTickCount() - skyFrames.lastRepaint;
+    if (sinceLast >= kSkyFrameMs) {
+        skyFrames.lastRepaint = GetTickCount();
+        skyView.InvalidateSkyView();
+        return;
+    }
+    skyFrames.view = &skyView;
+    skyFrames.timerArmed =
+        SetTimer(hwnd, kSkyFrameTimer, kSkyFrameMs - sinceLast, EndSkyFrame) != 0;
+    if (!skyFrames.timerArmed) {
+        skyView.InvalidateSkyView();
+    }
 }

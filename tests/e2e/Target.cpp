@@ -129,7 +129,7 @@ std::wstring Target::Text(HWND window) {
     return std::wstring(text.data(), copied);
 }
 
-long Target::CountPixels(HWND window, COLORREF color) {
+std::vector<DWORD> Target::ScreenPixels(HWND window) {
     RECT windowArea{};
     GetWindowRect(window, &windowArea);
     // Only what is on the screen can be read back (the sky pane reaches below a small screen).
@@ -139,7 +139,7 @@ long Target::CountPixels(HWND window, COLORREF color) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0) {
-        return 0;
+        return {};
     }
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -154,18 +154,34 @@ long Target::CountPixels(HWND window, COLORREF color) {
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
     GdiFlush();
-    long count = 0;
-    const auto* pixel = static_cast<const DWORD*>(bits);
-    // A 32-bit DIB holds 0x00RRGGBB, a COLORREF 0x00BBGGRR.
-    const DWORD wanted = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
-    for (long i = 0; i < static_cast<long>(width) * height; ++i) {
-        count += (pixel[i] & 0xFFFFFF) == wanted;
-    }
+    const auto* first = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> pixels(first, first + static_cast<size_t>(width) * height);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    for (DWORD& pixel : pixels) {
+        pixel &= 0xFFFFFF;
+    }
+    return pixels;
+}
+
+long Target::CountPixels(HWND window, COLORREF color) {
+    // A 32-bit DIB holds 0x00RRGGBB, a COLORREF 0x00BBGGRR.
+    const DWORD wanted = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+    long count = 0;
+    for (const DWORD pixel : ScreenPixels(window)) {
+        count += pixel == wanted;
+    }
     return count;
+}
+
+size_t Target::PictureHash(HWND window) {
+    size_t hash = 14695981039346656037ull;
+    for (const DWORD pixel : ScreenPixels(window)) {
+        hash = (hash ^ pixel) * 1099511628211ull;
+    }
+    return hash;
 }
 
 long Target::ThreadCount() const {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class Target {
   public:
@@ -22,6 +23,8 @@ class Target {
     static std::wstring Text(HWND window);
     // Pixels of exactly this colour in the window, read back from the screen.
     static long CountPixels(HWND window, COLORREF color);
+    // A hash of what the window shows on the screen; it changes when the window repaints.
+    static size_t PictureHash(HWND window);
 
     DWORD ProcessId() const { return processId; }
     // -1 when the process cannot be read.
@@ -32,6 +35,9 @@ class Target {
     bool CloseAndWait(DWORD timeoutMs) const;
 
   private:
+    // The window's pixels as 0x00RRGGBB, as far as the screen shows them.
+    static std::vector<DWORD> ScreenPixels(HWND window);
+
     HWND mainWindow = nullptr;
     HWND panel = nullptr;
     HWND sky = nullptr;

@@ -24,6 +24,8 @@
 //   dialog-open PATH TIMEOUT      in the open-file dialog, enter PATH and press OK
 //   dialog-cancel TIMEOUT         cancel the open-file dialog
 //   repaint console|sky           ask the pane to paint itself again
+//   update-rate MS                sample both panes for MS; prints how often per second the
+//                                 console and the sky view changed on the screen
 //   threads | handles             print the process's thread or handle count
 //   wait-threads-at-most N TIMEOUT / wait-handles-at-most N TIMEOUT
 //   answers TIMEOUT               fail unless the main window answers a message in time
@@ -43,6 +45,7 @@
 namespace {
 
 constexpr DWORD kPollMs = 50;
+constexpr DWORD kSampleMs = 5;
 constexpr wchar_t kDialogTitle[] = L"WAVE Files";
 constexpr int kFileNameControls[] = {0x47C, 0x480}; // cmb13 (explorer style), edt1
 
@@ -233,6 +236,25 @@ class Driver {
         if (command == L"repaint") {
             return RedrawWindow(Pane(Take()), nullptr, nullptr,
                                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN) != 0;
+        }
+        if (command == L"update-rate") {
+            const DWORD duration = TakeNumber();
+            const HWND panes[] = {target.Console(), target.Sky()};
+            size_t last[2] = {Target::PictureHash(panes[0]), Target::PictureHash(panes[1])};
+            long changes[2] = {};
+            const DWORD start = GetTickCount();
+            while (GetTickCount() - start < duration) {
+                Sleep(kSampleMs);
+                for (int i = 0; i < 2; ++i) {
+                    const size_t hash = Target::PictureHash(panes[i]);
+                    changes[i] += hash != last[i];
+                    last[i] = hash;
+                }
+            }
+            for (const long count : changes) {
+                Print(std::to_wstring(count * 1000.0 / duration));
+            }
+            return true;
         }
         if (command == L"threads") {
             Print(std::to_wstring(target.ThreadCount()));
