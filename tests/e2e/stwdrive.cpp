@@ -153,6 +153,14 @@ class Driver {
             Print(std::to_wstring(SendMessageW(target.Main(), message, 0, 0)));
             return true;
         }
+        if (command == L"window-rect") {
+            RECT area{};
+            GetWindowRect(target.Main(), &area);
+            Print(std::to_wstring(area.left) + L" " + std::to_wstring(area.top) + L" " +
+                  std::to_wstring(area.right - area.left) + L" " +
+                  std::to_wstring(area.bottom - area.top));
+            return true;
+        }
         if (command == L"title") {
             Print(Target::Text(target.Main()));
             return true;
