@@ -7,11 +7,12 @@ e2e_init replay
 
 windows_path() { echo "Z:${1//\//\\}"; }
 
-# 4,800 recorded lines, then lines that show the assembly rules in the console: the rest of a
-# 600-character line arrives on its own (88 characters), a line that ends in silence (the end of
-# the file) never arrives.
+# 17,880 recorded lines: long enough that the fix comes more than 3 s after the first line even
+# at full speed, so it reaches the title, and no multiple of the console's 2,000 lines. Then lines
+# that show the assembly rules in the console: the rest of a 600-character line arrives on its own
+# (88 characters), and a line that ends in silence (the end of the file) never arrives.
 replay="$WORK/replay.txt"
-"$GPSSIM" --output "$replay" --epochs 400 --fix-delay 0
+"$GPSSIM" --output "$replay" --epochs 1490 --fix-delay 0
 last_rmc=$(grep RMC "$replay" | tail -n 1 | tr -d '\r')
 {
     printf 'c%.0s' $(seq 600)
@@ -33,9 +34,9 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
 
 start=$(date +%s%N)
 drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$replay")" 10000 \
-    wait-console "LAST WHOLE LINE" 120000
+    wait-console "LAST WHOLE LINE" 300000
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-echo "replayed 4,802 lines in $elapsed_ms ms"
+echo "replayed $(wc -l <"$replay") lines in $elapsed_ms ms"
 drive console
 tr -d '\r' <"$DRIVE_OUT" >"$WORK/console.txt"
 check 'grep -qxF "$last_rmc" "$WORK/console.txt"' "the recorded file plays to its last sentence"
