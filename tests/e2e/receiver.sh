@@ -44,3 +44,15 @@ check 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "Get Version sends exac
 check true "the reply fills the Core and FW version fields"
 drive press 1004 wait-threads-at-most "$threads" 5000 wait-handles-at-most "$handles" 5000
 check true "threads and handles are back where they were"
+
+# Typed into the boxes with nothing selected: the port by its device name, the rate as typed.
+drive type 1000 COM7 type 1001 19200 press 1004 wait-console-lines 13 10000 press 1004
+sim_wait_log "line at 19200 baud"
+check true "a typed port name and a typed rate open COM7 at 19200 baud"
+long_name=$(printf 'A%.0s' $(seq 130))
+for text in "Broken (COM7" "$long_name" "NOPORT"; do
+    drive type 1000 "$text" press 1004 wait-console "ComPort ERROR!!" 5000 text 1004
+    check '[ "$(result 3)" = "Start GPS" ]' "\"${text:0:20}\" is refused with ComPort ERROR!!"
+done
+drive wait-threads-at-most "$threads" 5000 wait-handles-at-most "$handles" 5000
+check true "threads and handles are still where they were"

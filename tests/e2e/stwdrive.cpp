@@ -7,7 +7,7 @@
 // stderr. Results are printed one per line. Times are in milliseconds; every wait polls.
 //   find TIMEOUT                  wait for the main window and its panes; prints the process id
 //   select-port TEXT              select the port list entry TEXT (exact)
-//   type-port TEXT                clear the port selection and type TEXT into the box
+//   type ID TEXT                  clear the selection of list box ID and type TEXT into it
 //   select-baud INDEX             select a baud list entry by position
 //   press ID                      press the panel button ID (sent: returns when handled); prints ms
 //   post-press ID                 press the button ID without waiting (for buttons that open a
@@ -130,13 +130,16 @@ class Driver {
             std::fprintf(stderr, "stwdrive: no Stellwen window\n");
             return false;
         }
-        if (command == L"select-port" || command == L"type-port") {
+        if (command == L"type") {
+            const HWND box = target.Control(TakeNumber());
+            const std::wstring text = Take();
+            SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            return SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) &&
+                   SendMessageW(box, CB_GETCURSEL, 0, 0) == CB_ERR;
+        }
+        if (command == L"select-port") {
             const std::wstring text = Take();
             const HWND box = target.Control(IDC_PORT);
-            if (command == L"type-port") {
-                SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-                return SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-            }
             const LRESULT index = SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                reinterpret_cast<LPARAM>(text.c_str()));
             return index != CB_ERR && SendMessageW(box, CB_SETCURSEL, index, 0) == index;
