@@ -25,7 +25,6 @@ harness="$root/tests/win32/wine-harness.sh"
 e2e_init replay
 bench_cleanup() {
     e2e_cleanup
-    [ -n "${sampler:-}" ] && kill "$sampler" 2>/dev/null
     "$harness" stop "$STELLWEN_WINE_HOME"
 }
 trap bench_cleanup EXIT
@@ -36,25 +35,20 @@ printf '$GPTXT,01,01,02,END OF BENCHMARK*5C\r\n' >>"$recording"
 lines=$(wc -l <"$recording")
 
 app_start >/dev/null
-# Resident memory every half second, to see whether it stays flat.
-(while kill -0 "$APP_PID" 2>/dev/null; do
-    awk '/VmRSS/ { print $2 }' "/proc/$APP_PID/status"
-    sleep 0.5
-done) >"$WORK/rss.txt" 2>/dev/null &
-sampler=$!
+resident_kb() { awk '/VmRSS/ { print $2 }' "/proc/$APP_PID/status"; }
 
 start=$(date +%s%N)
 drive select-port "Log File:" post-press 1004 \
     dialog-open "Z:${recording//\//\\}" 10000 update-rate 5000 >/dev/null
 console_rate=$(result 1)
 sky_rate=$(result 2)
+rss_early=$(resident_kb)
 drive wait-console "END OF BENCHMARK" 1800000 >/dev/null
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+rss_end=$(resident_kb)
 peak_kb=$(awk '/VmHWM/ { print $2 }' "/proc/$APP_PID/status")
 drive press 1004 >/dev/null
 
-rss_first=$(sed -n '3p' "$WORK/rss.txt")
-rss_last=$(tail -n 1 "$WORK/rss.txt")
 echo "replayed $lines lines in $elapsed_ms ms: $((lines * 1000 / elapsed_ms)) lines/s"
 echo "repaints per second in the first 5 s: console $console_rate, sky view $sky_rate"
-echo "memory: peak ${peak_kb} kB; resident ${rss_first} kB early in the run, ${rss_last} kB at its end"
+echo "memory: resident ${rss_early} kB 5 s into the run, ${rss_end} kB at its end; peak ${peak_kb} kB"
