@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "res/resource.h"
+#include "skyview/ScopedGdi.h"
 
 #include <tlhelp32.h>
 
@@ -141,8 +142,10 @@ std::vector<DWORD> Target::ScreenPixels(HWND window) {
     if (width <= 0 || height <= 0) {
         return {};
     }
+    // Another process's window cannot be read through its own device context under Wine, so
+    // the pixels come from the screen.
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    const ScopedMemoryDc memory(CreateCompatibleDC(screen));
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -150,15 +153,16 @@ std::vector<DWORD> Target::ScreenPixels(HWND window) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    const auto* first = static_cast<const DWORD*>(bits);
-    std::vector<DWORD> pixels(first, first + static_cast<size_t>(width) * height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    const ScopedGdiObject<HBITMAP> bitmap(
+        CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    std::vector<DWORD> pixels;
+    if (bits) {
+        const ScopedSelection selection(memory.Get(), bitmap.Get());
+        BitBlt(memory.Get(), 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        const auto* first = static_cast<const DWORD*>(bits);
+        pixels.assign(first, first + static_cast<size_t>(width) * height);
+    }
     ReleaseDC(nullptr, screen);
     for (DWORD& pixel : pixels) {
         pixel &= 0xFFFFFF;
