@@ -44,6 +44,12 @@ check 'grep -qx "c\{88\}" "$WORK/console.txt" && ! grep -q "c\{89\}" "$WORK/cons
     "the rest of an overlong line arrives as a line of its own"
 check '! grep -q "never complete" "$WORK/console.txt"' "a last line without a line feed is not shown"
 
+# Nothing is ever written into a replay file: a command fails instead.
+size_before=$(stat -c %s "$replay")
+drive message 2734
+check '[ "$(result 1)" = 0 ] && [ "$(stat -c %s "$replay")" = "$size_before" ]' \
+    "Get Version during replay sends nothing into the file"
+
 # At the end of the file the reader keeps trying, but without spinning a core.
 before=$(cpu_ticks)
 drive sleep 2000
