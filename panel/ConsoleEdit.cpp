@@ -52,6 +52,8 @@ void ShowConsoleFrame(HWND console) {
     SendMessageW(console, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(console, nullptr, TRUE);
     SendMessageW(console, EM_SCROLLCARET, 0, 0);
+    // Paint now: the next line turns redraw off again before a queued paint would run.
+    UpdateWindow(console);
 }
 
 HWND ReplaceConsoleText(HWND console, const wchar_t* text) {

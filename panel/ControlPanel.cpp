@@ -138,9 +138,7 @@ void ControlPanel::OnTimer(UINT_PTR id) {
     if (id != kConsoleFrameTimer) {
         return;
     }
-    KillTimer(hwnd, kConsoleFrameTimer);
-    framePending = false;
-    ShowConsoleFrame(console);
+    EndConsoleFrame();
 }
 
 void ControlPanel::OnPaint(HWND window) {
@@ -260,12 +258,24 @@ void ControlPanel::AppendToConsole(const wchar_t* text) {
         return;
     }
     InsertConsoleText(console, text);
-    if (!framePending) {
-        framePending = SetTimer(hwnd, kConsoleFrameTimer, kConsoleFrameMs, nullptr) != 0;
+    if (framePending) {
+        // Timer messages wait while lines keep coming, so a busy receiver ends frames here.
+        if (GetTickCount() - frameStart >= kConsoleFrameMs) {
+            EndConsoleFrame();
+        }
+        return;
     }
+    frameStart = GetTickCount();
+    framePending = SetTimer(hwnd, kConsoleFrameTimer, kConsoleFrameMs, nullptr) != 0;
     if (!framePending) {
         ShowConsoleFrame(console); // no timer to end the frame: show the line now
     }
+}
+
+void ControlPanel::EndConsoleFrame() {
+    KillTimer(hwnd, kConsoleFrameTimer);
+    framePending = false;
+    ShowConsoleFrame(console);
 }
 
 int ControlPanel::ConsoleLineCount() const {

@@ -30,9 +30,10 @@ class ControlPanel final : public WindowObject {
     void SetControlText(int id, const wchar_t* text) const { SetDlgItemTextW(hwnd, id, text); }
 
     CHARFORMATW charFormat{};
-    HWND console = nullptr; // ConsoleEdit from OnInitDialog on; made anew when a long one is emptied
-    HWND owner = nullptr;   // the main window; set by MainWindow::Create
-    LONG portOpen = 0;      // written only by the port toggle
+    // ConsoleEdit from OnInitDialog on; made anew when a long one is emptied.
+    HWND console = nullptr;
+    HWND owner = nullptr; // the main window; set by MainWindow::Create
+    LONG portOpen = 0;    // written only by the port toggle
 
   private:
     void OnInitDialog();
@@ -50,6 +51,9 @@ class ControlPanel final : public WindowObject {
     void ScanPorts();
     void RebuildPortList();
 
+    void EndConsoleFrame();
+
     LONG scanBusy = 0;
-    bool framePending = false; // console repaints are off until the frame timer fires
+    bool framePending = false; // console repaints are off until the frame ends
+    DWORD frameStart = 0;      // tick count at the frame's first line
 };

@@ -3,6 +3,7 @@
 #include "PaneTestSupport.h"
 
 #include "app/Messages.h"
+#include "panel/ConsoleEdit.h"
 #include "panel/ControlPanel.h"
 #include "res/resource.h"
 
@@ -412,21 +413,40 @@ TEST_F(ControlPanelTest, ConsoleKeepsEveryLineInOrderAndColourAcrossFrames) {
     }
 }
 
+constexpr const wchar_t* kConsoleLine =
+    L"$GPGGA,120000.000,4807.0381,N,01131.0002,E,1,08,0.9,545.4,M,,,,*2B\r\n";
+
 TEST_F(ControlPanelTest, ConsoleRepaintsOnceAFrameWithTheLastLineInView) {
     CreatePanel();
+    const DWORD start = GetTickCount();
     for (int line = 0; line < 60; ++line) {
         panel.SetConsoleColor(line == 59 ? RGB(255, 0, 0) : RGB(0, 0, 0));
-        panel.AppendToConsole(
-            L"$GPGGA,120000.000,4807.0381,N,01131.0002,E,1,08,0.9,545.4,M,,,,*2B\r\n");
+        panel.AppendToConsole(kConsoleLine);
     }
-    EXPECT_FALSE(RedrawOn(panel.console)) << "no repaint before the frame ends";
-    EXPECT_EQ(Capture(panel.console).CountIn({0, 0, 530, 190}, RGB(255, 0, 0)), 0);
+    // A slow machine may end a frame within the burst; only a quick burst stays in one frame.
+    if (GetTickCount() - start < kConsoleFrameMs) {
+        EXPECT_FALSE(RedrawOn(panel.console)) << "no repaint before the frame ends";
+        EXPECT_EQ(Capture(panel.console).CountIn({0, 0, 530, 190}, RGB(255, 0, 0)), 0);
+    }
 
     Pump(150);
     ASSERT_TRUE(RedrawOn(panel.console));
     EXPECT_GT(SendMessageW(panel.console, EM_GETFIRSTVISIBLELINE, 0, 0), 40);
     EXPECT_GT(Capture(panel.console).CountIn({0, 0, 530, 190}, RGB(255, 0, 0)), 0)
         << "the last line, red, is on screen";
+}
+
+// While lines keep coming the frame timer's message waits; the line after the frame time ends
+// the frame and paints it at once.
+TEST_F(ControlPanelTest, ConsoleEndsFramesWithoutTheTimerWhileLinesKeepComing) {
+    CreatePanel();
+    panel.AppendToConsole(kConsoleLine);
+    Sleep(kConsoleFrameMs + 20); // no messages handled meanwhile
+    panel.SetConsoleColor(RGB(255, 0, 0));
+    panel.AppendToConsole(kConsoleLine);
+    EXPECT_TRUE(RedrawOn(panel.console));
+    EXPECT_GT(Capture(panel.console).CountIn({0, 0, 530, 190}, RGB(255, 0, 0)), 0)
+        << "painted before any message is handled";
 }
 
 TEST_F(ControlPanelTest, SettingTheConsoleTextShowsAtOnceAndEndsThePendingFrame) {
