@@ -12,8 +12,9 @@ static_assert(sizeof(CalendarTime) == sizeof(SYSTEMTIME), "CalendarTime mirrors 
 
 namespace {
 
-// The decoders ask for a sky view repaint up to eight times an epoch; at replay speed painting
-// each one would starve the console's frame timer. One frame per kSkyFrameMs keeps both moving.
+// The intake asks for a sky view repaint once an epoch; at replay speed epochs come far faster
+// than the screen shows them, and painting each would starve the console. One frame per
+// kSkyFrameMs keeps both moving.
 constexpr DWORD kSkyFrameMs = 50;
 constexpr UINT_PTR kSkyFrameTimer = 4100; // beside the main window's own timers
 

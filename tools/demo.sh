@@ -57,8 +57,13 @@ if [ ! -d "$WINEPREFIX" ]; then
     echo "demo: making the Wine prefix $WINEPREFIX"
     WINEDLLOVERRIDES="mscoree=;mshtml=" wineboot -i >"$WORK/wineboot.log" 2>&1 </dev/null
 fi
+# Xvfb has no window manager: let Wine draw the window frames itself.
+managed=Y
+[ "$headless" = 1 ] && managed=N
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1
 register_port
-sim_start --fix-delay 8
+# Now and then a sentence with a spoilt checksum, as from a noisy line, to show it in red.
+sim_start --fix-delay 8 --bad-checksum-every 23
 echo "demo: gpssim speaks on $(sed -n 's/^gpssim: on //p' "$WORK/sim.log"), listed as \"$PORT_NAME\""
 
 if [ "$headless" = 0 ]; then
