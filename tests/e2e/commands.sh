@@ -91,12 +91,19 @@ check '[ "$sent" -ge 3 ] && [ "$sent" -le 4 ] && [ "$echoes" = "$sent" ]' \
 drive sleep 2000
 check '[ "$(received_count '"'"'$PMTK000*32'"'"')" = "$sent" ]' "unchecking Auto stops the sentences"
 
+# The posted switch-on message waits behind whatever the program is busy with: poll, don't guess.
+auto_unchecked() {
+    for _ in $(seq 30); do
+        fields checked 1013
+        [ "$(result 1)" = 0 ] && return 0
+        drive sleep 200 >/dev/null
+    done
+    return 1
+}
 for interval in "" 0 -2 x; do
     fields set-text 1016 "$interval"
     toggle 1013 1
-    drive sleep 300 >/dev/null
-    fields checked 1013
-    check '[ "$(result 1)" = 0 ]' "an interval of '$interval' unchecks Auto"
+    check auto_unchecked "an interval of '$interval' unchecks Auto"
 done
 drive sleep 1500
 check '[ "$(received_count '"'"'$PMTK000*32'"'"')" = "$sent" ]' "and starts no timer"
