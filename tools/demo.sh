@@ -63,7 +63,7 @@ managed=Y
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1
 register_port
 # Now and then a sentence with a spoilt checksum, as from a noisy line, to show it in red.
-sim_start --fix-delay 8 --bad-checksum-every 23
+sim_start --fix-delay 8 --bad-checksum-every 10
 echo "demo: gpssim speaks on $(sed -n 's/^gpssim: on //p' "$WORK/sim.log"), listed as \"$PORT_NAME\""
 
 if [ "$headless" = 0 ]; then
