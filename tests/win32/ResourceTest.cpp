@@ -138,7 +138,7 @@ constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER;
 constexpr DWORD kReadOnly = kEdit | ES_READONLY;
 constexpr DWORD kChildStyles = WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_TABSTOP | WS_GROUP;
 
-struct ControlSpec {
+struct ExpectedControl {
     WORD id;
     WORD classAtom;
     DWORD kindStyle; // every style bit but the child, visibility, enabling and tab bits
@@ -148,7 +148,7 @@ struct ControlSpec {
 };
 
 // Template order, which is the tab order.
-const ControlSpec kPanelControls[] = {
+const ExpectedControl kPanelControls[] = {
     {IDC_PORT, kComboBox, kCombo, L"", {89, 1, 57, 12}, kShown},
     {IDC_BAUD, kComboBox, kCombo, L"", {49, 16, 57, 13}, kShown},
     {kNoId, kStatic, SS_LEFT, L"COM Port :", {8, 1, 38, 9}, kShown},
@@ -207,19 +207,19 @@ TEST(DialogTemplate, ControlPanelHoldsEveryControlInTabOrder) {
     ASSERT_EQ(dialog.items.size(), std::size(kPanelControls));
 
     for (size_t i = 0; i < dialog.items.size(); ++i) {
-        const ControlSpec& spec = kPanelControls[i];
+        const ExpectedControl& expected = kPanelControls[i];
         const TemplateItem& item = dialog.items[i];
-        SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " id " << spec.id);
-        EXPECT_EQ(item.id, spec.id);
-        EXPECT_EQ(item.classAtom, spec.classAtom);
-        EXPECT_EQ(item.text, spec.text);
-        EXPECT_TRUE(SameRect(item.units, spec.units));
-        EXPECT_EQ(item.style & ~kChildStyles, spec.kindStyle);
+        SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " id " << expected.id);
+        EXPECT_EQ(item.id, expected.id);
+        EXPECT_EQ(item.classAtom, expected.classAtom);
+        EXPECT_EQ(item.text, expected.text);
+        EXPECT_TRUE(SameRect(item.units, expected.units));
+        EXPECT_EQ(item.style & ~kChildStyles, expected.kindStyle);
         EXPECT_TRUE(item.style & WS_CHILD);
-        const bool tabStop = spec.classAtom != kStatic && spec.id != IDC_SCAN;
+        const bool tabStop = expected.classAtom != kStatic && expected.id != IDC_SCAN;
         EXPECT_EQ((item.style & WS_TABSTOP) != 0, tabStop);
-        EXPECT_EQ((item.style & WS_VISIBLE) == 0, (spec.state & kHidden) != 0);
-        EXPECT_EQ((item.style & WS_DISABLED) != 0, (spec.state & kDisabled) != 0);
+        EXPECT_EQ((item.style & WS_VISIBLE) == 0, (expected.state & kHidden) != 0);
+        EXPECT_EQ((item.style & WS_DISABLED) != 0, (expected.state & kDisabled) != 0);
     }
 }
 
