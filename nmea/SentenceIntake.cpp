@@ -144,7 +144,7 @@ void SentenceIntake::TakeReplies(const char16_t* copy, uint32_t found) {
                             text);
     }
 
-    // $PMTK705,AXN_2.51_3339,0003,QUECTEL-L70,1.0*4F
+    // $PMTK705,AXN_3.8_3333,0012,20261212,1.0*68
     if (Has(found, kPmtk705)) {
         SplitFields(copy, pmtk705Fields);
         if (!IsEmpty(pmtk705Fields[1])) {
