@@ -5,13 +5,13 @@
 #include "app/WindowObject.h"
 
 class AboutDialog final : public WindowObject {
-  public:
+public:
     // Runs the modal box at once and returns when it has been closed.
     explicit AboutDialog(HWND parent);
 
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
                           LPARAM lParam) noexcept override;
 
-  private:
+private:
     LRESULT OnCommand(int command);
 };

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class KeyScan {
-  public:
+public:
     static constexpr int kMaxKeys = 32;
 
     // keys: count (at most kMaxKeys) ASCII texts of at least two characters that outlive
@@ -29,7 +29,7 @@ class KeyScan {
     // Scans at most limit code units of text, so a key that crosses the limit is not found.
     Result Find(const char16_t* text, size_t limit) const;
 
-  private:
+private:
     static constexpr int kAscii = 128;
 
     const char16_t* const* keys;

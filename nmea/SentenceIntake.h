@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class SentenceIntake {
-  public:
+public:
     SentenceIntake(SkyData& sky, IntakeHost& host);
 
     // line: zero-terminated, normally ending with CR LF. Returns 1 when the line went through
@@ -29,7 +29,7 @@ class SentenceIntake {
     uint32_t fixTick = 0;
     uint8_t fixReached = 0;
 
-  private:
+private:
     // Each satellite table is cleared at most once an epoch, on its own family's first line.
     struct EpochFlags {
         int32_t inViewCleared = 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class TextBuilder {
-  public:
+public:
     template <size_t N> explicit TextBuilder(char16_t (&buffer)[N]) : TextBuilder(buffer, N) {}
     TextBuilder(char16_t* buffer, size_t capacity);
 
@@ -13,7 +13,7 @@ class TextBuilder {
     // As "%.Nd": at least minDigits digits, zero-padded, after any sign.
     TextBuilder& AppendNumber(int64_t value, int minDigits = 1);
 
-  private:
+private:
     void Put(char16_t c);
 
     char16_t* buffer;

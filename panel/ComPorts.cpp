@@ -11,7 +11,7 @@ namespace {
 constexpr DWORD kNameBytes = 400;
 
 class DeviceInfoSet {
-  public:
+public:
     explicit DeviceInfoSet(HWND parent)
         : set(SetupDiGetClassDevsW(nullptr, nullptr, parent, DIGCF_PRESENT | DIGCF_ALLCLASSES)) {}
     ~DeviceInfoSet() {
@@ -25,7 +25,7 @@ class DeviceInfoSet {
     bool Valid() const { return set != INVALID_HANDLE_VALUE; }
     HDEVINFO Get() const { return set; }
 
-  private:
+private:
     HDEVINFO set;
 };
 

@@ -7,7 +7,7 @@
 #include <richedit.h>
 
 class ControlPanel final : public WindowObject {
-  public:
+public:
     ControlPanel();
 
     int Create(HWND parent);
@@ -35,7 +35,7 @@ class ControlPanel final : public WindowObject {
     HWND owner = nullptr; // the main window; set by MainWindow::Create
     LONG portOpen = 0;    // written only by the port toggle
 
-  private:
+private:
     void OnInitDialog();
     void OnCommand(int id);
     void OnTimer(UINT_PTR id);

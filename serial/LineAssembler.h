@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class LineAssembler {
-  public:
+public:
     static constexpr size_t kMaxCharacters = 510;
     static constexpr size_t kBufferUnits = 512; // characters, line feed, terminator
 
@@ -25,7 +25,7 @@ class LineAssembler {
         return static_cast<char16_t>(static_cast<int16_t>(static_cast<int8_t>(byte)));
     }
 
-  private:
+private:
     char16_t buffer[kBufferUnits]{};
     size_t count = 0;
 };

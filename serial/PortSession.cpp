@@ -38,7 +38,7 @@ LONG generation = 0;
 bool replayOpen = false; // UI thread only: nothing is ever written into a replay file
 
 class HandleLockGuard {
-  public:
+public:
     HandleLockGuard() { AcquireSRWLockExclusive(&handleLock); }
     ~HandleLockGuard() { ReleaseSRWLockExclusive(&handleLock); }
     HandleLockGuard(const HandleLockGuard&) = delete;

@@ -6,7 +6,7 @@
 
 // Owns a GDI handle and hands it to Release at the end of the scope.
 template <typename Handle, auto Release> class ScopedGdi {
-  public:
+public:
     explicit ScopedGdi(Handle handle) : handle(handle) {}
     ~ScopedGdi() {
         if (handle) {
@@ -18,7 +18,7 @@ template <typename Handle, auto Release> class ScopedGdi {
 
     Handle Get() const { return handle; }
 
-  private:
+private:
     Handle handle;
 };
 
@@ -29,7 +29,7 @@ using ScopedMemoryDc = ScopedGdi<HDC, DeleteDC>;
 
 // Selects an object into a device context and puts the previous one back at the end of the scope.
 class ScopedSelection {
-  public:
+public:
     ScopedSelection(HDC dc, HGDIOBJ object) : dc(dc), previous(SelectObject(dc, object)) {}
     ~ScopedSelection() {
         if (previous) {
@@ -39,7 +39,7 @@ class ScopedSelection {
     ScopedSelection(const ScopedSelection&) = delete;
     ScopedSelection& operator=(const ScopedSelection&) = delete;
 
-  private:
+private:
     HDC dc;
     HGDIOBJ previous;
 };

@@ -5,7 +5,7 @@
 #include "skyview/SkyData.h"
 
 class SkyView final : public WindowObject {
-  public:
+public:
     SkyView();
     ~SkyView() override;
 
@@ -21,7 +21,7 @@ class SkyView final : public WindowObject {
     SkyData data{};
     HBITMAP background = nullptr; // bitmap 102, loaded and freed by the main window
 
-  private:
+private:
     void OnInitDialog();
     void OnPaint(HWND window);
     void PaintScene(HDC dc, const RECT& client);

@@ -36,7 +36,7 @@ BOOL CALLBACK FindRichEdit(HWND child, LPARAM parameter) {
 }
 
 class OwnedHandle {
-  public:
+public:
     explicit OwnedHandle(HANDLE handle) : handle(handle) {}
     ~OwnedHandle() {
         if (handle && handle != INVALID_HANDLE_VALUE) {
@@ -48,7 +48,7 @@ class OwnedHandle {
     HANDLE Get() const { return handle; }
     bool Valid() const { return handle && handle != INVALID_HANDLE_VALUE; }
 
-  private:
+private:
     HANDLE handle;
 };
 

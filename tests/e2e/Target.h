@@ -8,7 +8,7 @@
 #include <vector>
 
 class Target {
-  public:
+public:
     // Finds the main window (its class is the program's title); false when there is none.
     bool Find();
 
@@ -34,7 +34,7 @@ class Target {
     // Closes the main window and waits until the process has ended.
     bool CloseAndWait(DWORD timeoutMs) const;
 
-  private:
+private:
     // The window's pixels as 0x00RRGGBB, as far as the screen shows them.
     static std::vector<DWORD> ScreenPixels(HWND window);
 

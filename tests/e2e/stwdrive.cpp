@@ -77,7 +77,7 @@ COLORREF ParseColour(const wchar_t* hex) {
 }
 
 class Driver {
-  public:
+public:
     Driver(int count, wchar_t** arguments) : count(count), arguments(arguments) {}
 
     int Run() {
@@ -91,7 +91,7 @@ class Driver {
         return 0;
     }
 
-  private:
+private:
     const wchar_t* Take() { return next < count ? arguments[next++] : L""; }
     int TakeNumber() { return _wtoi(Take()); }
 

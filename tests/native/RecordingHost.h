@@ -15,7 +15,7 @@ struct ConsoleLine {
 };
 
 class RecordingHost : public IntakeHost {
-  public:
+public:
     void SetConsoleColor(uint32_t c) override { color = c; }
     int ConsoleLineCount() override { return consoleLineCount; }
     void ClearConsole() override {

@@ -19,7 +19,7 @@ constexpr wchar_t kPortsClass[] = L"{4d36e978-e325-11ce-bfc1-08002be10318}";
 
 // A device present in the prefix for as long as the object lives.
 class RegisteredDevice {
-  public:
+public:
     RegisteredDevice(const wchar_t* instance, const wchar_t* friendlyName,
                      const wchar_t* description = nullptr)
         : path(std::wstring(kPortsKey) + instance) {
@@ -37,7 +37,7 @@ class RegisteredDevice {
     RegisteredDevice(const RegisteredDevice&) = delete;
     RegisteredDevice& operator=(const RegisteredDevice&) = delete;
 
-  private:
+private:
     static void SetText(HKEY key, const wchar_t* name, const wchar_t* text) {
         RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                        static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
@@ -49,7 +49,7 @@ class RegisteredDevice {
 // Stands in for the main window: records the private messages in the order it handles them and
 // answers them; a successful toggle flips the panel's portOpen as the port toggle does.
 class RecordingOwner {
-  public:
+public:
     RecordingOwner() {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
@@ -70,7 +70,7 @@ class RecordingOwner {
     LRESULT answer = 1;
     std::vector<UINT> handled;
 
-  private:
+private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<RecordingOwner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (!self || message < UM_TOGGLE_PORT || message > UM_GPS_ONLY) {
@@ -114,7 +114,7 @@ int Selected(HWND list) {
 }
 
 class ControlPanelTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { host = new HostWindow(580, 320); }
     static void TearDownTestSuite() { delete host; }
 

@@ -14,7 +14,7 @@
 // Stands in for an open COM port: everything SendSentence writes is collected with the tick at
 // which it arrived.
 class RecordingPort {
-  public:
+public:
     RecordingPort();
     ~RecordingPort();
     RecordingPort(const RecordingPort&) = delete;
@@ -24,7 +24,7 @@ class RecordingPort {
     // Arrival time (NowMs) of each complete line (ending with LF), in order.
     std::vector<double> LineTimes();
 
-  private:
+private:
     void Collect();
 
     HANDLE readEnd = nullptr;
@@ -37,18 +37,18 @@ class RecordingPort {
 
 // A port that has gone away: every write fails.
 class BrokenPort {
-  public:
+public:
     BrokenPort();
     ~BrokenPort();
     BrokenPort(const BrokenPort&) = delete;
     BrokenPort& operator=(const BrokenPort&) = delete;
 
-  private:
+private:
     HANDLE writeEnd = nullptr;
 };
 
 class ControlTestWindow {
-  public:
+public:
     ControlTestWindow();
     ~ControlTestWindow();
     ControlTestWindow(const ControlTestWindow&) = delete;
@@ -73,7 +73,7 @@ class ControlTestWindow {
     // Hands a received line to the main window as the reader thread does.
     void Feed(const wchar_t* line) const;
 
-  private:
+private:
     MainWindow window;
     ControlPanel* panel = nullptr;
     SkyView* sky = nullptr;

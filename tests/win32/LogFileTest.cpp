@@ -71,7 +71,7 @@ std::wstring Sentence(const std::wstring& body) {
 const std::string kByteOrderMark = "\xFF\xFE";
 
 class LogFile : public ::testing::Test {
-  protected:
+protected:
     // The template starts the "Mod:" field disabled; both as a user would find them to type in.
     void SetUp() override {
         window.Panel().EnableControl(IDC_LOG_NAME, true);
@@ -205,7 +205,7 @@ TEST_F(LogFile, APathLongerThanTheBufferOpensNothingRatherThanACutName) {
 // The shown ratio with the log open and an offset must paint exactly as a received ratio of that
 // shown value does with no log.
 class SkyViewOffset : public LogFile {
-  protected:
+protected:
     std::vector<uint32_t> PaintWithSatellite(int snr) {
         SkyView& sky = window.Sky();
         ClearSkyData(sky.data);

@@ -16,7 +16,7 @@
 namespace {
 
 class MainWindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Initialising = 0;
         SettlePending = 0;
@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, CloseBoxDestroysTheWindowAndQuitsWithZero) {
 // Drives the modal About box from inside its own loop: each timer tick finds the box and runs
 // the next step against it.
 class AboutBoxScript {
-  public:
+public:
     using Step = std::function<void(HWND box)>;
 
     explicit AboutBoxScript(std::vector<Step> steps) : steps(std::move(steps)) {
@@ -258,7 +258,7 @@ class AboutBoxScript {
     size_t stepsRun = 0;
     bool forcedClosed = false;
 
-  private:
+private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         const HWND box = FindBox();
         if (!current || !box) {

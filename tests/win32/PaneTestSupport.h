@@ -8,7 +8,7 @@
 
 // A plain visible top-level window at the screen's top-left for panes to live in.
 class HostWindow {
-  public:
+public:
     HostWindow(int width, int height);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
@@ -16,7 +16,7 @@ class HostWindow {
 
     HWND Get() const { return window; }
 
-  private:
+private:
     HWND window;
 };
 
@@ -24,7 +24,7 @@ class HostWindow {
 void Pump(DWORD ms = 0);
 
 class Pixels {
-  public:
+public:
     Pixels(int width, int height) : width(width), height(height), colors(width * height) {}
 
     COLORREF At(int x, int y) const { return colors[y * width + x]; }
@@ -38,7 +38,7 @@ class Pixels {
     const int width;
     const int height;
 
-  private:
+private:
     std::vector<COLORREF> colors;
 };
 

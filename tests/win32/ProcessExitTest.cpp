@@ -34,7 +34,7 @@ BOOL CALLBACK MatchProcessWindow(HWND window, LPARAM lParam) {
 }
 
 class ProgramProcess : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);

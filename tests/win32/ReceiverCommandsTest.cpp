@@ -39,7 +39,7 @@ void PrintTo(const ResetCase& reset, std::ostream* out) {
 }
 
 class ResetCommand : public ::testing::TestWithParam<ResetCase> {
-  protected:
+protected:
     ControlTestWindow window;
     RecordingPort port;
 };

@@ -35,7 +35,7 @@ struct DialogTemplate {
 };
 
 class TemplateReader {
-  public:
+public:
     explicit TemplateReader(const BYTE* data) : base(data), at(data) {}
 
     WORD Word() {
@@ -78,7 +78,7 @@ class TemplateReader {
         }
     }
 
-  private:
+private:
     const BYTE* base;
     const BYTE* at;
 };

@@ -31,14 +31,14 @@ constexpr RECT kPicture{0, 0, 155, 155};
 constexpr RECT kGrid{320, 0, kPaneWidth, kPaneHeight};
 
 class EventHandle {
-  public:
+public:
     EventHandle() : handle(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
     ~EventHandle() { CloseHandle(handle); }
     EventHandle(const EventHandle&) = delete;
     EventHandle& operator=(const EventHandle&) = delete;
     HANDLE Get() const { return handle; }
 
-  private:
+private:
     HANDLE handle;
 };
 
@@ -65,7 +65,7 @@ RECT SlotCell(int slot) {
 }
 
 class SkyViewTest : public ::testing::Test {
-  protected:
+protected:
     // One host for the suite: hiding a top-level window costs Wine seconds without a window
     // manager.
     static void SetUpTestSuite() { host = new HostWindow(kPaneWidth, kPaneHeight); }

@@ -12,7 +12,7 @@ namespace {
 
 // Records what reaches HandleMessage and whether the object was bound by then.
 class RecordingObject final : public WindowObject {
-  public:
+public:
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
                           LPARAM lParam) noexcept override {
         seen.push_back(message);
@@ -76,7 +76,7 @@ TEST(ObjectWindowProc, WindowWithoutObjectGetsDefaultProcessing) {
 }
 
 class ObjectDialogProcTest : public ::testing::TestWithParam<int> {
-  protected:
+protected:
     void SetUp() override {
         parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 600, 600, nullptr, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);

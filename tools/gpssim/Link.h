@@ -5,7 +5,7 @@
 #include <string>
 
 class Link {
-  public:
+public:
     ~Link() { Close(); }
 
     // A fresh pty pair; linkPath (if not empty) becomes a symlink to its slave.
@@ -26,7 +26,7 @@ class Link {
 
     const std::string& SlavePath() const { return slavePath; }
 
-  private:
+private:
     int fd = -1;
     bool pty = false;
     std::string slavePath;

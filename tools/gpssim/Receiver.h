@@ -14,7 +14,7 @@ struct Satellite {
 };
 
 class Receiver {
-  public:
+public:
     // fixDelay: seconds without a fix after a (re)start. startTime: seconds since 1970 (UTC).
     Receiver(double fixDelay, long long startTime);
 
@@ -27,7 +27,7 @@ class Receiver {
 
     static std::string WithChecksum(const std::string& body); // "$body*hh\r\n"
 
-  private:
+private:
     struct Sky {
         int prn;
         int elevation;

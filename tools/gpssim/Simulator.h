@@ -11,14 +11,14 @@
 #include <string>
 
 class Simulator {
-  public:
+public:
     explicit Simulator(const Options& options);
     ~Simulator();
 
     int RunOnLine();       // until stopped or --epochs are sent
     int WriteReplayFile(); // --output
 
-  private:
+private:
     // Sends one sentence with the faults chosen for its number.
     void SendSentence(std::string sentence);
     void Emit(const std::string& bytes);

@@ -27,14 +27,14 @@ constexpr int kEarthRadius = 63;
 
 // A deterministic pseudo-random sequence, so the pictures are the same on every run.
 class Lcg {
-  public:
+public:
     explicit Lcg(uint32_t seed) : state(seed) {}
     uint32_t Next() {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     }
 
-  private:
+private:
     uint32_t state;
 };
 
@@ -45,7 +45,7 @@ double LandHeight(double x, double y) {
 }
 
 class Canvas {
-  public:
+public:
     Canvas(int width, int height) : width(width), height(height), pixels(width * height, 0) {}
 
     void Set(int x, int y, uint8_t colour) {
@@ -70,7 +70,7 @@ class Canvas {
     const int width;
     const int height;
 
-  private:
+private:
     std::vector<uint8_t> pixels;
 };
 

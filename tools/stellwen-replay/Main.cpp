@@ -18,7 +18,7 @@ constexpr size_t kMaxLineCharacters = kLineBufferSize - 2;
 constexpr size_t kReadChunk = 1 << 16;
 
 class Replay {
-  public:
+public:
     Replay() : intake(sky, host), json(stdout) { ClearSkyData(sky); }
 
     void Take(const unsigned char* bytes, size_t count) {
@@ -39,7 +39,7 @@ class Replay {
         return json.Flush();
     }
 
-  private:
+private:
     // Sign extension, as the port reader does: bytes 0x80 to 0xFF become 0xFF80 to 0xFFFF.
     static char16_t Widen(unsigned char byte) {
         return static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(byte)));

@@ -5,7 +5,7 @@
 #include "nmea/IntakeHost.h"
 
 class ReplayHost : public IntakeHost {
-  public:
+public:
     void SetConsoleColor(uint32_t c) override { color = c; }
     int ConsoleLineCount() override { return 1; }
     void ClearConsole() override {}

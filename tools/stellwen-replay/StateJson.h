@@ -7,7 +7,7 @@
 #include <cstdio>
 
 class StateJson {
-  public:
+public:
     explicit StateJson(std::FILE* file) : file(file) {}
 
     // event is "epoch" or "end"; line counts the lines handed to the intake so far.
@@ -15,7 +15,7 @@ class StateJson {
     // Returns false when the file reports a write error.
     bool Flush();
 
-  private:
+private:
     // One state with both tables full stays well below this.
     static constexpr size_t kBufferSize = 1 << 17;
     static constexpr size_t kLargestState = 1 << 15;
