@@ -36,6 +36,7 @@
 #include "res/resource.h"
 #include "tests/e2e/Target.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -250,14 +251,18 @@ private:
         }
         if (command == L"update-rate") {
             const DWORD duration = TakeNumber();
-            const HWND panes[] = {target.Console(), target.Sky()};
-            size_t last[2] = {Target::PictureHash(panes[0]), Target::PictureHash(panes[1])};
+            // The console is looked up at every sample: emptying a long one replaces it.
+            const auto panes = [this] {
+                return std::array<HWND, 2>{target.Console(), target.Sky()};
+            };
+            size_t last[2] = {Target::PictureHash(panes()[0]), Target::PictureHash(panes()[1])};
             long changes[2] = {};
             const DWORD start = GetTickCount();
             while (GetTickCount() - start < duration) {
                 Sleep(kSampleMs);
+                const std::array<HWND, 2> now = panes();
                 for (int i = 0; i < 2; ++i) {
-                    const size_t hash = Target::PictureHash(panes[i]);
+                    const size_t hash = Target::PictureHash(now[i]);
                     changes[i] += hash != last[i];
                     last[i] = hash;
                 }
