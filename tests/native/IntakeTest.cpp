@@ -5,7 +5,7 @@
 
 namespace {
 
-const char16_t kGsaUpper[] =
+const char16_t kGsvUpperDigits[] =
     u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7F\r\n";
 
 TEST(Intake, ChecksumDecidesColourAndLogButNotDecoding) {
@@ -15,7 +15,7 @@ TEST(Intake, ChecksumDecidesColourAndLogButNotDecoding) {
         bool logged;
     };
     const Case cases[] = {
-        {kGsaUpper, kConsoleBlack, true},
+        {kGsvUpperDigits, kConsoleBlack, true},
         {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7f\r\n", kConsoleBlack,
          true},
         {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,46*7F\r\n", kConsoleRed,
@@ -43,13 +43,13 @@ TEST(Intake, FirstLineArmsTheClockAndIsNotDecoded) {
     RecordingHost host;
     host.tick = 5000;
     SentenceIntake intake(sky, host);
-    intake.ParseSentence(kGsaUpper);
+    intake.ParseSentence(kGsvUpperDigits);
     EXPECT_EQ(intake.ttffStart, 5000u);
     EXPECT_EQ(sky.satellites[1].inView, 0);
     ASSERT_EQ(host.console.size(), 1u);
     EXPECT_EQ(host.log.size(), 1u);
 
-    intake.ParseSentence(kGsaUpper);
+    intake.ParseSentence(kGsvUpperDigits);
     EXPECT_EQ(sky.satellites[1].inView, 1);
 }
 
@@ -95,7 +95,7 @@ TEST(Intake, RestartedClockMakesTheNextLineArmIt) {
     IntakeFixture f;
     f.intake.RestartFirstFixClock();
     f.host.tick = 7000;
-    f.Feed({kGsaUpper});
+    f.Feed({kGsvUpperDigits});
     EXPECT_EQ(f.intake.ttffStart, 7000u);
     EXPECT_EQ(f.sky.satellites[1].inView, 0);
 }
@@ -110,11 +110,11 @@ TEST(Intake, BusyGuardRefusesANestedLine) {
             nestedResult = f.intake.ParseSentence(nested.c_str());
         }
     };
-    EXPECT_EQ(f.intake.ParseSentence(kGsaUpper), 1);
+    EXPECT_EQ(f.intake.ParseSentence(kGsvUpperDigits), 1);
 
     EXPECT_EQ(nestedResult, 0);
     ASSERT_EQ(f.host.console.size(), 2u);
-    EXPECT_EQ(f.host.console.back().text, kGsaUpper);
+    EXPECT_EQ(f.host.console.back().text, kGsvUpperDigits);
     // Replies, colour and log of the refused line took effect; its decoding did not.
     EXPECT_EQ(f.host.log.back(), nested);
     EXPECT_EQ(f.host.resetButtonsEnabled, 1);
