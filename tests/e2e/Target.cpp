@@ -2,7 +2,7 @@
 
 #include "app/Messages.h"
 #include "res/resource.h"
-#include "skyview/ScopedGdi.h"
+#include "tests/win32/DibPixels.h"
 
 #include <tlhelp32.h>
 
@@ -130,7 +130,7 @@ std::wstring Target::Text(HWND window) {
     return std::wstring(text.data(), copied);
 }
 
-std::vector<DWORD> Target::ScreenPixels(HWND window) {
+std::vector<COLORREF> Target::ScreenPixels(HWND window) {
     RECT windowArea{};
     GetWindowRect(window, &windowArea);
     // Only what is on the screen can be read back (the sky pane reaches below a small screen).
@@ -145,44 +145,22 @@ std::vector<DWORD> Target::ScreenPixels(HWND window) {
     // Another process's window cannot be read through its own device context under Wine, so
     // the pixels come from the screen.
     HDC screen = GetDC(nullptr);
-    const ScopedMemoryDc memory(CreateCompatibleDC(screen));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const ScopedGdiObject<HBITMAP> bitmap(
-        CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    std::vector<DWORD> pixels;
-    if (bits) {
-        const ScopedSelection selection(memory.Get(), bitmap.Get());
-        BitBlt(memory.Get(), 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-        GdiFlush();
-        const auto* first = static_cast<const DWORD*>(bits);
-        pixels.assign(first, first + static_cast<size_t>(width) * height);
-    }
+    std::vector<COLORREF> pixels = ReadDibPixels(screen, area.left, area.top, width, height);
     ReleaseDC(nullptr, screen);
-    for (DWORD& pixel : pixels) {
-        pixel &= 0xFFFFFF;
-    }
     return pixels;
 }
 
 long Target::CountPixels(HWND window, COLORREF color) {
-    // A 32-bit DIB holds 0x00RRGGBB, a COLORREF 0x00BBGGRR.
-    const DWORD wanted = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
     long count = 0;
-    for (const DWORD pixel : ScreenPixels(window)) {
-        count += pixel == wanted;
+    for (const COLORREF pixel : ScreenPixels(window)) {
+        count += pixel == color;
     }
     return count;
 }
 
 size_t Target::PictureHash(HWND window) {
     size_t hash = 14695981039346656037ull;
-    for (const DWORD pixel : ScreenPixels(window)) {
+    for (const COLORREF pixel : ScreenPixels(window)) {
         hash = (hash ^ pixel) * 1099511628211ull;
     }
     return hash;

@@ -35,8 +35,8 @@ public:
     bool CloseAndWait(DWORD timeoutMs) const;
 
 private:
-    // The window's pixels as 0x00RRGGBB, as far as the screen shows them.
-    static std::vector<DWORD> ScreenPixels(HWND window);
+    // The window's pixels as COLORREF values, as far as the screen shows them.
+    static std::vector<COLORREF> ScreenPixels(HWND window);
 
     HWND mainWindow = nullptr;
     HWND panel = nullptr;

@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/MessageLoop.h"
 #include "res/resource.h"
+#include "tests/win32/DibPixels.h"
 #include "tests/win32/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -108,30 +109,11 @@ TEST_F(MainWindowTest, PanelTakesTheUpperPartAndSkyViewReachesPastTheBottom) {
     EXPECT_TRUE(GetWindowLongW(skyView, GWL_STYLE) & WS_VISIBLE);
 }
 
-// Pixels of a window's client area as the screen shows them, 32 bits each.
+// Pixels of a window's client area as the screen shows them.
 std::vector<COLORREF> ReadPixels(HWND window, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HDC memory = CreateCompatibleDC(nullptr);
-    const HGDIOBJ old = SelectObject(memory, dib);
     const HDC screen = GetDC(window);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    std::vector<COLORREF> pixels = ReadDibPixels(screen, 0, 0, width, height);
     ReleaseDC(window, screen);
-    GdiFlush();
-    const auto* words = static_cast<const DWORD*>(bits);
-    std::vector<COLORREF> pixels(words, words + width * height);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(dib);
-    for (COLORREF& pixel : pixels) {
-        pixel = RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel)) & 0xFFFFFF;
-    }
     return pixels;
 }
 

@@ -2,6 +2,7 @@
 #include "PaneTestSupport.h"
 
 #include "skyview/ScopedGdi.h"
+#include "tests/win32/DibPixels.h"
 
 #include <algorithm>
 
@@ -19,28 +20,12 @@ void RegisterHostClass() {
     RegisterClassExW(&windowClass); // a second registration fails harmlessly
 }
 
-// Copies a device context's pixels into a top-down 32-bit DIB section.
 Pixels ReadPixels(HDC source, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const ScopedGdiObject<HBITMAP> section(
-        CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const ScopedMemoryDc memory(CreateCompatibleDC(source));
-    const ScopedSelection selection(memory.Get(), section.Get());
-    BitBlt(memory.Get(), 0, 0, width, height, source, 0, 0, SRCCOPY);
-    GdiFlush();
-
+    const std::vector<COLORREF> colors = ReadDibPixels(source, 0, 0, width, height);
     Pixels pixels(width, height);
-    const auto* raw = static_cast<const DWORD*>(bits);
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < height && !colors.empty(); ++y) {
         for (int x = 0; x < width; ++x) {
-            const DWORD value = raw[y * width + x];
-            pixels.At(x, y) = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+            pixels.At(x, y) = colors[static_cast<size_t>(y) * width + x];
         }
     }
     return pixels;
