@@ -3,6 +3,7 @@
 
 #include "skyview/ScopedGdi.h"
 #include "tests/win32/DibPixels.h"
+#include "tests/win32/MessagePump.h"
 
 #include <algorithm>
 
@@ -47,11 +48,7 @@ HostWindow::~HostWindow() {
 void Pump(DWORD ms) {
     const DWORD start = GetTickCount();
     do {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        DrainMessages();
         if (ms) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         }
