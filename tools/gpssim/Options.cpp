@@ -11,11 +11,20 @@ constexpr const char* kHelp = R"(gpssim: a simulated MTK-style GPS receiver on a
 It sends an epoch of NMEA sentences (GGA, GSA of GPS, GLONASS and BeiDou, GSV of each, RMC)
 at a fixed rate over a pty pair or a serial device, with satellites that move across the sky and
 a fix that comes --fix-delay seconds after each start. The fix clock starts again whenever a
-program opens the pty and on a cold or factory restart. Received commands are recorded and
-answered:
+program opens the pty and on a restart command. With --modern it speaks like a dual-band
+NMEA 4.11 module instead: GGA, RMC with the nav status, one $GNGSA per system with the system
+ID last, and GSV per system (GP GL GA GB GQ GI) and per signal with the signal ID last
+(GPS L1 C/A 1 and L5 8, GLONASS L1 1, Galileo E1 7 and E5a 1, BeiDou B1I 1 and B2a 5,
+QZSS L1 1 and L5 8, NavIC L5 1), 47 satellites in view.
+Received commands are recorded and answered:
   $PMTK605*31                  -> $PMTK705 version reply
-  $PMTK103*30, $PMTK104*37     -> restart: no fix for --fix-delay seconds, then a fix
-  $PMTK353,1,0,0,0,0*2A        -> GPS only (GLONASS and BeiDou sentences stop)
+  $PMTK101*32 ... $PMTK104*37  -> $PMTK010,001 and a restart: no fix for --fix-delay seconds
+                                  (or the next --fix-after value), then a fix; no $PMTK001
+  $PMTK251,<baud>              -> nothing
+  $PMTK353,1,0,0,0,0*2A        -> GPS only (the other systems' sentences stop)
+  $PMTK400/401/413/414         -> their data replies $PMTK500/501/513/514
+  other $PMTK set commands     -> $PMTK001,<cmd>,3 (1 for numbers a module does not know,
+                                  0 for a bad checksum)
   $PSRF151,01*0F / 00*0E       -> a line with "WAAS Enable" / "WAAS Disable"
 
 Usage: gpssim [options]
@@ -40,16 +49,67 @@ Usage: gpssim [options]
                           USB bridge; after --hangup-ms come back on a new pty under --link
   --hangup-ms MS          (default 1000)
   --seed N                seed of the random bytes (default 1)
+  --modern                multi-band NMEA 4.11 sentences (see above)
+  --rmc-first             RMC leads each epoch (as on some modules; GGA leads by default)
+  --ack CMD=FLAG          answer $PMTK<CMD> with $PMTK001,<CMD>,<FLAG> in place of the usual
+                          answer; FLAG "none": answer nothing. Repeat for more commands
+  --fix-after S1,S2,...   the fix comes S1 seconds after the first restart command, S2 after the
+                          second, ...; the last value holds for the later ones
+  --vanish-at SECONDS     SECONDS after a program first opens the pty, the pty and --link go
+                          away (the program's reads fail), and come back under the same --link
+                          after --vanish-for seconds (default 5)
+  --vanish-for SECONDS
+  --baud N                the module's rate: while the other side has set another rate, it
+                          reads what a UART at that rate makes of the sentences (garbage), and
+                          commands reach the module garbled the same way
   --help                  this text
 It prints "gpssim: on <slave>" when it is up, "gpssim: line at <N> baud" when the other side
 sets the line speed, and "gpssim: hung up after <sentence>" and "gpssim: back on <slave>" around a
-hang-up. Sentences are counted from 1 over the whole run. SIGINT or SIGTERM ends it and removes --link.
+hang-up, "gpssim: vanished" and "gpssim: back on <slave>" around --vanish-at. Sentences are counted from 1 over the whole run. SIGINT or SIGTERM ends it and removes --link.
 )";
 
 bool Number(const char* text, double& value) {
     char* end = nullptr;
     value = std::strtod(text, &end);
     return end != text && *end == 0;
+}
+
+// "220=3" or "220=none".
+bool AddAck(const char* text, AckTable& acks) {
+    char* end = nullptr;
+    const long command = std::strtol(text, &end, 10);
+    if (end == text || *end != '=' || command < 0) {
+        return false;
+    }
+    const char* flag = end + 1;
+    if (std::strcmp(flag, "none") == 0) {
+        acks[static_cast<int>(command)] = kSilent;
+        return true;
+    }
+    const long value = std::strtol(flag, &end, 10);
+    if (end == flag || *end != 0 || value < 0 || value > 9) {
+        return false;
+    }
+    acks[static_cast<int>(command)] = static_cast<int>(value);
+    return true;
+}
+
+// "4,6,5": seconds, none below 0.
+bool DelayList(const char* text, std::vector<double>& delays) {
+    delays.clear();
+    const char* at = text;
+    for (;;) {
+        char* end = nullptr;
+        const double value = std::strtod(at, &end);
+        if (end == at || value < 0 || (*end != ',' && *end != 0)) {
+            return false;
+        }
+        delays.push_back(value);
+        if (*end == 0) {
+            return true;
+        }
+        at = end + 1;
+    }
 }
 
 } // namespace
@@ -88,6 +148,14 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
             options.gpsOnly = true;
             continue;
         }
+        if (std::strcmp(name, "--modern") == 0) {
+            options.modern = true;
+            continue;
+        }
+        if (std::strcmp(name, "--rmc-first") == 0) {
+            options.rmcFirst = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "gpssim: %s needs a value (see --help)\n", name);
             return false;
@@ -123,6 +191,19 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
         } else if (std::strcmp(name, "--seed") == 0) {
             options.seed = static_cast<unsigned>(number);
             known = numeric;
+        } else if (std::strcmp(name, "--ack") == 0) {
+            known = AddAck(value, options.acks);
+        } else if (std::strcmp(name, "--fix-after") == 0) {
+            known = DelayList(value, options.fixAfter);
+        } else if (std::strcmp(name, "--vanish-at") == 0) {
+            options.vanishAt = number;
+            known = numeric;
+        } else if (std::strcmp(name, "--vanish-for") == 0) {
+            options.vanishFor = number;
+            known = numeric;
+        } else if (std::strcmp(name, "--baud") == 0) {
+            options.baud = static_cast<long>(number);
+            known = numeric && number > 0;
         }
         if (!known) {
             std::fprintf(stderr, "gpssim: bad option %s %s (see --help)\n", name, value);

@@ -1,7 +1,10 @@
 // Command line of the receiver simulator.
 #pragma once
 
+#include "Commands.h"
+
 #include <string>
+#include <vector>
 
 struct Options {
     std::string link;   // symlink to the pty's slave
@@ -23,6 +26,13 @@ struct Options {
     long hangupAfter = 0;
     long hangupMs = 1000;
     unsigned seed = 1;
+    bool modern = false;
+    bool rmcFirst = false;
+    AckTable acks;
+    std::vector<double> fixAfter; // fix delay after the 1st, 2nd, ... commanded restart
+    double vanishAt = -1;         // seconds after the first opening; below 0: never
+    double vanishFor = 5;
+    long baud = 0; // 0: clean lines at any rate
 };
 
 // False (after printing why, or the help) when the program should end; exitCode says how.

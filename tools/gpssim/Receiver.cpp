@@ -1,5 +1,7 @@
 #include "Receiver.h"
 
+#include "Checksum.h"
+
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -15,14 +17,45 @@ constexpr double kMetresPerKnotSecond = 0.514444;
 constexpr double kMetresPerDegree = 111320.0;
 constexpr int kMaxUsed = 12;
 
-std::vector<Satellite> Constellation(int firstPrn, int count, double seed) {
+std::vector<Satellite> Constellation(const std::vector<int>& prns, double seed) {
     std::vector<Satellite> satellites;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < static_cast<int>(prns.size()); ++i) {
         const double k = seed + i;
-        satellites.push_back({firstPrn + i, std::fmod(k * 47.0, 360.0), 0.02 + 0.01 * (i % 3),
-                              k * 0.7, 0.001 + 0.0005 * (i % 4)});
+        satellites.push_back({prns[i], std::fmod(k * 47.0, 360.0), 0.02 + 0.01 * (i % 3), k * 0.7,
+                              0.001 + 0.0005 * (i % 4)});
     }
     return satellites;
+}
+
+std::vector<int> Run(int first, int count) {
+    std::vector<int> prns;
+    for (int i = 0; i < count; ++i) {
+        prns.push_back(first + i);
+    }
+    return prns;
+}
+
+// What a dual-band module sees: IDs as NMEA 4.11 numbers them per system (GLONASS 65-96,
+// Galileo 1-36, BeiDou 1-63, QZSS 1-10, NavIC 1-14); the second band only from the satellites
+// that send it (GPS IIF and III, BeiDou-3).
+std::vector<GnssSystem> ModernSystems() {
+    return {
+        {"GP",
+         1,
+         Constellation({2, 5, 8, 10, 13, 15, 18, 23, 24, 27, 32}, 0),
+         {{1, 0, {}}, {8, 3, {8, 10, 24, 27, 32}}}},
+        {"GL", 2, Constellation({65, 66, 72, 73, 79, 80, 81, 88}, 3.5), {{1, -2, {}}}},
+        {"GA",
+         3,
+         Constellation({2, 4, 7, 10, 12, 19, 24, 26, 31, 33}, 7.25),
+         {{7, 0, {}}, {1, 2, {}}}},
+        {"GB",
+         4,
+         Constellation({6, 9, 14, 16, 19, 20, 22, 28, 35, 38, 44}, 11.5),
+         {{1, -1, {}}, {5, 1, {19, 20, 22, 28, 35, 38, 44}}}},
+        {"GQ", 5, Constellation({2, 3, 4, 7}, 17.75), {{1, 0, {}}, {8, 3, {}}}},
+        {"GI", 6, Constellation({3, 4, 6}, 23.0), {{1, -4, {}}}},
+    };
 }
 
 std::string Format(const char* format, double value) {
@@ -48,21 +81,21 @@ std::string TwoDigits(int value) {
     return text;
 }
 
+bool Sends(const Signal& signal, int prn) {
+    for (const int id : signal.only) {
+        if (id == prn) {
+            return true;
+        }
+    }
+    return signal.only.empty();
+}
+
 } // namespace
 
 Receiver::Receiver(double fixDelay, long long startTime)
-    : gps(Constellation(1, 12, 0)), glonass(Constellation(65, 8, 3.5)),
-      beidou(Constellation(201, 8, 7.25)), fixDelay(fixDelay), startTime(startTime) {}
-
-std::string Receiver::WithChecksum(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body) {
-        sum ^= static_cast<unsigned char>(c);
-    }
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
+    : gps(Constellation(Run(1, 12), 0)), glonass(Constellation(Run(65, 8), 3.5)),
+      beidou(Constellation(Run(201, 8), 7.25)), systems(ModernSystems()), fixDelay(fixDelay),
+      currentFixDelay(fixDelay), startTime(startTime) {}
 
 std::vector<Receiver::Sky> Receiver::InView(const std::vector<Satellite>& constellation,
                                             double seconds) const {
@@ -79,7 +112,8 @@ std::vector<Receiver::Sky> Receiver::InView(const std::vector<Satellite>& conste
 }
 
 void Receiver::AddGsv(std::vector<std::string>& out, const char* talker,
-                      const std::vector<Sky>& view) const {
+                      const std::vector<Sky>& view, int signalId) const {
+    const std::string signal = signalId > 0 ? "," + std::to_string(signalId) : "";
     const size_t messages = view.empty() ? 1 : (view.size() + 3) / 4;
     for (size_t m = 0; m < messages; ++m) {
         std::string body = std::string(talker) + "GSV," + std::to_string(messages) + "," +
@@ -96,12 +130,12 @@ void Receiver::AddGsv(std::vector<std::string>& out, const char* talker,
             }
             body += entry;
         }
-        out.push_back(WithChecksum(body));
+        out.push_back(WithChecksum(body + signal));
     }
 }
 
-void Receiver::AddGsa(std::vector<std::string>& out, const char* talker,
-                      const std::vector<Sky>& view, bool fix) const {
+int Receiver::AddGsa(std::vector<std::string>& out, const char* talker,
+                     const std::vector<Sky>& view, bool fix, int systemId) const {
     std::string body = std::string(talker) + "GSA,A," + (fix ? "3" : "1");
     int used = 0;
     for (const Sky& s : view) {
@@ -110,15 +144,18 @@ void Receiver::AddGsa(std::vector<std::string>& out, const char* talker,
             ++used;
         }
     }
-    for (; used < kMaxUsed; ++used) {
+    for (int empty = used; empty < kMaxUsed; ++empty) {
         body += ",";
     }
     body += fix ? ",1.72,0.95,1.43" : ",,,";
+    if (systemId > 0) {
+        body += "," + std::to_string(systemId);
+    }
     out.push_back(WithChecksum(body));
+    return used;
 }
 
-std::vector<std::string> Receiver::Epoch(double seconds) const {
-    const bool fix = HasFix(seconds);
+Receiver::Fixed Receiver::Where(double seconds) const {
     const double travelled = seconds * kSpeedKnots * kMetresPerKnotSecond;
     const double latitude =
         kStartLatitude + travelled * std::cos(kCourse * kPi / 180) / kMetresPerDegree;
@@ -136,8 +173,44 @@ std::vector<std::string> Receiver::Epoch(double seconds) const {
     char date[32];
     std::snprintf(date, sizeof date, "%02d%02d%02d", utc.tm_mday, utc.tm_mon + 1,
                   utc.tm_year % 100);
-    const std::string position = Angle(latitude, 2, 'N', 'S') + "," + Angle(longitude, 3, 'E', 'W');
+    return {clock, date, Angle(latitude, 2, 'N', 'S') + "," + Angle(longitude, 3, 'E', 'W')};
+}
 
+std::string Receiver::Gga(const char* talker, const Fixed& where, bool fix, int used) const {
+    return WithChecksum(
+        std::string(talker) + "GGA," + where.clock + "," +
+        (fix ? where.position + ",1," + std::to_string(used) + ",0.95,48.2,M,44.5,M,,"
+             : ",,,,0,0,,,M,,M,,"));
+}
+
+// tail: the fields after the date (mode, and the nav status from NMEA 4.10 on).
+std::string Receiver::Rmc(const char* talker, const Fixed& where, bool fix,
+                          const char* tail) const {
+    return WithChecksum(std::string(talker) + "RMC," + where.clock + "," + (fix ? "A," : "V,") +
+                        (fix ? where.position : ",,,") + "," +
+                        (fix ? Format("%.2f", kSpeedKnots) : "") + "," +
+                        (fix ? Format("%.2f", kCourse) : "") + "," + where.date + ",," + tail);
+}
+
+std::vector<std::string> Receiver::Epoch(double seconds) const {
+    std::vector<std::string> out = modern ? ModernEpoch(seconds) : LegacyEpoch(seconds);
+    if (rmcFirst) {
+        // RMC is the one sentence whose body starts "xxRMC" after the '$'.
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (out[i].compare(3, 3, "RMC") == 0) {
+                std::string rmc = out[i];
+                out.erase(out.begin() + static_cast<long>(i));
+                out.insert(out.begin(), rmc);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Receiver::LegacyEpoch(double seconds) const {
+    const bool fix = HasFix(seconds);
+    const Fixed where = Where(seconds);
     const std::vector<Sky> gpsView = InView(gps, seconds);
     const std::vector<Sky> glonassView = gpsOnly ? std::vector<Sky>{} : InView(glonass, seconds);
     const std::vector<Sky> beidouView = gpsOnly ? std::vector<Sky>{} : InView(beidou, seconds);
@@ -145,23 +218,49 @@ std::vector<std::string> Receiver::Epoch(double seconds) const {
 
     std::vector<std::string> out;
     const int used = fix ? static_cast<int>(gpsView.size() + glonassView.size()) : 0;
-    out.push_back(
-        WithChecksum(std::string(multi) + "GGA," + clock + "," +
-                     (fix ? position + ",1," + std::to_string(used) + ",0.95,48.2,M,44.5,M,,"
-                          : ",,,,0,0,,,M,,M,,")));
-    AddGsa(out, multi, gpsView, fix);
+    out.push_back(Gga(multi, where, fix, used));
+    AddGsa(out, multi, gpsView, fix, 0);
     if (!gpsOnly) {
-        AddGsa(out, "GN", glonassView, fix);
-        AddGsa(out, "BD", beidouView, fix);
+        AddGsa(out, "GN", glonassView, fix, 0);
+        AddGsa(out, "BD", beidouView, fix, 0);
     }
-    AddGsv(out, "GP", gpsView);
+    AddGsv(out, "GP", gpsView, 0);
     if (!gpsOnly) {
-        AddGsv(out, "GL", glonassView);
-        AddGsv(out, "BD", beidouView);
+        AddGsv(out, "GL", glonassView, 0);
+        AddGsv(out, "BD", beidouView, 0);
     }
-    out.push_back(WithChecksum(std::string(multi) + "RMC," + clock + "," + (fix ? "A," : "V,") +
-                               (fix ? position : ",,,") + "," +
-                               (fix ? Format("%.2f", kSpeedKnots) : "") + "," +
-                               (fix ? Format("%.2f", kCourse) : "") + "," + date + ",,,A"));
+    out.push_back(Rmc(multi, where, fix, ",A"));
+    return out;
+}
+
+std::vector<std::string> Receiver::ModernEpoch(double seconds) const {
+    const bool fix = HasFix(seconds);
+    const Fixed where = Where(seconds);
+    const size_t shown = gpsOnly ? 1 : systems.size();
+    const char* multi = gpsOnly ? "GP" : "GN";
+
+    std::vector<std::string> gsa;
+    std::vector<std::string> gsv;
+    int used = 0;
+    for (size_t i = 0; i < shown; ++i) {
+        const GnssSystem& system = systems[i];
+        const std::vector<Sky> view = InView(system.satellites, seconds);
+        used += AddGsa(gsa, "GN", view, fix, system.systemId);
+        for (const Signal& signal : system.signals) {
+            std::vector<Sky> band;
+            for (Sky s : view) {
+                if (Sends(signal, s.prn)) {
+                    s.snr = s.snr > 0 ? s.snr + signal.snrOffset : 0;
+                    band.push_back(s);
+                }
+            }
+            AddGsv(gsv, system.talker, band, signal.id);
+        }
+    }
+    // Order as a dual-band module sends it: GGA, RMC, the GSA of each system, then GSV.
+    std::vector<std::string> out{Gga(multi, where, fix, used),
+                                 Rmc(multi, where, fix, fix ? ",A,V" : ",N,V")};
+    out.insert(out.end(), gsa.begin(), gsa.end());
+    out.insert(out.end(), gsv.begin(), gsv.end());
     return out;
 }

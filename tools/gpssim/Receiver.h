@@ -13,19 +13,40 @@ struct Satellite {
     double elevationRate; // radians per second
 };
 
+// One band of a constellation, sent as its own GSV group.
+struct Signal {
+    int id;                // NMEA 4.11 signal ID, the last GSV field
+    int snrOffset;         // dB-Hz above or below the first band
+    std::vector<int> only; // the satellites that send it; empty: all of them
+};
+
+// A constellation as a multi-band NMEA 4.11 module reports it.
+struct GnssSystem {
+    const char* talker; // of its GSV
+    int systemId;       // the last GSA field
+    std::vector<Satellite> satellites;
+    std::vector<Signal> signals;
+};
+
 class Receiver {
 public:
-    // fixDelay: seconds without a fix after a (re)start. startTime: seconds since 1970 (UTC).
+    // fixDelay: seconds without a fix after a start. startTime: seconds since 1970 (UTC).
     Receiver(double fixDelay, long long startTime);
 
     // Sentences of the epoch at `seconds` since the receiver was started, each with CR LF.
     std::vector<std::string> Epoch(double seconds) const;
-    // A cold start at `seconds`: no fix for fixDelay seconds from then.
-    void Restart(double seconds) { restartAt = seconds; }
+    // A (re)start at `seconds`: no fix for `delay` seconds from then.
+    void Restart(double seconds, double delay) {
+        restartAt = seconds;
+        currentFixDelay = delay;
+    }
+    void Restart(double seconds) { Restart(seconds, fixDelay); }
     void SetGpsOnly(bool only) { gpsOnly = only; }
-    bool HasFix(double seconds) const { return seconds - restartAt >= fixDelay; }
-
-    static std::string WithChecksum(const std::string& body); // "$body*hh\r\n"
+    // Multi-band NMEA 4.11 output: six systems, GSA with system IDs, GSV per signal.
+    void SetModern(bool modern) { this->modern = modern; }
+    // RMC ahead of GGA in each epoch (GGA leads by default).
+    void SetRmcFirst(bool first) { rmcFirst = first; }
+    bool HasFix(double seconds) const { return seconds - restartAt >= currentFixDelay; }
 
 private:
     struct Sky {
@@ -34,17 +55,32 @@ private:
         int azimuth;
         int snr;
     };
+    struct Fixed {
+        std::string clock;
+        std::string date;
+        std::string position;
+    };
+    Fixed Where(double seconds) const;
     std::vector<Sky> InView(const std::vector<Satellite>& constellation, double seconds) const;
-    void AddGsv(std::vector<std::string>& out, const char* talker,
-                const std::vector<Sky>& view) const;
-    void AddGsa(std::vector<std::string>& out, const char* talker, const std::vector<Sky>& view,
-                bool fix) const;
+    void AddGsv(std::vector<std::string>& out, const char* talker, const std::vector<Sky>& view,
+                int signalId) const;
+    // Returns how many satellites it lists as used.
+    int AddGsa(std::vector<std::string>& out, const char* talker, const std::vector<Sky>& view,
+               bool fix, int systemId) const;
+    std::string Gga(const char* talker, const Fixed& where, bool fix, int used) const;
+    std::string Rmc(const char* talker, const Fixed& where, bool fix, const char* tail) const;
+    std::vector<std::string> LegacyEpoch(double seconds) const;
+    std::vector<std::string> ModernEpoch(double seconds) const;
 
     std::vector<Satellite> gps;
     std::vector<Satellite> glonass;
     std::vector<Satellite> beidou;
+    std::vector<GnssSystem> systems;
     double fixDelay;
+    double currentFixDelay;
     long long startTime;
     double restartAt = 0;
     bool gpsOnly = false;
+    bool modern = false;
+    bool rmcFirst = false;
 };

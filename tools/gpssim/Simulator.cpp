@@ -1,5 +1,9 @@
 #include "Simulator.h"
 
+#include "Checksum.h"
+#include "Uart.h"
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -22,12 +26,16 @@ double Seconds() {
 constexpr int kGarbageBytes = 64;
 // After a program opens the port it purges what arrived before; the first epoch waits for that.
 constexpr double kFirstEpochAfterOpen = 0.3;
+// While the line is away, how often it looks whether to come back.
+constexpr int kAwayPollMs = 20;
 
 } // namespace
 
 Simulator::Simulator(const Options& options)
     : options(options), receiver(options.fixDelay, options.startTime), random(options.seed) {
     receiver.SetGpsOnly(options.gpsOnly);
+    receiver.SetModern(options.modern);
+    receiver.SetRmcFirst(options.rmcFirst);
     if (!options.record.empty()) {
         record = std::fopen(options.record.c_str(), "ab");
     }
@@ -46,8 +54,12 @@ void Simulator::Emit(const std::string& bytes) {
     if (output) {
         std::fwrite(bytes.data(), 1, bytes.size(), output);
     } else {
-        link.Write(bytes);
+        link.Write(RatesDiffer() ? ReadAtRate(bytes, options.baud, lineSpeed) : bytes);
     }
+}
+
+bool Simulator::RatesDiffer() const {
+    return options.baud > 0 && lineSpeed > 0 && lineSpeed != options.baud;
 }
 
 void Simulator::SendSentence(std::string sentence) {
@@ -98,25 +110,58 @@ void Simulator::HangUp() {
     std::printf("gpssim: hung up after %s", lastWhole.c_str());
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::milliseconds(options.hangupMs));
-    if (link.OpenPty(options.link)) {
+    Reopen();
+}
+
+void Simulator::Reopen() {
+    const bool opened =
+        options.device.empty() ? link.OpenPty(options.link) : link.OpenDevice(options.device);
+    if (opened) {
         std::printf("gpssim: back on %s\n", link.SlavePath().c_str());
         std::fflush(stdout);
     }
 }
 
+bool Simulator::Vanished(double now) {
+    if (returnAt >= 0) {
+        if (now < returnAt) {
+            return true;
+        }
+        returnAt = -1;
+        vanishDone = true;
+        Reopen();
+        return false;
+    }
+    if (vanishDone || options.vanishAt < 0 || firstOpenAt < 0 ||
+        now < firstOpenAt + options.vanishAt) {
+        return false;
+    }
+    link.Close();
+    returnAt = now + options.vanishFor;
+    std::puts("gpssim: vanished");
+    std::fflush(stdout);
+    return true;
+}
+
 void Simulator::Answer(const std::string& command, double now) {
-    if (command == "$PMTK605*31") {
-        Emit(Receiver::WithChecksum("PMTK705,STW_SIM_1.4.2_3333_26121200,0001,20261212,1.0"));
-    } else if (command == "$PMTK103*30" || command == "$PMTK104*37") {
-        receiver.Restart(now);
-        Emit(Receiver::WithChecksum("PMTK010,001"));
-    } else if (command == "$PMTK353,1,0,0,0,0*2A") {
-        receiver.SetGpsOnly(true);
-        Emit(Receiver::WithChecksum("PMTK001,353,3,1,0,0,0,0,1"));
-    } else if (command == "$PSRF151,01*0F") {
-        Emit(Receiver::WithChecksum("PSRF151,WAAS Enable"));
-    } else if (command == "$PSRF151,00*0E") {
-        Emit(Receiver::WithChecksum("PSRF151,WAAS Disable"));
+    const Response answer = AnswerLine(command, options.acks);
+    switch (answer.action) {
+    case Response::Action::Restart: {
+        const std::vector<double>& delays = options.fixAfter;
+        if (delays.empty()) {
+            receiver.Restart(now);
+        } else {
+            const size_t index = std::min(static_cast<size_t>(restarts), delays.size() - 1);
+            receiver.Restart(now, delays[index]);
+        }
+        ++restarts;
+        break;
+    }
+    case Response::Action::GpsOnly: receiver.SetGpsOnly(true); break;
+    case Response::Action::None: break;
+    }
+    for (const std::string& line : answer.lines) {
+        Emit(line);
     }
 }
 
@@ -148,10 +193,18 @@ int Simulator::RunOnLine() {
     bool peerWasPresent = false;
     long long epochs = 0;
     while (!stopRequested && (options.epochs < 0 || epochs < options.epochs)) {
+        if (Vanished(Seconds())) {
+            peerWasPresent = false;
+            link.Read(received, kAwayPollMs);
+            continue;
+        }
         const bool peerPresent = link.PeerPresent();
         if (peerPresent && !peerWasPresent) {
             receiver.Restart(Seconds());
             nextEpoch = Seconds() + kFirstEpochAfterOpen;
+            if (firstOpenAt < 0) {
+                firstOpenAt = Seconds();
+            }
         }
         peerWasPresent = peerPresent;
         const long speed = link.LineSpeed();
@@ -174,13 +227,15 @@ int Simulator::RunOnLine() {
                 nextEpoch = now + period; // a slow reader held us up: do not catch up in a burst
             }
         }
-        const size_t before = received.size();
+        std::string arrived;
         const double wait = nextEpoch - Seconds();
-        link.Read(received, wait > 0 ? static_cast<int>(wait * 1000) + 1 : 0);
-        if (record && received.size() > before) {
-            std::fwrite(received.data() + before, 1, received.size() - before, record);
+        link.Read(arrived, wait > 0 ? static_cast<int>(wait * 1000) + 1 : 0);
+        if (record && !arrived.empty()) {
+            std::fwrite(arrived.data(), 1, arrived.size(), record);
             std::fflush(record);
         }
+        // At the wrong rate the module's UART garbles the commands as well.
+        received += RatesDiffer() ? ReadAtRate(arrived, lineSpeed, options.baud) : arrived;
         TakeCommands(Seconds());
     }
     link.Close();

@@ -25,6 +25,12 @@ private:
     void Answer(const std::string& command, double now);
     void TakeCommands(double now);
     void HangUp();
+    // Opens the line again after a hang-up or a vanishing, under the same --link.
+    void Reopen();
+    // Goes away at --vanish-at and comes back --vanish-for later; true while away.
+    bool Vanished(double now);
+    // The other side reads at another rate than the module speaks.
+    bool RatesDiffer() const;
 
     const Options& options;
     Receiver receiver;
@@ -37,4 +43,8 @@ private:
     long sentenceCount = 0;
     bool hungUp = false;
     long lineSpeed = 0;
+    long restarts = 0;       // restart commands taken so far
+    double firstOpenAt = -1; // when a program first opened the line
+    double returnAt = -1;    // while vanished: when the line comes back
+    bool vanishDone = false;
 };

@@ -1,0 +1,117 @@
+#include "Commands.h"
+
+#include "Checksum.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kInvalidPacket = 0;
+constexpr int kUnsupported = 1;
+constexpr int kSucceeded = 3;
+
+// Set commands a module takes and acknowledges with flag 3.
+constexpr int kSetCommands[] = {161, 183, 184, 185, 220, 223, 225, 286, 300, 301,
+                                313, 314, 320, 351, 352, 353, 386, 397, 622, 869};
+
+struct DataReply {
+    int command;
+    const char* body;
+};
+constexpr DataReply kDataReplies[] = {
+    {400, "PMTK500,1000,0,0,0,0"},
+    {401, "PMTK501,2"},
+    {413, "PMTK513,1"},
+    {414, "PMTK514,0,1,0,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0"},
+    {605, "PMTK705,STW_SIM_1.4.2_3333_26121200,0001,20261212,1.0"},
+};
+
+bool ChecksumMatches(const std::string& line, std::size_t star) {
+    if (star + 3 != line.size() || !std::isxdigit(static_cast<unsigned char>(line[star + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(line[star + 2]))) {
+        return false;
+    }
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < star; ++i) {
+        sum ^= static_cast<unsigned char>(line[i]);
+    }
+    return sum == std::strtoul(line.substr(star + 1).c_str(), nullptr, 16);
+}
+
+std::string Ack(const std::string& number, int flag) {
+    return WithChecksum("PMTK001," + number + "," + std::to_string(flag));
+}
+
+bool IsSetCommand(int command) {
+    for (const int known : kSetCommands) {
+        if (known == command) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The answer without the table's say: what the module itself sends.
+Response ModuleAnswer(const std::string& line, int command, const std::string& number) {
+    Response answer;
+    switch (command) {
+    case 101:
+    case 102:
+    case 103:
+    case 104:
+        answer.action = Response::Action::Restart;
+        answer.lines.push_back(WithChecksum("PMTK010,001"));
+        return answer;
+    case 251: return answer;
+    default: break;
+    }
+    if (line == "$PMTK353,1,0,0,0,0*2A") {
+        answer.action = Response::Action::GpsOnly;
+        answer.lines.push_back(WithChecksum("PMTK001,353,3,1,0,0,0,0,1"));
+        return answer;
+    }
+    for (const DataReply& reply : kDataReplies) {
+        if (reply.command == command) {
+            answer.lines.push_back(WithChecksum(reply.body));
+            return answer;
+        }
+    }
+    answer.lines.push_back(Ack(number, IsSetCommand(command) ? kSucceeded : kUnsupported));
+    return answer;
+}
+
+} // namespace
+
+Response AnswerLine(const std::string& line, const AckTable& acks) {
+    Response answer;
+    if (line == "$PSRF151,01*0F" || line == "$PSRF151,00*0E") {
+        answer.lines.push_back(
+            WithChecksum(line[9] == '1' ? "PSRF151,WAAS Enable" : "PSRF151,WAAS Disable"));
+        return answer;
+    }
+    const std::string prefix = "$PMTK";
+    std::size_t digits = prefix.size();
+    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) {
+        ++digits;
+    }
+    if (line.compare(0, prefix.size(), prefix) != 0 || digits == prefix.size()) {
+        return answer;
+    }
+    const std::string number = line.substr(prefix.size(), digits - prefix.size());
+    const int command = std::atoi(number.c_str());
+    const std::size_t star = line.rfind('*');
+    if (star == std::string::npos || !ChecksumMatches(line, star)) {
+        answer.lines.push_back(Ack(number, kInvalidPacket));
+        return answer;
+    }
+    answer = ModuleAnswer(line, command, number);
+    const auto chosen = acks.find(command);
+    if (chosen != acks.end()) {
+        answer.lines.clear();
+        if (chosen->second != kSilent) {
+            answer.lines.push_back(Ack(number, chosen->second));
+        }
+    }
+    return answer;
+}

@@ -1,0 +1,159 @@
+#include "Receiver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr double kFixDelay = 6;
+
+std::vector<std::string> Fields(const std::string& sentence) {
+    const std::string body = sentence.substr(1, sentence.find('*') - 1);
+    std::vector<std::string> fields;
+    std::stringstream stream(body);
+    std::string field;
+    while (std::getline(stream, field, ',')) {
+        fields.push_back(field);
+    }
+    if (!body.empty() && body.back() == ',') {
+        fields.push_back("");
+    }
+    return fields;
+}
+
+bool ChecksumValid(const std::string& sentence) {
+    const size_t star = sentence.find('*');
+    unsigned sum = 0;
+    for (size_t i = 1; i < star; ++i) {
+        sum ^= static_cast<unsigned char>(sentence[i]);
+    }
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    return sentence.compare(star + 1, 2, hex) == 0 && sentence.compare(star + 3, 2, "\r\n") == 0;
+}
+
+std::vector<std::string> ModernEpoch(double seconds, bool gpsOnly = false) {
+    Receiver receiver(kFixDelay, 1797062400);
+    receiver.SetModern(true);
+    receiver.SetGpsOnly(gpsOnly);
+    return receiver.Epoch(seconds);
+}
+
+std::vector<std::string> Named(const std::vector<std::string>& epoch, const std::string& type) {
+    std::vector<std::string> found;
+    for (const std::string& sentence : epoch) {
+        if (sentence.compare(3, 3, type) == 0) {
+            found.push_back(sentence);
+        }
+    }
+    return found;
+}
+
+TEST(ModernReceiver, EpochOrderAndChecksums) {
+    const std::vector<std::string> epoch = ModernEpoch(kFixDelay + 1);
+    ASSERT_GT(epoch.size(), 2u);
+    EXPECT_EQ(epoch[0].substr(0, 6), "$GNGGA");
+    EXPECT_EQ(epoch[1].substr(0, 6), "$GNRMC");
+    // GSA of every system before any GSV.
+    EXPECT_EQ(epoch[2].substr(0, 6), "$GNGSA");
+    EXPECT_EQ(epoch[8].substr(3, 3), "GSV");
+    for (const std::string& sentence : epoch) {
+        EXPECT_TRUE(ChecksumValid(sentence)) << sentence;
+    }
+
+    Receiver rmcFirst(kFixDelay, 1797062400);
+    rmcFirst.SetModern(true);
+    rmcFirst.SetRmcFirst(true);
+    const std::vector<std::string> swapped = rmcFirst.Epoch(kFixDelay + 1);
+    EXPECT_EQ(swapped[0], epoch[1]);
+    EXPECT_EQ(swapped[1], epoch[0]);
+}
+
+TEST(ModernReceiver, GsaPerSystemWithItsId) {
+    const std::vector<std::string> gsa = Named(ModernEpoch(kFixDelay + 1), "GSA");
+    ASSERT_EQ(gsa.size(), 6u);
+    for (size_t i = 0; i < gsa.size(); ++i) {
+        const std::vector<std::string> fields = Fields(gsa[i]);
+        ASSERT_EQ(fields.size(), 19u) << gsa[i];
+        EXPECT_EQ(fields[18], std::to_string(i + 1)) << gsa[i];
+        EXPECT_EQ(fields[2], "3") << gsa[i];
+    }
+}
+
+// Each (talker, signal) is a complete group: its own count, numbered messages, as many
+// satellite entries as the count says, the signal ID last.
+TEST(ModernReceiver, GsvGroupsPerTalkerAndSignal) {
+    struct Group {
+        int messages = 0;
+        int seen = 0;
+        int count = 0;
+        int entries = 0;
+    };
+    std::map<std::string, Group> groups;
+    std::vector<std::string> order;
+    std::set<std::string> satellites;
+    for (const std::string& sentence : Named(ModernEpoch(kFixDelay + 1), "GSV")) {
+        const std::vector<std::string> fields = Fields(sentence);
+        ASSERT_EQ((fields.size() - 5) % 4, 0u) << sentence;
+        const std::string key = fields[0].substr(0, 2) + fields.back();
+        if (groups.find(key) == groups.end()) {
+            order.push_back(key);
+        }
+        Group& group = groups[key];
+        ++group.seen;
+        EXPECT_EQ(std::stoi(fields[2]), group.seen) << sentence;
+        group.messages = std::stoi(fields[1]);
+        group.count = std::stoi(fields[3]);
+        for (size_t i = 4; i + 1 < fields.size(); i += 4) {
+            ++group.entries;
+            satellites.insert(fields[0].substr(0, 2) + fields[i]);
+            EXPECT_FALSE(fields[i + 3].empty()) << "tracked after the fix: " << sentence;
+        }
+    }
+    const std::vector<std::string> expected{"GP1", "GP8", "GL1", "GA7", "GA1",
+                                            "GB1", "GB5", "GQ1", "GQ8", "GI1"};
+    EXPECT_EQ(order, expected);
+    for (const auto& [key, group] : groups) {
+        EXPECT_EQ(group.seen, group.messages) << key;
+        EXPECT_EQ(group.entries, group.count) << key;
+    }
+    EXPECT_GE(satellites.size(), 40u);
+}
+
+TEST(ModernReceiver, NoFixSentencesUntilTheDelayAfterARestart) {
+    Receiver receiver(kFixDelay, 1797062400);
+    receiver.SetModern(true);
+    ASSERT_TRUE(receiver.HasFix(19));
+    receiver.Restart(20, 4);
+    struct Case {
+        double seconds;
+        const char* rmcStatus;
+        const char* rmcMode;
+        const char* gsaMode;
+    };
+    for (const Case& c : {Case{23.9, "V", "N", "1"}, Case{24, "A", "A", "3"}}) {
+        const std::vector<std::string> epoch = receiver.Epoch(c.seconds);
+        const std::vector<std::string> rmc = Fields(Named(epoch, "RMC").at(0));
+        ASSERT_EQ(rmc.size(), 14u);
+        EXPECT_EQ(rmc[2], c.rmcStatus) << c.seconds;
+        EXPECT_EQ(rmc[12], c.rmcMode) << c.seconds;
+        EXPECT_EQ(rmc[13], "V") << c.seconds;
+        for (const std::string& gsa : Named(epoch, "GSA")) {
+            EXPECT_EQ(Fields(gsa)[2], c.gsaMode) << c.seconds;
+        }
+    }
+}
+
+TEST(ModernReceiver, GpsOnlyDropsTheOtherSystems) {
+    const std::vector<std::string> epoch = ModernEpoch(kFixDelay + 1, true);
+    EXPECT_EQ(Named(epoch, "GSA").size(), 1u);
+    for (const std::string& gsv : Named(epoch, "GSV")) {
+        EXPECT_EQ(gsv.substr(0, 3), "$GP") << gsv;
+    }
+}
+
+} // namespace
