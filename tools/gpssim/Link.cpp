@@ -72,13 +72,14 @@ bool Link::OpenDevice(const std::string& path) {
 }
 
 void Link::Close() {
-    if (fd >= 0) {
-        close(fd);
-        fd = -1;
-    }
+    // The link goes first, so whoever sees the line fail finds no port to open again either.
     if (!linkPath.empty()) {
         unlink(linkPath.c_str());
         linkPath.clear();
+    }
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
     }
 }
 
