@@ -48,7 +48,7 @@ check '[ -s "$work/wrong.bin" ] && ! grep -aq "GNRMC\|PMTK001" "$work/wrong.bin"
 
 wait_log "gpssim: vanished" || exit 1
 # A read error, or the end a hung-up terminal reports; either way no waiting for more.
-timeout 2 cat <&3 >/dev/null 2>&1
+timeout 1 cat <&3 >/dev/null 2>&1
 status=$?
 check '[ $status -ne 124 ]' "while away: reading fails at once"
 check '[ ! -e "$link" ]' "while away: no port under the link"
