@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -108,6 +109,10 @@ TEST(ModernReceiver, GsvGroupsPerTalkerAndSignal) {
         EXPECT_EQ(std::stoi(fields[2]), group.seen) << sentence;
         group.messages = std::stoi(fields[1]);
         group.count = std::stoi(fields[3]);
+        // Four satellites to a message, the remainder in the last.
+        EXPECT_EQ(static_cast<int>((fields.size() - 5) / 4),
+                  std::min(4, group.count - 4 * (group.seen - 1)))
+            << sentence;
         for (size_t i = 4; i + 1 < fields.size(); i += 4) {
             ++group.entries;
             satellites.insert(fields[0].substr(0, 2) + fields[i]);
@@ -119,6 +124,7 @@ TEST(ModernReceiver, GsvGroupsPerTalkerAndSignal) {
     EXPECT_EQ(order, expected);
     for (const auto& [key, group] : groups) {
         EXPECT_EQ(group.seen, group.messages) << key;
+        EXPECT_EQ(group.messages, std::max(1, (group.count + 3) / 4)) << key;
         EXPECT_EQ(group.entries, group.count) << key;
     }
     EXPECT_GE(satellites.size(), 40u);
