@@ -21,7 +21,8 @@ if [ ! -f "$build/bin/stellwen.exe" ] || [ ! -f "$build/bin/stwdrive.exe" ]; the
     cmake --build "$build" --target stellwen stwdrive -j"$(nproc)" >/dev/null
 fi
 mkdir -p "$build/native-tools"
-if [ ! -x "$build/native-tools/gpssim" ]; then
+if [ ! -x "$build/native-tools/gpssim" ] ||
+    [ -n "$(find "$root/tools/gpssim" -maxdepth 1 -newer "$build/native-tools/gpssim")" ]; then
     c++ -std=c++17 -O2 -o "$build/native-tools/gpssim" "$root"/tools/gpssim/*.cpp
 fi
 
@@ -62,8 +63,9 @@ managed=Y
 [ "$headless" = 1 ] && managed=N
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1
 register_port
-# Now and then a sentence with a spoilt checksum, as from a noisy line, to show it in red.
-sim_start --fix-delay 8 --bad-checksum-every 10
+# A current dual-band multi-GNSS module, and now and then a sentence with a spoilt checksum, as
+# from a noisy line, to show it in red.
+sim_start --modern --fix-delay 8 --bad-checksum-every 10
 echo "demo: gpssim speaks on $(sed -n 's/^gpssim: on //p' "$WORK/sim.log"), listed as \"$PORT_NAME\""
 
 if [ "$headless" = 0 ]; then
