@@ -210,6 +210,11 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
             return false;
         }
     }
+    // Only a pty shows the other side's rate and can vanish from under it.
+    if (!options.device.empty() && (options.baud > 0 || options.vanishAt >= 0)) {
+        std::fputs("gpssim: --baud and --vanish-at need a pty, not --device\n", stderr);
+        return false;
+    }
     if (!options.output.empty() && options.epochs < 0) {
         std::fputs("gpssim: --output needs --epochs\n", stderr);
         return false;
