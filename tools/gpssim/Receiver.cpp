@@ -2,6 +2,7 @@
 
 #include "Checksum.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -96,6 +97,15 @@ Receiver::Receiver(double fixDelay, long long startTime)
     : gps(Constellation(Run(1, 12), 0)), glonass(Constellation(Run(65, 8), 3.5)),
       beidou(Constellation(Run(201, 8), 7.25)), systems(ModernSystems()), fixDelay(fixDelay),
       currentFixDelay(fixDelay), startTime(startTime) {}
+
+void Receiver::CommandedRestart(double seconds) {
+    if (fixAfter.empty()) {
+        Restart(seconds);
+        return;
+    }
+    Restart(seconds, fixAfter[std::min(commandedRestarts, fixAfter.size() - 1)]);
+    ++commandedRestarts;
+}
 
 std::vector<Receiver::Sky> Receiver::InView(const std::vector<Satellite>& constellation,
                                             double seconds) const {

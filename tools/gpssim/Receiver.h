@@ -41,6 +41,10 @@ public:
         currentFixDelay = delay;
     }
     void Restart(double seconds) { Restart(seconds, fixDelay); }
+    // A restart command at `seconds`: the fix comes after the next of the delays given to
+    // SetFixAfter (the last one again once they are used up), or after fixDelay.
+    void CommandedRestart(double seconds);
+    void SetFixAfter(const std::vector<double>& delays) { fixAfter = delays; }
     void SetGpsOnly(bool only) { gpsOnly = only; }
     // Multi-band NMEA 4.11 output: six systems, GSA with system IDs, GSV per signal.
     void SetModern(bool modern) { this->modern = modern; }
@@ -80,6 +84,8 @@ private:
     double currentFixDelay;
     long long startTime;
     double restartAt = 0;
+    std::vector<double> fixAfter;
+    size_t commandedRestarts = 0;
     bool gpsOnly = false;
     bool modern = false;
     bool rmcFirst = false;

@@ -3,7 +3,6 @@
 #include "Checksum.h"
 #include "Uart.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -36,6 +35,7 @@ Simulator::Simulator(const Options& options)
     receiver.SetGpsOnly(options.gpsOnly);
     receiver.SetModern(options.modern);
     receiver.SetRmcFirst(options.rmcFirst);
+    receiver.SetFixAfter(options.fixAfter);
     if (!options.record.empty()) {
         record = std::fopen(options.record.c_str(), "ab");
     }
@@ -146,17 +146,7 @@ bool Simulator::Vanished(double now) {
 void Simulator::Answer(const std::string& command, double now) {
     const Response answer = AnswerLine(command, options.acks);
     switch (answer.action) {
-    case Response::Action::Restart: {
-        const std::vector<double>& delays = options.fixAfter;
-        if (delays.empty()) {
-            receiver.Restart(now);
-        } else {
-            const size_t index = std::min(static_cast<size_t>(restarts), delays.size() - 1);
-            receiver.Restart(now, delays[index]);
-        }
-        ++restarts;
-        break;
-    }
+    case Response::Action::Restart: receiver.CommandedRestart(now); break;
     case Response::Action::GpsOnly: receiver.SetGpsOnly(true); break;
     case Response::Action::None: break;
     }

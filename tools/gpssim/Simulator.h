@@ -43,7 +43,6 @@ private:
     long sentenceCount = 0;
     bool hungUp = false;
     long lineSpeed = 0;
-    long restarts = 0;       // restart commands taken so far
     double firstOpenAt = -1; // when a program first opened the line
     double returnAt = -1;    // while vanished: when the line comes back
     bool vanishDone = false;

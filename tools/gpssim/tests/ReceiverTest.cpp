@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <utility>
 #include <sstream>
 
 namespace {
@@ -152,6 +153,22 @@ TEST(ModernReceiver, NoFixSentencesUntilTheDelayAfterARestart) {
             EXPECT_EQ(Fields(gsa)[2], c.gsaMode) << c.seconds;
         }
     }
+}
+
+TEST(Receiver, FixDelayPerCommandedRestartTheLastOneRepeating) {
+    Receiver receiver(kFixDelay, 1797062400);
+    receiver.SetFixAfter({4, 6, 5});
+    for (const auto& [restart, delay] :
+         {std::pair{10.0, 4.0}, std::pair{30.0, 6.0}, std::pair{50.0, 5.0}, std::pair{70.0, 5.0}}) {
+        receiver.CommandedRestart(restart);
+        EXPECT_FALSE(receiver.HasFix(restart + delay - 0.1)) << restart;
+        EXPECT_TRUE(receiver.HasFix(restart + delay)) << restart;
+    }
+
+    Receiver withoutList(kFixDelay, 1797062400);
+    withoutList.CommandedRestart(10);
+    EXPECT_FALSE(withoutList.HasFix(10 + kFixDelay - 0.1));
+    EXPECT_TRUE(withoutList.HasFix(10 + kFixDelay));
 }
 
 TEST(ModernReceiver, GpsOnlyDropsTheOtherSystems) {
