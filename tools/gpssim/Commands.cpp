@@ -52,7 +52,7 @@ bool IsSetCommand(int command) {
     return false;
 }
 
-// The answer without the table's say: what the module itself sends.
+// What the module sends of itself, before any choice made with --ack.
 Response ModuleAnswer(const std::string& line, int command, const std::string& number) {
     Response answer;
     switch (command) {
@@ -85,9 +85,12 @@ Response ModuleAnswer(const std::string& line, int command, const std::string& n
 
 Response AnswerLine(const std::string& line, const AckTable& acks) {
     Response answer;
-    if (line == "$PSRF151,01*0F" || line == "$PSRF151,00*0E") {
-        answer.lines.push_back(
-            WithChecksum(line[9] == '1' ? "PSRF151,WAAS Enable" : "PSRF151,WAAS Disable"));
+    if (line == "$PSRF151,01*0F") {
+        answer.lines.push_back(WithChecksum("PSRF151,WAAS Enable"));
+        return answer;
+    }
+    if (line == "$PSRF151,00*0E") {
+        answer.lines.push_back(WithChecksum("PSRF151,WAAS Disable"));
         return answer;
     }
     const std::string prefix = "$PMTK";

@@ -1,6 +1,5 @@
 #include "Simulator.h"
 
-#include "Checksum.h"
 #include "Uart.h"
 
 #include <chrono>

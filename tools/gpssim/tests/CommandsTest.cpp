@@ -56,6 +56,8 @@ const Case kCases[] = {
      {{220, 2}},
      {"$PMTK001,314,3*36\r\n"},
      Response::Action::None},
+    {"WAAS on", "$PSRF151,01*0F", {}, {"$PSRF151,WAAS Enable*0B\r\n"}, Response::Action::None},
+    {"WAAS off", "$PSRF151,00*0E", {}, {"$PSRF151,WAAS Disable*7E\r\n"}, Response::Action::None},
     {"not a command", "$GPGGA,,,,,,0,,,,,,,,*66", {}, {}, Response::Action::None},
 };
 
