@@ -4,13 +4,10 @@
 
 #include "app/AboutDialog.h"
 #include "app/Messages.h"
-#include "control/LogFile.h"
 #include "res/resource.h"
-#include "serial/PortSession.h"
 
 #include <dbt.h>
 
-HINSTANCE AppInstance = nullptr;
 LONG Initialising = 0;
 BYTE SettlePending = 0;
 
@@ -27,6 +24,8 @@ constexpr const wchar_t* kWaasOffSentence = L"$PSRF151,00*0E";
 constexpr const wchar_t* kVtgOnSentence = L"$PSRF103,05,00,01,01*20";
 constexpr const wchar_t* kVtgOffSentence = L"$PSRF103,05,00,00,01*21";
 
+constexpr int kMainWindowWidth = 580;
+constexpr int kMainWindowHeight = 600;
 constexpr int kStringCapacity = 512;
 constexpr UINT kSettleMilliseconds = 2000;
 // A new device needs a moment before it can be opened.
@@ -47,10 +46,6 @@ void PlacePane(HWND pane, HWND parent, int top, int width, int height) {
 }
 
 } // namespace
-
-MainWindow::MainWindow() : intake(skyView.data, *this) {}
-
-MainWindow::~MainWindow() = default;
 
 int MainWindow::Create(HINSTANCE instance, int showCommand) {
     AppInstance = instance;
@@ -100,24 +95,26 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_DEVICECHANGE: OnDeviceChange(wParam); return TRUE;
 
-    case UM_TOGGLE_PORT: return TogglePort();
-    case UM_COLD_START: return ResetReceiver(IDC_COLD_START, kColdStartSentence, nullptr);
+    case UM_TOGGLE_PORT: return session.TogglePort(hwnd);
+    case UM_COLD_START: return commands.ResetReceiver(IDC_COLD_START, kColdStartSentence, nullptr);
     case UM_NMEA_LINE: return intake.ParseSentence(reinterpret_cast<const char16_t*>(wParam));
-    case UM_POWER_SAVE_ON: return SendFixedCommand(kPowerSaveOnSentence);
-    case UM_POWER_SAVE_OFF: return SendFixedCommand(kPowerSaveOffSentence);
-    case UM_WAAS_ON: return SendFixedCommand(kWaasOnSentence);
-    case UM_WAAS_OFF: return SendFixedCommand(kWaasOffSentence);
-    case UM_VTG_ON: return SendFixedCommand(kVtgOnSentence);
-    case UM_VTG_OFF: return SendFixedCommand(kVtgOffSentence);
-    case UM_GET_VERSION: return OnGetVersion();
-    case UM_LOG_OPEN: return OnLogOpen();
-    case UM_LOG_CLOSE: return OnLogClose();
-    case UM_SEND_CUSTOM: return OnSendCustom();
-    case UM_AUTO_SEND_ON: return OnAutoSendOn();
-    case UM_AUTO_SEND_OFF: return OnAutoSendOff();
-    case UM_FACTORY_RESET: return ResetReceiver(IDC_FACTORY_RESET, kFactoryResetSentence, nullptr);
+    case UM_POWER_SAVE_ON: return commands.SendFixedCommand(kPowerSaveOnSentence);
+    case UM_POWER_SAVE_OFF: return commands.SendFixedCommand(kPowerSaveOffSentence);
+    case UM_WAAS_ON: return commands.SendFixedCommand(kWaasOnSentence);
+    case UM_WAAS_OFF: return commands.SendFixedCommand(kWaasOffSentence);
+    case UM_VTG_ON: return commands.SendFixedCommand(kVtgOnSentence);
+    case UM_VTG_OFF: return commands.SendFixedCommand(kVtgOffSentence);
+    case UM_GET_VERSION: return commands.OnGetVersion();
+    case UM_LOG_OPEN: return log.OnLogOpen();
+    case UM_LOG_CLOSE: return log.OnLogClose();
+    case UM_SEND_CUSTOM: return commands.OnSendCustom();
+    case UM_AUTO_SEND_ON: return commands.OnAutoSendOn();
+    case UM_AUTO_SEND_OFF: return commands.OnAutoSendOff();
+    case UM_FACTORY_RESET:
+        return commands.ResetReceiver(IDC_FACTORY_RESET, kFactoryResetSentence, nullptr);
     // A GPS-only switch restarts the receiver with a cold start.
-    case UM_GPS_ONLY: return ResetReceiver(IDC_GPS_ONLY, kGpsOnlySentence, kColdStartSentence);
+    case UM_GPS_ONLY:
+        return commands.ResetReceiver(IDC_GPS_ONLY, kGpsOnlySentence, kColdStartSentence);
 
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -150,8 +147,8 @@ LRESULT MainWindow::OnCreate() {
 void MainWindow::OnDestroy() {
     KillTimer(hwnd, TIMER_DEVICE_SETTLE);
     DeleteObject(skyView.background);
-    if (Session.portHandle != INVALID_HANDLE_VALUE) {
-        ClosePort();
+    if (session.IsOpen()) {
+        session.ClosePort();
     }
     if (LogFileHandle != INVALID_HANDLE_VALUE) {
         CloseHandle(LogFileHandle);

@@ -1,25 +1,31 @@
-// The top-level window: owns the two panes, routes every private message to its handler,
-// and is the core's window on the world (IntakeHost).
+// The top-level window: owns the two panes and the objects that work on them, and routes every
+// private message to the object that handles it.
 #pragma once
 
+#include "app/PaneHost.h"
 #include "app/WindowObject.h"
-#include "nmea/IntakeHost.h"
+#include "control/LogFile.h"
+#include "control/ReceiverCommands.h"
 #include "nmea/SentenceIntake.h"
 #include "panel/ControlPanel.h"
+#include "serial/PortSession.h"
 #include "skyview/SkyView.h"
 
-class MainWindow final : public WindowObject, private IntakeHost {
-public:
-    MainWindow();
-    ~MainWindow() override;
+// Process-wide start-up state of the main window.
+extern LONG Initialising;  // 1 while OnCreate builds the panes
+extern BYTE SettlePending; // 1 while the device-settle timer runs
 
+class MainWindow final : public WindowObject {
+public:
     int Create(HINSTANCE instance, int showCommand);
     static void RegisterWindowClass(HINSTANCE instance, const wchar_t* className);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
                           LPARAM lParam) noexcept override;
 
+    // The tests stand a pipe in for the port.
+    PortSession& Session() { return session; }
+
 private:
-    // Shell (app/MainWindow.cpp).
     LRESULT OnCreate();
     void OnDestroy();
     void OnActivate(int state);
@@ -29,37 +35,11 @@ private:
     void OnSettleTimer();
     void OnDeviceChange(WPARAM event);
 
-    // Serial link (serial/PortToggle.cpp).
-    LRESULT TogglePort();
-
-    // Receiver commands (control/ReceiverCommands.cpp).
-    LRESULT ResetReceiver(int trigger, const wchar_t* sentence, const wchar_t* followUp);
-    LRESULT SendFixedCommand(const wchar_t* sentence);
-    LRESULT OnGetVersion();
-    LRESULT OnSendCustom();
-    LRESULT OnAutoSendOn();
-    LRESULT OnAutoSendOff();
-
-    // Log file (control/LogFile.cpp).
-    LRESULT OnLogOpen();
-    LRESULT OnLogClose();
-
-    // IntakeHost (app/MainWindowIntake.cpp).
-    void SetConsoleColor(uint32_t color) override;
-    int ConsoleLineCount() override;
-    void ClearConsole() override;
-    void AppendToConsole(const char16_t* text) override;
-    void SetVersionText(VersionField field, const char16_t* text) override;
-    void SetWaasChecked(bool checked) override;
-    void EnableResetButtons() override;
-    void SetTitle(const char16_t* title) override;
-    uint32_t TickCount() override;
-    CalendarTime UtcToLocal(const CalendarTime& utc) override;
-    void WriteLogLine(const char16_t* text, size_t length) override;
-    void RepaintSkyView() override;
-
-    // Declared first, used only after the panes exist: it refers to skyView.data.
-    SentenceIntake intake;
     ControlPanel panel;
     SkyView skyView;
+    LogFile log{panel};
+    PaneHost host{*this, panel, skyView, log};
+    SentenceIntake intake{skyView.data, host, host, &host};
+    PortSession session{panel, skyView, intake};
+    ReceiverCommands commands{*this, panel, skyView, intake, session};
 };

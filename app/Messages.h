@@ -1,4 +1,4 @@
-// Private messages, timers and process-wide start-up state of the main window.
+// Private message numbers of the main window.
 #pragma once
 
 #include <windows.h>
@@ -21,16 +21,3 @@ constexpr UINT UM_AUTO_SEND_ON = 2738;
 constexpr UINT UM_AUTO_SEND_OFF = 2739;
 constexpr UINT UM_FACTORY_RESET = 2740;
 constexpr UINT UM_GPS_ONLY = 2741;
-
-constexpr UINT_PTR TIMER_DEVICE_SETTLE = 4096;
-constexpr UINT_PTR TIMER_AUTO_SEND = 4098;
-
-constexpr int kMainWindowWidth = 580;
-constexpr int kMainWindowHeight = 600;
-
-extern HINSTANCE AppInstance;
-extern LONG Initialising;
-extern BYTE SettlePending;
-
-// The window title; string 104 holds the same text.
-constexpr const wchar_t* kAppTitle = L"Stellwen for MTK";

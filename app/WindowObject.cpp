@@ -1,6 +1,8 @@
 // Binding of windows and dialogs to their objects through the user-data slot.
 #include "app/WindowObject.h"
 
+HINSTANCE AppInstance = nullptr;
+
 namespace {
 
 WindowObject* BoundObject(HWND window) {
@@ -12,6 +14,19 @@ void Bind(HWND window, WindowObject* object) {
     if (object) {
         object->hwnd = window;
     }
+}
+
+// WM_NCDESTROY is the last message a window gets: once the object has heard it, the object
+// keeps no handle to a window that is gone, and the window no pointer to the object.
+LRESULT Deliver(WindowObject& object, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = object.HandleMessage(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        if (object.hwnd == window) {
+            object.hwnd = nullptr;
+        }
+    }
+    return result;
 }
 
 // DefDlgProcW calls the dialog's own procedure first, so for an unbound dialog it would come
@@ -38,7 +53,7 @@ LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam,
         Bind(window, static_cast<WindowObject*>(create->lpCreateParams));
     }
     if (WindowObject* object = BoundObject(window)) {
-        return object->HandleMessage(window, message, wParam, lParam);
+        return Deliver(*object, window, message, wParam, lParam);
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -52,7 +67,7 @@ INT_PTR CALLBACK ObjectDialogProc(HWND dialog, UINT message, WPARAM wParam,
         return 0;
     }
     if (WindowObject* object = BoundObject(dialog)) {
-        return object->HandleMessage(dialog, message, wParam, lParam);
+        return Deliver(*object, dialog, message, wParam, lParam);
     }
     return UnboundDialogDefault(dialog, message, wParam, lParam);
 }

@@ -9,7 +9,19 @@ public:
     virtual LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
                                   LPARAM lParam) noexcept = 0;
 
-    HWND hwnd = nullptr; // set by the binding procedure, not by the constructor
+    // Set by the binding procedure, not by the constructor; null again once the window is gone.
+    HWND hwnd = nullptr;
+};
+
+// The module whose resources every window and dialog is made from; stored by the main window's
+// Create.
+extern HINSTANCE AppInstance;
+
+// Timers of the program's windows, in one list so that no two meet on one window.
+enum TimerId : UINT_PTR {
+    kFrameTimer = 1,            // a pane's frame clock, on the pane's own window
+    TIMER_DEVICE_SETTLE = 4096, // main window
+    TIMER_AUTO_SEND = 4098,     // main window
 };
 
 // Window procedure of the program's window class; the creation parameter is the object.

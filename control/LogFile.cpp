@@ -1,9 +1,8 @@
-// The log of valid received lines: a UTF-16LE file beside the program, opened and closed by the
-// "Log File" check box. The intake writes the lines; this file owns the handle and the fields.
+// Switching the log on and off from the panel's check box, and writing its lines.
 #include "control/LogFile.h"
 
-#include "app/MainWindow.h"
 #include "control/PanelNumber.h"
+#include "panel/ControlPanel.h"
 #include "res/resource.h"
 
 #include <cwchar>
@@ -36,7 +35,9 @@ void SetLogFieldsEnabled(const ControlPanel& panel, bool enable) {
 }
 } // namespace
 
-LRESULT MainWindow::OnLogOpen() {
+LogFile::LogFile(ControlPanel& panel) : panel(panel) {}
+
+LRESULT LogFile::OnLogOpen() {
     wchar_t path[MAX_PATH]{};
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     wchar_t* lastBackslash = length < MAX_PATH ? std::wcsrchr(path, L'\\') : nullptr;
@@ -68,7 +69,7 @@ LRESULT MainWindow::OnLogOpen() {
     return 0;
 }
 
-LRESULT MainWindow::OnLogClose() {
+LRESULT LogFile::OnLogClose() {
     if (LogFileHandle == INVALID_HANDLE_VALUE) {
         return 0;
     }
@@ -77,4 +78,12 @@ LRESULT MainWindow::OnLogClose() {
     LogFileHandle = INVALID_HANDLE_VALUE;
     SetLogFieldsEnabled(panel, true);
     return 0;
+}
+
+void LogFile::WriteLogLine(const char16_t* text, size_t length) const {
+    if (!LogEnabled || LogFileHandle == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    DWORD written = 0;
+    WriteFile(LogFileHandle, text, static_cast<DWORD>(2 * length), &written, nullptr);
 }

@@ -1,11 +1,15 @@
 // Commands to the receiver: the reset sequences, the fixed on/off sentences, the version query,
 // and the typed sentence sent once or repeated by the auto-send timer.
-#include "app/MainWindow.h"
+#include "control/ReceiverCommands.h"
 
-#include "app/Messages.h"
+#include "app/WindowObject.h"
 #include "control/PanelNumber.h"
+#include "nmea/SentenceIntake.h"
+#include "panel/ControlPanel.h"
+#include "res/AppTitle.h"
 #include "res/resource.h"
 #include "serial/PortSession.h"
+#include "skyview/SkyView.h"
 
 #include <cwchar>
 
@@ -39,16 +43,21 @@ UINT AutoSendPeriod(int32_t seconds) {
 }
 } // namespace
 
-LRESULT MainWindow::ResetReceiver(int trigger, const wchar_t* sentence, const wchar_t* followUp) {
+ReceiverCommands::ReceiverCommands(const WindowObject& owner, ControlPanel& panel, SkyView& skyView,
+                                   SentenceIntake& intake, PortSession& session)
+    : owner(owner), panel(panel), skyView(skyView), intake(intake), session(session) {}
+
+LRESULT ReceiverCommands::ResetReceiver(int trigger, const wchar_t* sentence,
+                                        const wchar_t* followUp) {
     panel.EnableControl(trigger, false);
     intake.RestartFirstFixClock();
-    SetWindowTextW(hwnd, kAppTitle);
+    SetWindowTextW(owner.hwnd, kAppTitle);
     skyView.ClearSkyData();
     panel.AppendToConsole(kCommandEcho);
-    int result = SendSentence(sentence);
+    int result = session.SendSentence(sentence);
     if (followUp != nullptr) {
         Sleep(kFollowUpDelayMs);
-        result = SendSentence(followUp);
+        result = session.SendSentence(followUp);
     }
     // The receiver restarts; its first line re-enables the reset buttons.
     Sleep(kResetSettleMs);
@@ -56,43 +65,43 @@ LRESULT MainWindow::ResetReceiver(int trigger, const wchar_t* sentence, const wc
     return result;
 }
 
-LRESULT MainWindow::SendFixedCommand(const wchar_t* sentence) {
+LRESULT ReceiverCommands::SendFixedCommand(const wchar_t* sentence) {
     panel.AppendToConsole(kCommandEcho);
-    return SendSentence(sentence);
+    return session.SendSentence(sentence);
 }
 
-LRESULT MainWindow::OnGetVersion() {
+LRESULT ReceiverCommands::OnGetVersion() {
     panel.AppendToConsole(kCommandEcho);
     // The fields then show only what the reply brings.
     panel.SetControlText(IDC_CORE_VERSION, L"");
     panel.SetControlText(IDC_FW_VERSION, L"");
-    return SendSentence(kGetVersionSentence);
+    return session.SendSentence(kGetVersionSentence);
 }
 
-LRESULT MainWindow::OnSendCustom() {
+LRESULT ReceiverCommands::OnSendCustom() {
     panel.AppendToConsole(kCustomEcho);
     wchar_t sentence[kCustomCapacity]{};
     GetDlgItemTextW(panel.hwnd, IDC_CUSTOM, sentence, kCustomMaxCount);
     if (std::wcslen(sentence) > kMaxSentenceLength) {
         return 0;
     }
-    return SendSentence(sentence);
+    return session.SendSentence(sentence);
 }
 
-LRESULT MainWindow::OnAutoSendOn() {
+LRESULT ReceiverCommands::OnAutoSendOn() {
     ReadSnrOffset(panel);
     int32_t interval = 0;
     ReadControlNumber(panel, IDC_INTERVAL, interval);
     const UINT period = AutoSendPeriod(interval);
     if (period != 0) {
-        SetTimer(hwnd, TIMER_AUTO_SEND, period, nullptr);
+        SetTimer(owner.hwnd, TIMER_AUTO_SEND, period, nullptr);
     } else {
         CheckDlgButton(panel.hwnd, IDC_AUTO, BST_UNCHECKED);
     }
     return 0;
 }
 
-LRESULT MainWindow::OnAutoSendOff() {
-    KillTimer(hwnd, TIMER_AUTO_SEND);
+LRESULT ReceiverCommands::OnAutoSendOff() {
+    KillTimer(owner.hwnd, TIMER_AUTO_SEND);
     return 0;
 }

@@ -1,5 +1,5 @@
-// Everything sentence intake and the decoders do to the world outside the core.
-// The main window implements it with Win32 calls; tests implement it with a recorder.
+// Everything sentence intake and the decoders do to the world outside the core, one interface a
+// role. The program implements them with Win32 calls, tests with a recorder.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +24,20 @@ constexpr uint32_t kConsoleBlack = 0x000000;
 constexpr uint32_t kConsoleRed = 0x0000FF;
 constexpr uint32_t kConsoleGreen = 0x00FF00;
 
-class IntakeHost {
+// The clock and the time zone.
+class IntakeClock {
+public:
+    // Milliseconds since the system started, wrapping at 2^32.
+    virtual uint32_t TickCount() = 0;
+    // On failure the host leaves the time as it was given.
+    virtual CalendarTime UtcToLocal(const CalendarTime& utc) = 0;
+
+protected:
+    ~IntakeClock() = default;
+};
+
+// What every line shows: the console, and the sky view once an epoch.
+class IntakeView {
 public:
     // Colour of the text appended next to the console.
     virtual void SetConsoleColor(uint32_t color) = 0;
@@ -32,22 +45,24 @@ public:
     virtual void ClearConsole() = 0;
     // Inserts at the console's current selection.
     virtual void AppendToConsole(const char16_t* text) = 0;
+    virtual void RepaintSkyView() = 0;
 
+protected:
+    ~IntakeView() = default;
+};
+
+// The program around the console: reply fields, reset buttons, title and log file. Batch
+// decoding has none.
+class IntakeShell {
+public:
     virtual void SetVersionText(VersionField field, const char16_t* text) = 0;
     virtual void SetWaasChecked(bool checked) = 0;
     // Cold Start, Factory Reset and GPS Only come back after a reset.
     virtual void EnableResetButtons() = 0;
     virtual void SetTitle(const char16_t* title) = 0;
-
-    // Milliseconds since the system started, wrapping at 2^32.
-    virtual uint32_t TickCount() = 0;
-    // On failure the host leaves the time as it was given.
-    virtual CalendarTime UtcToLocal(const CalendarTime& utc) = 0;
-
     // Appends a valid line to the log file; does nothing while no log is open.
     virtual void WriteLogLine(const char16_t* text, size_t length) = 0;
-    virtual void RepaintSkyView() = 0;
 
 protected:
-    ~IntakeHost() = default;
+    ~IntakeShell() = default;
 };

@@ -109,7 +109,7 @@ void SentenceIntake::DecodeRmc(const char16_t* line) {
     CalendarTime utc{};
     if (!IsEmpty(field[kDate]) && !IsEmpty(field[kTime]) &&
         ReadUtc(field[kDate], field[kTime], utc)) {
-        gpsTime = host.UtcToLocal(utc);
+        gpsTime = clock.UtcToLocal(utc);
         FormatTriple(texts.date, gpsTime.year, 4, u"/", gpsTime.month, gpsTime.day);
         FormatTriple(texts.time, gpsTime.hour, 2, u":", gpsTime.minute, gpsTime.second);
     }
@@ -123,7 +123,7 @@ void SentenceIntake::DecodeRmc(const char16_t* line) {
     const int64_t kmh = static_cast<int64_t>(knots * kKmhPerKnot);
     TextBuilder(texts.speed).AppendNumber(kmh).Append(u" Km/hr");
     if (kmh > kHighSpeedKmh) {
-        host.SetConsoleColor(kConsoleGreen);
+        view.SetConsoleColor(kConsoleGreen);
     }
 
     if (IsEmpty(field[kLatitude]) || IsEmpty(field[kNorthSouth]) || IsEmpty(field[kLongitude]) ||
@@ -143,13 +143,15 @@ void SentenceIntake::DecodeRmc(const char16_t* line) {
 }
 
 void SentenceIntake::RecordFirstFix() {
-    if (fixReached != 0 || host.TickCount() - ttffStart <= kFirstFixSettleMs) {
+    if (fixReached != 0 || clock.TickCount() - ttffStart <= kFirstFixSettleMs) {
         return;
     }
     fixReached = 1;
-    fixTick = host.TickCount();
+    fixTick = clock.TickCount();
     const uint32_t seconds = (fixTick - ttffStart) / 1000;
     TextBuilder(titleText).Append(u"Stellwen for MTK ").AppendNumber(seconds).Append(u" Sec");
-    host.SetTitle(titleText);
+    if (shell != nullptr) {
+        shell->SetTitle(titleText);
+    }
     ttffStart = 0;
 }

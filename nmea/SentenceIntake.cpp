@@ -79,7 +79,9 @@ void TakeVersionText(const char16_t* copy, char16_t (&text)[kVersionTextSize]) {
 
 } // namespace
 
-SentenceIntake::SentenceIntake(SkyData& sky, IntakeHost& host) : sky(sky), host(host) {}
+SentenceIntake::SentenceIntake(SkyData& sky, IntakeClock& clock, IntakeView& view,
+                               IntakeShell* shell)
+    : sky(sky), clock(clock), view(view), shell(shell) {}
 
 int SentenceIntake::ParseSentence(const char16_t* line) {
     // One pass finds the keys and the length of what fits in the working copy.
@@ -91,18 +93,24 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     copy[len] = u'\0';
 
     if (reenablePending != 0) {
-        host.EnableResetButtons();
+        if (shell != nullptr) {
+            shell->EnableResetButtons();
+        }
         reenablePending = 0;
     }
 
-    TakeReplies(copy, found);
+    if (shell != nullptr) {
+        TakeReplies(*shell, copy, found);
+    }
 
     // The checksum decides colour and logging only; a red line is still decoded.
     if (ChecksumPasses(copy, len)) {
-        host.SetConsoleColor(kConsoleBlack);
-        host.WriteLogLine(copy, len);
+        view.SetConsoleColor(kConsoleBlack);
+        if (shell != nullptr) {
+            shell->WriteLogLine(copy, len);
+        }
     } else {
-        host.SetConsoleColor(kConsoleRed);
+        view.SetConsoleColor(kConsoleRed);
     }
 
     if (parsing != 0) {
@@ -112,46 +120,46 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
 
     // The line that arms the first-fix clock is shown but not decoded.
     if (ttffStart == 0) {
-        ttffStart = host.TickCount();
+        ttffStart = clock.TickCount();
     } else {
         Dispatch(copy, found);
     }
 
-    if (host.ConsoleLineCount() > kConsoleLineLimit) {
-        host.ClearConsole();
+    if (view.ConsoleLineCount() > kConsoleLineLimit) {
+        view.ClearConsole();
     }
-    host.AppendToConsole(copy);
+    view.AppendToConsole(copy);
 
     if (repaintPending != 0) {
-        host.RepaintSkyView();
+        view.RepaintSkyView();
         repaintPending = 0;
     }
     parsing = 0;
     return 1;
 }
 
-void SentenceIntake::TakeReplies(const char16_t* copy, uint32_t found) {
+void SentenceIntake::TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found) {
     if (Has(found, kWaasEnable)) {
-        host.SetWaasChecked(true);
+        replies.SetWaasChecked(true);
     } else if (Has(found, kWaasDisable)) {
-        host.SetWaasChecked(false);
+        replies.SetWaasChecked(false);
     }
 
     if (Has(found, kVersion)) {
         char16_t text[kVersionTextSize];
         TakeVersionText(copy, text);
-        host.SetVersionText(Has(found, kVersion2) ? VersionField::Firmware : VersionField::Core,
-                            text);
+        replies.SetVersionText(Has(found, kVersion2) ? VersionField::Firmware : VersionField::Core,
+                               text);
     }
 
     // $PMTK705,AXN_3.8_3333,0012,20261212,1.0*68
     if (Has(found, kPmtk705)) {
         SplitFields(copy, pmtk705Fields);
         if (!IsEmpty(pmtk705Fields[1])) {
-            host.SetVersionText(VersionField::Core, pmtk705Fields[1]);
+            replies.SetVersionText(VersionField::Core, pmtk705Fields[1]);
         }
         if (!IsEmpty(pmtk705Fields[3])) {
-            host.SetVersionText(VersionField::Firmware, pmtk705Fields[3]);
+            replies.SetVersionText(VersionField::Firmware, pmtk705Fields[3]);
         }
     }
 }

@@ -10,7 +10,10 @@
 
 class SentenceIntake {
 public:
-    SentenceIntake(SkyData& sky, IntakeHost& host);
+    // shell: null when no program surrounds the console (batch decoding); replies, title and
+    // log then go nowhere.
+    SentenceIntake(SkyData& sky, IntakeClock& clock, IntakeView& view,
+                   IntakeShell* shell = nullptr);
 
     // line: zero-terminated, normally ending with CR LF. Returns 1 when the line went through
     // every step, 0 when the busy guard refused a nested call.
@@ -37,7 +40,7 @@ private:
     };
 
     // found: the keys of the line, as the intake's key scan reports them.
-    void TakeReplies(const char16_t* copy, uint32_t found);
+    void TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found);
     void Dispatch(const char16_t* copy, uint32_t found);
     void MarkEpoch();
     void DecodeRmc(const char16_t* line);
@@ -48,7 +51,9 @@ private:
                    EpochFlags& epoch);
 
     SkyData& sky;
-    IntakeHost& host;
+    IntakeClock& clock;
+    IntakeView& view;
+    IntakeShell* shell;
 
     RmcTable rmcFields;
     GsaTable gsaFields;

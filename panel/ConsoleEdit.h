@@ -2,11 +2,11 @@
 // into frames, so that a fast receiver costs one repaint a frame instead of one a line.
 #pragma once
 
+#include "panel/FrameClock.h"
+
 #include <windows.h>
 
-// The panel's timer that ends a frame.
-constexpr UINT_PTR kConsoleFrameTimer = 1;
-constexpr UINT kConsoleFrameMs = 50;
+constexpr UINT kConsoleFrameMs = FrameClock::kFrameMs;
 
 // Created empty and hidden at its fixed place in the panel; null when the control cannot be made.
 HWND CreateConsoleEdit(HWND panel);

@@ -135,7 +135,7 @@ void ControlPanel::OnCommand(int id) {
 }
 
 void ControlPanel::OnTimer(UINT_PTR id) {
-    if (id != kConsoleFrameTimer) {
+    if (id != kFrameTimer) {
         return;
     }
     EndConsoleFrame();
@@ -258,23 +258,13 @@ void ControlPanel::AppendToConsole(const wchar_t* text) {
         return;
     }
     InsertConsoleText(console, text);
-    if (framePending) {
-        // Timer messages wait while lines keep coming, so a busy receiver ends frames here.
-        if (GetTickCount() - frameStart >= kConsoleFrameMs) {
-            EndConsoleFrame();
-        }
-        return;
-    }
-    frameStart = GetTickCount();
-    framePending = SetTimer(hwnd, kConsoleFrameTimer, kConsoleFrameMs, nullptr) != 0;
-    if (!framePending) {
-        ShowConsoleFrame(console); // no timer to end the frame: show the line now
+    if (consoleFrame.Change(hwnd)) {
+        ShowConsoleFrame(console);
     }
 }
 
 void ControlPanel::EndConsoleFrame() {
-    KillTimer(hwnd, kConsoleFrameTimer);
-    framePending = false;
+    consoleFrame.End(hwnd);
     ShowConsoleFrame(console);
 }
 
@@ -286,10 +276,7 @@ void ControlPanel::SetConsoleText(const wchar_t* text) {
     if (!console) {
         return;
     }
-    if (framePending) {
-        KillTimer(hwnd, kConsoleFrameTimer);
-        framePending = false;
-    }
+    consoleFrame.End(hwnd);
     console = ReplaceConsoleText(console, text);
     // The colour in force stays in force for the lines that follow, also in a new control.
     SendMessageW(console, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&charFormat));

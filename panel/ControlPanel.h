@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/WindowObject.h"
+#include "panel/FrameClock.h"
 
 #include <richedit.h>
 
@@ -54,6 +55,5 @@ private:
     void EndConsoleFrame();
 
     LONG scanBusy = 0;
-    bool framePending = false; // console repaints are off until the frame ends
-    DWORD frameStart = 0;      // tick count at the frame's first line
+    FrameClock consoleFrame; // console repaints are off until the frame ends
 };

@@ -3,7 +3,7 @@
 #include "serial/PortSession.h"
 
 #include "app/Messages.h"
-#include "serial/LineAssembler.h"
+#include "nmea/LineAssembler.h"
 
 #include <commdlg.h>
 
@@ -11,8 +11,6 @@
 #include <cwchar>
 #include <iterator>
 #include <memory>
-
-PortSession Session;
 
 namespace {
 
@@ -29,46 +27,45 @@ constexpr DWORD kIdleReadPauseMs = 20;
 
 enum class Encoding { Bytes, Utf16 };
 
-// portHandle and generation change together under this lock, and a reader reads only while the
-// generation it was started for is current. So a stop that comes before the reader has started
-// still ends it, and a closed handle value that the system hands out again for the next port is
-// never read by the old reader.
-SRWLOCK handleLock = SRWLOCK_INIT;
-LONG generation = 0;
-bool replayOpen = false; // UI thread only: nothing is ever written into a replay file
-
 class HandleLockGuard {
 public:
-    HandleLockGuard() { AcquireSRWLockExclusive(&handleLock); }
-    ~HandleLockGuard() { ReleaseSRWLockExclusive(&handleLock); }
+    explicit HandleLockGuard(SRWLOCK& lock) : lock(lock) { AcquireSRWLockExclusive(&lock); }
+    ~HandleLockGuard() { ReleaseSRWLockExclusive(&lock); }
     HandleLockGuard(const HandleLockGuard&) = delete;
     HandleLockGuard& operator=(const HandleLockGuard&) = delete;
+
+private:
+    SRWLOCK& lock;
 };
 
-struct ReaderStart {
+} // namespace
+
+struct PortSession::ReaderStart {
+    PortSession* session;
     HWND owner;
     LONG generation;
     Encoding encoding;
     bool replay;
 };
 
-enum class ReadOutcome { Character, Nothing, Failed, Stopped };
+PortSession::PortSession(ControlPanel& panel, SkyView& skyView, SentenceIntake& intake)
+    : panel(panel), skyView(skyView), intake(intake) {}
 
-ReadOutcome ReadCharacter(const ReaderStart& start, char16_t& character) {
-    HandleLockGuard guard;
+PortSession::ReadOutcome PortSession::ReadCharacter(const ReaderStart& start, char16_t& character) {
+    HandleLockGuard guard(handleLock);
     if (generation != start.generation) {
         return ReadOutcome::Stopped;
     }
     DWORD received = 0;
     BOOL succeeded;
     if (start.encoding == Encoding::Utf16) {
-        succeeded = ReadFile(Session.portHandle, &character, sizeof character, &received, nullptr);
+        succeeded = ReadFile(portHandle, &character, sizeof character, &received, nullptr);
         if (received == sizeof character) {
             return ReadOutcome::Character;
         }
     } else {
         uint8_t byte = 0;
-        succeeded = ReadFile(Session.portHandle, &byte, 1, &received, nullptr);
+        succeeded = ReadFile(portHandle, &byte, 1, &received, nullptr);
         if (received == 1) {
             character = LineAssembler::FromByte(byte);
             return ReadOutcome::Character;
@@ -78,27 +75,28 @@ ReadOutcome ReadCharacter(const ReaderStart& start, char16_t& character) {
 }
 
 // With fAbortOnError a line error fails every read until the errors are cleared.
-void ClearPortErrors(const ReaderStart& start) {
-    HandleLockGuard guard;
+void PortSession::ClearPortErrors(const ReaderStart& start) {
+    HandleLockGuard guard(handleLock);
     if (generation == start.generation && !start.replay) {
         DWORD errors = 0;
-        ClearCommError(Session.portHandle, &errors, nullptr);
+        ClearCommError(portHandle, &errors, nullptr);
     }
 }
 
-bool StillReading(const ReaderStart& start) {
-    HandleLockGuard guard;
-    return Session.running == 1 && generation == start.generation;
+bool PortSession::StillReading(const ReaderStart& start) {
+    HandleLockGuard guard(handleLock);
+    return running == 1 && generation == start.generation;
 }
 
-DWORD WINAPI ReaderThread(void* parameter) {
+DWORD WINAPI PortSession::ReaderThread(void* parameter) {
     const std::unique_ptr<ReaderStart> start(static_cast<ReaderStart*>(parameter));
+    PortSession& session = *start->session;
     LineAssembler line;
     do {
-        ClearPortErrors(*start);
+        session.ClearPortErrors(*start);
         char16_t character = 0;
         ReadOutcome outcome;
-        while ((outcome = ReadCharacter(*start, character)) == ReadOutcome::Character) {
+        while ((outcome = session.ReadCharacter(*start, character)) == ReadOutcome::Character) {
             const LineAssembler::Step step = line.Add(character);
             if (step == LineAssembler::Step::LineComplete) {
                 SendMessageW(start->owner, UM_NMEA_LINE, reinterpret_cast<WPARAM>(line.Text()), 0);
@@ -111,26 +109,28 @@ DWORD WINAPI ReaderThread(void* parameter) {
         if (outcome == ReadOutcome::Failed || (outcome == ReadOutcome::Nothing && start->replay)) {
             Sleep(kIdleReadPauseMs);
         }
-    } while (StillReading(*start));
+    } while (session.StillReading(*start));
     return 0;
 }
 
 // Ends the current open period: the running reader stops at its next read.
-HANDLE TakePortHandle() {
-    HandleLockGuard guard;
+HANDLE PortSession::TakePortHandle() {
+    HandleLockGuard guard(handleLock);
     ++generation;
-    const HANDLE taken = Session.portHandle;
-    Session.portHandle = INVALID_HANDLE_VALUE;
+    const HANDLE taken = portHandle;
+    portHandle = INVALID_HANDLE_VALUE;
     return taken;
 }
 
-void CloseTakenPort() {
+void PortSession::CloseTakenPort() {
     const HANDLE taken = TakePortHandle();
     replayOpen = false;
     if (taken != INVALID_HANDLE_VALUE) {
         CloseHandle(taken);
     }
 }
+
+namespace {
 
 bool ChooseReplayFile(HWND owner, wchar_t (&path)[MAX_PATH]) {
     OPENFILENAMEW dialog{};
@@ -221,12 +221,12 @@ Encoding ReplayEncoding(HANDLE file) {
 
 } // namespace
 
-int OpenPort(HWND owner, wchar_t* portText, int baudIndex) {
+int PortSession::OpenPort(HWND owner, wchar_t* portText, int baudIndex) {
     const bool listed = baudIndex >= 0 && baudIndex < static_cast<int>(std::size(BaudRates));
     return OpenPortAtRate(owner, portText, listed ? BaudRates[baudIndex] : kDefaultBaudRate);
 }
 
-int OpenPortAtRate(HWND owner, wchar_t* portText, DWORD baudRate) {
+int PortSession::OpenPortAtRate(HWND owner, wchar_t* portText, DWORD baudRate) {
     CloseTakenPort();
 
     const bool replay = wcscmp(portText, kReplayEntry) == 0;
@@ -245,14 +245,14 @@ int OpenPortAtRate(HWND owner, wchar_t* portText, DWORD baudRate) {
         ConfigureComPort(port, baudRate);
     }
 
-    auto start = std::make_unique<ReaderStart>(ReaderStart{owner, 0, encoding, replay});
+    auto start = std::make_unique<ReaderStart>(ReaderStart{this, owner, 0, encoding, replay});
     {
-        HandleLockGuard guard;
-        Session.portHandle = port;
+        HandleLockGuard guard(handleLock);
+        portHandle = port;
         start->generation = generation;
     }
     replayOpen = replay;
-    Session.running = 1;
+    running = 1;
     const HANDLE thread = CreateThread(nullptr, 0, ReaderThread, start.get(), 0, nullptr);
     if (thread == nullptr) {
         return 0;
@@ -262,15 +262,15 @@ int OpenPortAtRate(HWND owner, wchar_t* portText, DWORD baudRate) {
     return 1;
 }
 
-int ClosePort() {
-    Session.running = 0;
+int PortSession::ClosePort() {
+    running = 0;
     Sleep(kClosePauseMs);
     CloseTakenPort();
     Sleep(kClosePauseMs);
     return 1;
 }
 
-int SendSentence(const wchar_t* sentence) {
+int PortSession::SendSentence(const wchar_t* sentence) {
     if (replayOpen) {
         return 0;
     }
@@ -284,6 +284,5 @@ int SendSentence(const wchar_t* sentence) {
     bytes[count++] = '\r';
     bytes[count++] = '\n';
     DWORD written = 0;
-    return WriteFile(Session.portHandle, bytes, static_cast<DWORD>(count), &written, nullptr) ? 1
-                                                                                              : 0;
+    return WriteFile(portHandle, bytes, static_cast<DWORD>(count), &written, nullptr) ? 1 : 0;
 }

@@ -1,9 +1,11 @@
 // "Start GPS" / "Close GPS": opens the chosen port at the chosen rate, or closes the open one.
-#include "app/MainWindow.h"
-
-#include "app/Messages.h"
-#include "res/resource.h"
 #include "serial/PortSession.h"
+
+#include "nmea/SentenceIntake.h"
+#include "panel/ControlPanel.h"
+#include "res/AppTitle.h"
+#include "res/resource.h"
+#include "skyview/SkyView.h"
 
 #include <cwchar>
 #include <iterator>
@@ -35,9 +37,9 @@ DWORD TypedBaudRate(HWND baudBox) {
 
 } // namespace
 
-LRESULT MainWindow::TogglePort() {
+LRESULT PortSession::TogglePort(HWND owner) {
     panel.EnableControl(IDC_START, false);
-    if (Session.portHandle != INVALID_HANDLE_VALUE) {
+    if (IsOpen()) {
         ClosePort();
         panel.portOpen = 0;
         panel.EnableControl(IDC_START, true);
@@ -53,11 +55,11 @@ LRESULT MainWindow::TogglePort() {
 
     const HWND baudBox = panel.Control(IDC_BAUD);
     const LRESULT baudIndex = SendMessageW(baudBox, CB_GETCURSEL, 0, 0);
-    const int opened = baudIndex == CB_ERR ? OpenPortAtRate(hwnd, portText, TypedBaudRate(baudBox))
-                                           : OpenPort(hwnd, portText, static_cast<int>(baudIndex));
+    const int opened = baudIndex == CB_ERR ? OpenPortAtRate(owner, portText, TypedBaudRate(baudBox))
+                                           : OpenPort(owner, portText, static_cast<int>(baudIndex));
 
     intake.RestartFirstFixClock();
-    SetWindowTextW(hwnd, kAppTitle);
+    SetWindowTextW(owner, kAppTitle);
     panel.portOpen = opened;
     panel.EnableControl(IDC_START, true);
     return opened;

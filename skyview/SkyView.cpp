@@ -2,7 +2,6 @@
 // painted off-screen and copied to the window in one go so that it never flickers.
 #include "skyview/SkyView.h"
 
-#include "app/Messages.h"
 #include "control/LogFile.h"
 #include "res/resource.h"
 #include "skyview/ScopedGdi.h"
@@ -77,6 +76,7 @@ LRESULT SkyView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
     switch (message) {
     case WM_PAINT: OnPaint(window); return 0;
     case WM_INITDIALOG: OnInitDialog(); return 1;
+    case WM_TIMER: OnTimer(wParam); return 0;
     case WM_ERASEBKGND: return 1; // the paint covers every pixel
     case WM_COMMAND: return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
@@ -88,9 +88,26 @@ void SkyView::ClearSkyData() {
 }
 
 void SkyView::InvalidateSkyView() {
+    if (hwnd == nullptr) {
+        return; // a null window would invalidate every window on the screen
+    }
     RECT client;
     GetClientRect(hwnd, &client);
     InvalidateRect(hwnd, &client, FALSE);
+}
+
+void SkyView::InvalidateWithinFrame() {
+    if (frame.Change(hwnd)) {
+        InvalidateSkyView();
+    }
+}
+
+void SkyView::OnTimer(UINT_PTR id) {
+    if (id != kFrameTimer) {
+        return;
+    }
+    frame.End(hwnd);
+    InvalidateSkyView();
 }
 
 void SkyView::OnInitDialog() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/WindowObject.h"
+#include "panel/FrameClock.h"
 #include "skyview/SkyData.h"
 
 class SkyView final : public WindowObject {
@@ -15,6 +16,9 @@ public:
 
     void ClearSkyData();
     void InvalidateSkyView();
+    // The intake asks for a repaint once an epoch; at replay speed epochs come far faster than
+    // the screen shows them, and painting each would starve the console.
+    void InvalidateWithinFrame();
     // Paints the whole pane into dc; WM_PAINT and the tests (through a memory DC) share it.
     void Paint(HDC dc, const RECT& client);
 
@@ -23,6 +27,7 @@ public:
 
 private:
     void OnInitDialog();
+    void OnTimer(UINT_PTR id);
     void OnPaint(HWND window);
     void PaintScene(HDC dc, const RECT& client);
     void DrawSatellite(HDC dc, const SatelliteRecord& record, int index, POINT slot, long offset,
@@ -35,4 +40,5 @@ private:
     HPEN redPen = nullptr;
     HPEN bluePen = nullptr;
     HPEN greenPen = nullptr;
+    FrameClock frame;
 };

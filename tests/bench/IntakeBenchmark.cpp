@@ -16,7 +16,7 @@ void ParseMixedLog(benchmark::State& state) {
     }
     SkyData sky{};
     ReplayHost host;
-    SentenceIntake intake(sky, host);
+    SentenceIntake intake(sky, host, host);
     // One pass outside the timed loop, whose own bookkeeping may allocate.
     const long before = AllocationCount();
     for (const std::u16string& line : lines) {

@@ -1,6 +1,6 @@
 #include "tests/e2e/Target.h"
 
-#include "app/Messages.h"
+#include "res/AppTitle.h"
 #include "res/resource.h"
 #include "tests/win32/DibPixels.h"
 

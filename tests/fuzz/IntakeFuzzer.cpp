@@ -1,6 +1,8 @@
-// Arbitrary bytes, cut into lines as the port reader cuts them, through the whole intake.
+// Arbitrary bytes, cut into lines by the port reader's own rule, through the whole intake.
+#include "FixedShell.h"
 #include "ReplayHost.h"
 #include "nmea/FieldTable.h"
+#include "nmea/LineAssembler.h"
 #include "nmea/SentenceIntake.h"
 
 #include <cstddef>
@@ -10,8 +12,6 @@
 
 namespace {
 
-constexpr size_t kLineBufferSize = 512;
-constexpr size_t kMaxLineCharacters = kLineBufferSize - 2;
 // Long enough between lines that fixes get recorded and the clock re-armed within one input.
 constexpr uint32_t kTickPerLine = 700;
 
@@ -41,25 +41,25 @@ void CheckFixTexts(const FixTexts& t) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SkyData sky{};
     ReplayHost host;
-    SentenceIntake intake(sky, host);
+    FixedShell shell;
+    SentenceIntake intake(sky, host, host, &shell);
     if (size > 0 && (data[0] & 1) != 0) {
         intake.ArmReenable();
     }
 
-    char16_t line[kLineBufferSize];
-    size_t length = 0;
+    LineAssembler assembler;
     for (size_t i = 0; i < size; ++i) {
-        line[length++] = static_cast<char16_t>(static_cast<int16_t>(static_cast<int8_t>(data[i])));
-        // Unlike the reader, over-long lines are handed over too, to reach the cut to 255.
-        if (data[i] == '\n' || length == kMaxLineCharacters + 1 || i + 1 == size) {
-            line[length] = u'\0';
-            if (intake.ParseSentence(line) != 1) {
-                std::abort();
-            }
-            CheckFixTexts(sky.fixTexts);
-            host.tick += kTickPerLine;
-            length = 0;
+        if (assembler.Add(LineAssembler::FromByte(data[i])) != LineAssembler::Step::LineComplete) {
+            continue;
         }
+        if (intake.ParseSentence(assembler.Text()) != 1) {
+            std::abort();
+        }
+        CheckFixTexts(sky.fixTexts);
+        if (shell.overlong) {
+            std::abort();
+        }
+        host.tick += kTickPerLine;
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // The intake must not touch the heap per line: it runs for every received line on the UI thread.
 #include "CountingAllocator.h"
+#include "FixedShell.h"
 #include "LineFile.h"
 #include "ReplayHost.h"
 #include "nmea/SentenceIntake.h"
@@ -18,7 +19,8 @@ TEST(Allocation, NoHeapAllocationPerLine) {
 
     SkyData sky{};
     ReplayHost host;
-    SentenceIntake intake(sky, host);
+    FixedShell shell;
+    SentenceIntake intake(sky, host, host, &shell);
     const long before = AllocationCount();
     for (int pass = 0; pass < 3; ++pass) {
         for (const std::u16string& line : lines) {
@@ -29,6 +31,8 @@ TEST(Allocation, NoHeapAllocationPerLine) {
     EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_EQ(host.black + host.red + host.green, 3 * static_cast<long long>(lines.size()));
     EXPECT_EQ(sky.beidouSatellites[14].inView, 1) << "the log was decoded";
+    EXPECT_EQ(shell.waasChecked, 1) << "the replies were taken";
+    EXPECT_FALSE(shell.overlong);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST(Intake, FirstLineArmsTheClockAndIsNotDecoded) {
     SkyData sky{};
     RecordingHost host;
     host.tick = 5000;
-    SentenceIntake intake(sky, host);
+    SentenceIntake intake(sky, host, host, &host);
     intake.ParseSentence(kGsvUpperDigits);
     EXPECT_EQ(intake.ttffStart, 5000u);
     EXPECT_EQ(sky.satellites[1].inView, 0);
@@ -83,7 +83,7 @@ TEST(Intake, RecordsFirstFixAfterThreeSeconds) {
 TEST(Intake, FirstFixTimeSurvivesTheTickCountWrapping) {
     SkyData sky{};
     RecordingHost host;
-    SentenceIntake intake(sky, host);
+    SentenceIntake intake(sky, host, host, &host);
     host.tick = 0xFFFFF000u;
     intake.ParseSentence(u"$PMTK011,MTKGPS*08\r\n");
     host.tick = 0x00000F00u; // 7936 ms later

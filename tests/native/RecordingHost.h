@@ -14,7 +14,7 @@ struct ConsoleLine {
     uint32_t color;
 };
 
-class RecordingHost : public IntakeHost {
+class RecordingHost : public IntakeClock, public IntakeView, public IntakeShell {
 public:
     void SetConsoleColor(uint32_t c) override { color = c; }
     int ConsoleLineCount() override { return consoleLineCount; }
@@ -68,5 +68,5 @@ struct IntakeFixture {
 
     SkyData sky{};
     RecordingHost host;
-    SentenceIntake intake{sky, host};
+    SentenceIntake intake{sky, host, host, &host};
 };

@@ -6,6 +6,7 @@
 #include "panel/ConsoleEdit.h"
 #include "panel/ControlPanel.h"
 #include "res/resource.h"
+#include "tests/win32/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ protected:
     static void TearDownTestSuite() { delete host; }
 
     void SetUp() override {
-        AppInstance = GetModuleHandleW(nullptr);
+        ResetProcessState();
         owner.panel = &panel;
     }
 

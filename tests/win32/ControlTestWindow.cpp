@@ -3,8 +3,7 @@
 #include "PaneTestSupport.h"
 
 #include "app/Messages.h"
-#include "control/LogFile.h"
-#include "serial/PortSession.h"
+#include "tests/win32/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 
 namespace {
 constexpr DWORD kPipeBytes = 1 << 16;
+constexpr DWORD kCollectEveryMs = 1;
 
 template <typename Object> Object* BoundObject(HWND window) {
     return dynamic_cast<Object*>(
@@ -19,25 +19,39 @@ template <typename Object> Object* BoundObject(HWND window) {
 }
 } // namespace
 
-RecordingPort::RecordingPort() {
+RecordingPort::RecordingPort(PortSession& session) : session(session) {
     CreatePipe(&readEnd, &writeEnd, nullptr, kPipeBytes);
-    Session.portHandle = writeEnd;
+    stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    session.portHandle = writeEnd;
     collector = std::thread([this] { Collect(); });
 }
 
 RecordingPort::~RecordingPort() {
-    Session.portHandle = INVALID_HANDLE_VALUE;
-    CloseHandle(writeEnd); // ends the collector's read
+    session.portHandle = INVALID_HANDLE_VALUE;
+    SetEvent(stop);
     collector.join();
+    CloseHandle(stop);
+    CloseHandle(writeEnd);
     CloseHandle(readEnd);
 }
 
+// While the UI thread is busy in a handler the collector stamps the lines as they come.
 void RecordingPort::Collect() {
-    char bytes[256];
-    DWORD count = 0;
-    while (ReadFile(readEnd, bytes, sizeof bytes, &count, nullptr) && count > 0) {
-        const double now = NowMs();
+    do {
         std::lock_guard<std::mutex> guard(lock);
+        TakeAvailable();
+    } while (WaitForSingleObject(stop, kCollectEveryMs) == WAIT_TIMEOUT);
+}
+
+void RecordingPort::TakeAvailable() {
+    DWORD available = 0;
+    while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+        char bytes[256];
+        DWORD count = 0;
+        if (!ReadFile(readEnd, bytes, sizeof bytes, &count, nullptr)) {
+            return;
+        }
+        const double now = NowMs();
         for (DWORD i = 0; i < count; ++i) {
             received += bytes[i];
             if (bytes[i] == '\n') {
@@ -48,31 +62,31 @@ void RecordingPort::Collect() {
 }
 
 std::string RecordingPort::Received() {
-    // The collector runs on its own thread; give it the moment it needs after the last write.
-    Sleep(50);
     std::lock_guard<std::mutex> guard(lock);
+    TakeAvailable(); // what the collector has not taken yet is still in the pipe
     return received;
 }
 
 std::vector<double> RecordingPort::LineTimes() {
     std::lock_guard<std::mutex> guard(lock);
+    TakeAvailable();
     return lineTimes;
 }
 
-BrokenPort::BrokenPort() {
+BrokenPort::BrokenPort(PortSession& session) : session(session) {
     HANDLE readEnd = nullptr;
     CreatePipe(&readEnd, &writeEnd, nullptr, kPipeBytes);
     CloseHandle(readEnd);
-    Session.portHandle = writeEnd;
+    session.portHandle = writeEnd;
 }
 
 BrokenPort::~BrokenPort() {
-    Session.portHandle = INVALID_HANDLE_VALUE;
+    session.portHandle = INVALID_HANDLE_VALUE;
     CloseHandle(writeEnd);
 }
 
 ControlTestWindow::ControlTestWindow() {
-    SnrOffset = 0;
+    ResetProcessState();
     if (window.Create(GetModuleHandleW(nullptr), SW_HIDE) == 0) {
         ADD_FAILURE() << "the main window was not created";
         return;
@@ -147,26 +161,8 @@ void ControlTestWindow::Feed(const wchar_t* line) const {
     SendMessageW(window.hwnd, UM_NMEA_LINE, reinterpret_cast<WPARAM>(line), 0);
 }
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    const double start = NowMs();
-    while (!done()) {
-        if (NowMs() - start > timeoutMs) {
-            return false;
-        }
-        Pump(10);
-    }
-    return true;
-}
-
 double NowMs() {
     return std::chrono::duration<double, std::milli>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextW(window, &text[0], static_cast<int>(text.size()))));
-    return text;
 }

@@ -4,29 +4,35 @@
 #pragma once
 
 #include "app/MainWindow.h"
+#include "tests/win32/MessagePump.h"
+#include "tests/win32/WindowText.h"
 
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-// Stands in for an open COM port: everything SendSentence writes is collected with the tick at
-// which it arrived.
+// Stands in for session's open COM port: everything SendSentence writes is collected with the
+// time at which it arrived.
 class RecordingPort {
 public:
-    RecordingPort();
+    explicit RecordingPort(PortSession& session);
     ~RecordingPort();
     RecordingPort(const RecordingPort&) = delete;
     RecordingPort& operator=(const RecordingPort&) = delete;
 
+    // Everything written so far.
     std::string Received();
     // Arrival time (NowMs) of each complete line (ending with LF), in order.
     std::vector<double> LineTimes();
 
 private:
     void Collect();
+    // Takes what the pipe holds; the caller holds the lock.
+    void TakeAvailable();
 
+    PortSession& session;
+    HANDLE stop = nullptr; // set when the collector is to end
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     std::mutex lock;
@@ -38,12 +44,13 @@ private:
 // A port that has gone away: every write fails.
 class BrokenPort {
 public:
-    BrokenPort();
+    explicit BrokenPort(PortSession& session);
     ~BrokenPort();
     BrokenPort(const BrokenPort&) = delete;
     BrokenPort& operator=(const BrokenPort&) = delete;
 
 private:
+    PortSession& session;
     HANDLE writeEnd = nullptr;
 };
 
@@ -55,6 +62,7 @@ public:
     ControlTestWindow& operator=(const ControlTestWindow&) = delete;
 
     HWND Main() const { return window.hwnd; }
+    PortSession& Port() { return window.Session(); }
     ControlPanel& Panel() const { return *panel; }
     SkyView& Sky() const { return *sky; }
 
@@ -79,9 +87,5 @@ private:
     SkyView* sky = nullptr;
 };
 
-// Pumps this thread's messages until done() holds; false when timeoutMs passed first.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
 // Milliseconds on a steady clock finer than the tick count.
 double NowMs();
-// The text of window, however long.
-std::wstring WindowText(HWND window);

@@ -6,6 +6,8 @@
 #include "app/Messages.h"
 #include "control/LogFile.h"
 #include "res/resource.h"
+#include "skyview/ScopedGdi.h"
+#include "tests/win32/DibPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +26,6 @@ std::wstring ProgramFolder() {
 
 std::wstring LogPath(const std::wstring& name) {
     return ProgramFolder() + L"\\" + name + L"_log.txt";
-}
-
-bool FileExists(const std::wstring& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Reads the file while the program may still hold it open for writing.
@@ -206,37 +204,27 @@ TEST_F(LogFile, APathLongerThanTheBufferOpensNothingRatherThanACutName) {
 // shown value does with no log.
 class SkyViewOffset : public LogFile {
 protected:
-    std::vector<uint32_t> PaintWithSatellite(int snr) {
+    std::vector<COLORREF> PaintWithSatellite(int snr) {
         SkyView& sky = window.Sky();
         ClearSkyData(sky.data);
         sky.data.satellites[17] = {1, 1, snr, 80, 60};
         RECT client;
         GetClientRect(sky.hwnd, &client);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = client.right;
-        info.bmiHeader.biHeight = -client.bottom;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HDC dc = CreateCompatibleDC(nullptr);
-        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        sky.Paint(dc, client);
-        GdiFlush();
-        const auto* pixels = static_cast<const uint32_t*>(bits);
-        std::vector<uint32_t> copy(pixels, pixels + client.right * client.bottom);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        return copy;
+        const HDC windowDc = GetDC(sky.hwnd);
+        const ScopedMemoryDc memory(CreateCompatibleDC(windowDc));
+        const ScopedGdiObject<HBITMAP> canvas(
+            CreateCompatibleBitmap(windowDc, client.right, client.bottom));
+        ReleaseDC(sky.hwnd, windowDc);
+        const ScopedSelection selection(memory.Get(), canvas.Get());
+        sky.Paint(memory.Get(), client);
+        return ReadDibPixels(memory.Get(), 0, 0, client.right, client.bottom);
     }
 };
 
 TEST_F(SkyViewOffset, AppliesOnlyWhileTheLogIsOpen) {
-    const std::vector<uint32_t> received35 = PaintWithSatellite(35);
-    const std::vector<uint32_t> received25 = PaintWithSatellite(25);
-    const std::vector<uint32_t> received5 = PaintWithSatellite(5);
+    const std::vector<COLORREF> received35 = PaintWithSatellite(35);
+    const std::vector<COLORREF> received25 = PaintWithSatellite(25);
+    const std::vector<COLORREF> received5 = PaintWithSatellite(5);
     ASSERT_NE(received35, received25);
 
     OpenLog(L"unit_offset", L"-10");

@@ -5,6 +5,8 @@
 #include "res/resource.h"
 #include "tests/win32/DibPixels.h"
 #include "tests/win32/MessagePump.h"
+#include "tests/win32/ProcessState.h"
+#include "tests/win32/WindowText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +21,7 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Initialising = 0;
-        SettlePending = 0;
+        ResetProcessState();
         ASSERT_EQ(mainWindow.Create(GetModuleHandleW(nullptr), SW_HIDE), 1);
         window = mainWindow.hwnd;
         for (HWND child = GetWindow(window, GW_CHILD); child;
@@ -62,12 +63,6 @@ void ExpectRect(const RECT& actual, int left, int top, int right, int bottom) {
     EXPECT_EQ(actual.bottom, bottom);
 }
 
-std::wstring TextOf(HWND window) {
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
 TEST_F(MainWindowTest, IsAFixedFrameWithTitleClassAndAboutMenu) {
     RECT frame;
     GetWindowRect(window, &frame);
@@ -77,7 +72,7 @@ TEST_F(MainWindowTest, IsAFixedFrameWithTitleClassAndAboutMenu) {
     wchar_t className[64] = {};
     GetClassNameW(window, className, 64);
     EXPECT_STREQ(className, L"Stellwen for MTK");
-    EXPECT_EQ(TextOf(window), L"Stellwen for MTK");
+    EXPECT_EQ(WindowText(window), L"Stellwen for MTK");
 
     const LONG style = GetWindowLongW(window, GWL_STYLE);
     EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
@@ -271,7 +266,7 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersionIgnoresEnterAndClosesOnEscape) {
     bool openAfterEnter = false;
     AboutBoxScript script({
         [&](HWND box) {
-            firstLine = TextOf(GetWindow(box, GW_CHILD));
+            firstLine = WindowText(GetWindow(box, GW_CHILD));
             PostKey(box, VK_RETURN);
         },
         [&](HWND box) {

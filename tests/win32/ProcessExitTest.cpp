@@ -1,5 +1,5 @@
 // The real program as its own process: it starts, shows its window and ends with exit code 0.
-#include "app/Messages.h"
+#include "res/AppTitle.h"
 #include "tests/win32/MessagePump.h"
 
 #include <gtest/gtest.h>

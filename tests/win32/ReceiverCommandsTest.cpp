@@ -41,7 +41,7 @@ void PrintTo(const ResetCase& reset, std::ostream* out) {
 class ResetCommand : public ::testing::TestWithParam<ResetCase> {
 protected:
     ControlTestWindow window;
-    RecordingPort port;
+    RecordingPort port{window.Port()};
 };
 
 TEST_P(ResetCommand, RunsTheWholeSequenceAndComesBackOnTheNextLine) {
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GpsOnly, SendsTheColdStartASecondAfterTheModeSentence) {
     ControlTestWindow window;
-    RecordingPort port;
+    RecordingPort port{window.Port()};
     window.Send(UM_GPS_ONLY);
     const std::vector<double> times = port.LineTimes();
     ASSERT_EQ(times.size(), 2u);
@@ -107,7 +107,7 @@ TEST(FailedWrite, ShowsTheErrorAndTheResetStillRuns) {
          {Case{IDC_COLD_START, L"Reset ERROR!!"}, Case{IDC_FACTORY_RESET, L"Reset ERROR!!"},
           Case{IDC_SEND, L"Send ERROR!!"}}) {
         ControlTestWindow window;
-        BrokenPort port;
+        BrokenPort port{window.Port()};
         window.Panel().EnableControl(failure.button, true);
         SetWindowTextW(window.Main(), L"Stellwen for MTK 9 Sec");
         window.SetText(IDC_CUSTOM, L"$PMTK000*32");
@@ -126,7 +126,7 @@ TEST(FailedWrite, ShowsTheErrorAndTheResetStillRuns) {
 
 TEST(FailedWrite, GivesZeroForEveryCommand) {
     ControlTestWindow window;
-    BrokenPort port;
+    BrokenPort port{window.Port()};
     for (const UINT message :
          {UM_POWER_SAVE_ON, UM_POWER_SAVE_OFF, UM_WAAS_ON, UM_WAAS_OFF, UM_VTG_ON, UM_VTG_OFF,
           UM_GET_VERSION, UM_SEND_CUSTOM, UM_COLD_START, UM_GPS_ONLY}) {
@@ -150,7 +150,7 @@ TEST(FixedCommands, EchoThenWriteTheirSentenceExactly) {
     };
     for (const Case& command : cases) {
         ControlTestWindow window;
-        RecordingPort port;
+        RecordingPort port{window.Port()};
         EXPECT_EQ(window.Send(command.message), 1) << command.message;
         EXPECT_EQ(port.Received(), command.bytes);
         EXPECT_EQ(window.ConsoleText(), kEcho);
@@ -159,7 +159,7 @@ TEST(FixedCommands, EchoThenWriteTheirSentenceExactly) {
 
 TEST(FixedCommands, CheckBoxesPostTheirCommands) {
     ControlTestWindow window;
-    RecordingPort port;
+    RecordingPort port{window.Port()};
     window.SetChecked(IDC_WAAS, true);
     window.Click(IDC_WAAS);
     window.SetChecked(IDC_VTG, false);
@@ -169,7 +169,7 @@ TEST(FixedCommands, CheckBoxesPostTheirCommands) {
 
 TEST(GetVersion, EmptiesBothVersionFields) {
     ControlTestWindow window;
-    RecordingPort port;
+    RecordingPort port{window.Port()};
     window.SetText(IDC_CORE_VERSION, L"MTK-3339");
     window.SetText(IDC_FW_VERSION, L"AXN_2.31");
     window.Send(UM_GET_VERSION);
@@ -192,7 +192,7 @@ TEST(SendCustom, SendsTheTextAsTypedWithCrLf) {
     };
     for (const Case& custom : cases) {
         ControlTestWindow window;
-        RecordingPort port;
+        RecordingPort port{window.Port()};
         window.SetText(IDC_CUSTOM, custom.typed.c_str());
         EXPECT_EQ(window.Send(UM_SEND_CUSTOM), 1);
         EXPECT_EQ(port.Received(), custom.bytes) << custom.typed.size();
@@ -202,7 +202,7 @@ TEST(SendCustom, SendsTheTextAsTypedWithCrLf) {
 
 TEST(SendCustom, RefusesASentenceTooLongToSendWhole) {
     ControlTestWindow window;
-    RecordingPort port;
+    RecordingPort port{window.Port()};
     window.SetText(IDC_CUSTOM, std::wstring(254, L'x').c_str());
     EXPECT_EQ(window.Send(UM_SEND_CUSTOM), 0);
     EXPECT_EQ(port.Received(), "");
@@ -211,7 +211,7 @@ TEST(SendCustom, RefusesASentenceTooLongToSendWhole) {
 
 TEST(AutoSend, RepeatsTheSentenceEverySecondUntilUnchecked) {
     ControlTestWindow window;
-    RecordingPort port;
+    RecordingPort port{window.Port()};
     window.SetText(IDC_CUSTOM, L"$PMTK000*32");
     window.SetText(IDC_INTERVAL, L"1");
     window.SetChecked(IDC_AUTO, true);
@@ -237,7 +237,7 @@ TEST(AutoSend, RepeatsTheSentenceEverySecondUntilUnchecked) {
 
 TEST(AutoSend, EchoesEachTimeEvenWithTheWriteFailing) {
     ControlTestWindow window;
-    BrokenPort port;
+    BrokenPort port{window.Port()};
     window.SetText(IDC_INTERVAL, L"1");
     window.Post(UM_AUTO_SEND_ON);
     EXPECT_TRUE(PumpUntil([&] { return window.ConsoleText() == Repeat(kSendEcho, 2); }, 5000));
@@ -256,7 +256,7 @@ TEST(AutoSend, AnIntervalOfNoSecondsUnchecksAutoAndStartsNoTimer) {
 
 TEST(AutoSend, AnIntervalBeyondThirtyTwoBitsOfMillisecondsWaitsRatherThanWraps) {
     ControlTestWindow window;
-    RecordingPort port;
+    RecordingPort port{window.Port()};
     // Times 1000 this wraps to 704 ms in 32 bits; with 2^31 - 1 it wraps to about -1 s.
     for (const wchar_t* interval : {L"4294968", L"2147483647", L"99999999999"}) {
         window.SetText(IDC_INTERVAL, interval);

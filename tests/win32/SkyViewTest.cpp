@@ -6,6 +6,7 @@
 #include "skyview/ScopedGdi.h"
 #include "skyview/SkyGeometry.h"
 #include "skyview/SkyView.h"
+#include "tests/win32/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +73,7 @@ protected:
     static void TearDownTestSuite() { delete host; }
 
     void SetUp() override {
-        AppInstance = GetModuleHandleW(nullptr);
-        LogFileHandle = INVALID_HANDLE_VALUE;
-        SnrOffset = 0;
+        ResetProcessState();
         view.background = picture.Get();
         ASSERT_TRUE(view.Create(host->Get()));
         SetWindowPos(view.hwnd, nullptr, 0, 0, kPaneWidth, kPaneHeight,
@@ -83,8 +82,7 @@ protected:
 
     void TearDown() override {
         DestroyWindow(view.hwnd);
-        LogFileHandle = INVALID_HANDLE_VALUE;
-        SnrOffset = 0;
+        ResetProcessState();
     }
 
     static SatelliteRecord InView(int snr, bool used, int x = 77, int y = 77) {

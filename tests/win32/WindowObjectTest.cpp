@@ -47,7 +47,7 @@ HWND CreateTestWindow(WindowObject* object) {
                            nullptr, GetModuleHandleW(nullptr), object);
 }
 
-TEST(ObjectWindowProc, BindsAtCreateAndLeavesEarlierMessagesToTheDefault) {
+TEST(ObjectWindowProc, BindsAtCreateUnbindsAtTheLastMessageAndLeavesEarlierOnesToTheDefault) {
     RecordingObject object;
     const HWND window = CreateTestWindow(&object);
     ASSERT_NE(window, nullptr);
@@ -62,6 +62,8 @@ TEST(ObjectWindowProc, BindsAtCreateAndLeavesEarlierMessagesToTheDefault) {
     EXPECT_EQ(object.seen.back(), static_cast<UINT>(WM_USER + 7));
     DestroyWindow(window);
     DrainMessages();
+    EXPECT_EQ(object.seen.back(), static_cast<UINT>(WM_NCDESTROY));
+    EXPECT_EQ(object.hwnd, nullptr) << "no handle kept to a window that is gone";
 }
 
 TEST(ObjectWindowProc, WindowWithoutObjectGetsDefaultProcessing) {
@@ -95,7 +97,7 @@ protected:
     HWND parent = nullptr;
 };
 
-TEST_P(ObjectDialogProcTest, BindsAtInitDialogAndNeverPassesOnSetFont) {
+TEST_P(ObjectDialogProcTest, BindsAtInitDialogUnbindsAtTheLastAndNeverPassesOnSetFont) {
     RecordingObject object;
     const HWND dialog = CreateDialogFor(&object);
     ASSERT_NE(dialog, nullptr);
@@ -109,6 +111,8 @@ TEST_P(ObjectDialogProcTest, BindsAtInitDialogAndNeverPassesOnSetFont) {
     EXPECT_EQ(SendMessageW(dialog, WM_SETFONT, font, TRUE), 0);
     EXPECT_FALSE(object.Saw(WM_SETFONT));
     DestroyWindow(dialog);
+    EXPECT_TRUE(object.Saw(WM_NCDESTROY));
+    EXPECT_EQ(object.hwnd, nullptr) << "no handle kept to a dialog that is gone";
 }
 
 // Counts how often the dialog manager calls the dialog procedure for one message.

@@ -3,6 +3,7 @@
 // the sky view would be repainted) and at the end.
 #include "ReplayHost.h"
 #include "StateJson.h"
+#include "nmea/LineAssembler.h"
 #include "nmea/SentenceIntake.h"
 
 #include <cerrno>
@@ -11,26 +12,19 @@
 
 namespace {
 
-// As the port reader: at most 510 characters before the line feed; a longer line, and an
-// unfinished last line, are dropped.
-constexpr size_t kLineBufferSize = 512;
-constexpr size_t kMaxLineCharacters = kLineBufferSize - 2;
 constexpr size_t kReadChunk = 1 << 16;
 
 class Replay {
 public:
-    Replay() : intake(sky, host), json(stdout) { ClearSkyData(sky); }
+    Replay() : intake(sky, host, host), json(stdout) { ClearSkyData(sky); }
 
+    // Cut into lines as the port reader cuts them; an unfinished last line is dropped.
     void Take(const unsigned char* bytes, size_t count) {
-        while (count > 0) {
-            const void* lineFeed = std::memchr(bytes, '\n', count);
-            const size_t take =
-                lineFeed != nullptr
-                    ? static_cast<size_t>(static_cast<const unsigned char*>(lineFeed) - bytes) + 1
-                    : count;
-            Collect(bytes, take);
-            bytes += take;
-            count -= take;
+        for (size_t i = 0; i < count; ++i) {
+            if (assembler.Add(LineAssembler::FromByte(bytes[i])) ==
+                LineAssembler::Step::LineComplete) {
+                Deliver();
+            }
         }
     }
 
@@ -40,37 +34,8 @@ public:
     }
 
 private:
-    // Sign extension, as the port reader does: bytes 0x80 to 0xFF become 0xFF80 to 0xFFFF.
-    static char16_t Widen(unsigned char byte) {
-        return static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(byte)));
-    }
-
-    // bytes: part of one line, ending with its LF if that is in this part.
-    void Collect(const unsigned char* bytes, size_t count) {
-        const bool endsLine = bytes[count - 1] == '\n';
-        if (length + count <= kMaxLineCharacters + (endsLine ? 1 : 0)) {
-            for (size_t i = 0; i < count; ++i) {
-                line[length + i] = Widen(bytes[i]);
-            }
-            length += count;
-        } else {
-            for (size_t i = 0; i < count; ++i) {
-                if (bytes[i] == '\n' || length < kMaxLineCharacters) {
-                    line[length++] = Widen(bytes[i]);
-                } else {
-                    length = 0;
-                }
-            }
-        }
-        if (length > 0 && line[length - 1] == u'\n') {
-            line[length] = u'\0';
-            Deliver();
-            length = 0;
-        }
-    }
-
     void Deliver() {
-        intake.ParseSentence(line);
+        intake.ParseSentence(assembler.Text());
         host.tick += ReplayHost::kTickPerLine;
         ++lines;
         if (host.epochEnded) {
@@ -83,8 +48,7 @@ private:
     ReplayHost host;
     SentenceIntake intake;
     StateJson json;
-    char16_t line[kLineBufferSize];
-    size_t length = 0;
+    LineAssembler assembler;
     long long lines = 0;
 };
 

@@ -1,24 +1,21 @@
-// The intake's outside world for batch replay: counts lines by colour, keeps UTC as local time
-// so the output does not depend on the machine's time zone, and ignores everything shown.
+// The intake's clock and view for batch replay: counts lines by colour, keeps UTC as local time
+// so the output does not depend on the machine's time zone, and marks the end of each epoch.
 #pragma once
 
 #include "nmea/IntakeHost.h"
 
-class ReplayHost : public IntakeHost {
+class ReplayHost : public IntakeClock, public IntakeView {
 public:
-    void SetConsoleColor(uint32_t c) override { color = c; }
-    int ConsoleLineCount() override { return 1; }
-    void ClearConsole() override {}
-    void AppendToConsole(const char16_t*) override;
-    void SetVersionText(VersionField, const char16_t*) override {}
-    void SetWaasChecked(bool) override {}
-    void EnableResetButtons() override {}
-    void SetTitle(const char16_t*) override {}
     // The replay advances the clock by kTickPerLine, about one epoch of lines a second, so the
     // first-fix rule sees receiver time rather than how fast the file is read.
     uint32_t TickCount() override { return tick; }
     CalendarTime UtcToLocal(const CalendarTime& utc) override { return utc; }
-    void WriteLogLine(const char16_t*, size_t) override {}
+
+    void SetConsoleColor(uint32_t c) override { color = c; }
+    // Lines since the console was last emptied, as an edit control counts them (one when empty).
+    int ConsoleLineCount() override { return shownLines + 1; }
+    void ClearConsole() override { shownLines = 0; }
+    void AppendToConsole(const char16_t*) override;
     // The intake asks for a repaint once an epoch, at its GGA line.
     void RepaintSkyView() override { epochEnded = true; }
 
@@ -26,6 +23,7 @@ public:
     uint32_t tick = 1;
     uint32_t color = kConsoleBlack;
     bool epochEnded = false;
+    int shownLines = 0;
     long long black = 0;
     long long red = 0;
     long long green = 0;

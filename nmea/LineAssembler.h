@@ -1,5 +1,5 @@
-// Line assembly of the reader: received characters become lines of at most 510 characters
-// plus the line feed. Portable so the rules can be tested without a port.
+// Line assembly of the port reader, the batch decoder and the fuzzer: received characters become
+// lines of at most 510 characters plus the line feed.
 #pragma once
 
 #include <cstddef>

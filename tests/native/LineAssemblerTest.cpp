@@ -1,5 +1,5 @@
-// Line assembly rules of the reader, fed byte by byte as the port delivers them.
-#include "serial/LineAssembler.h"
+// The one line-assembly rule (reader thread, batch decoder, fuzzer), fed byte by byte.
+#include "nmea/LineAssembler.h"
 
 #include <gtest/gtest.h>
 

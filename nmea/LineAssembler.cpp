@@ -1,4 +1,4 @@
-#include "serial/LineAssembler.h"
+#include "nmea/LineAssembler.h"
 
 LineAssembler::Step LineAssembler::Add(char16_t unit) {
     // A character after the 511th stored one is refused even when it is the line feed.

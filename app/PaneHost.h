@@ -1,0 +1,36 @@
+// The core's outside world in the program: the clock and time zone of the system, the console
+// and the sky view, and the shell around them (reply fields, reset buttons, title, log file).
+#pragma once
+
+#include "app/WindowObject.h"
+#include "nmea/IntakeHost.h"
+
+class ControlPanel;
+class LogFile;
+class SkyView;
+
+class PaneHost final : public IntakeClock, public IntakeView, public IntakeShell {
+public:
+    PaneHost(const WindowObject& owner, ControlPanel& panel, SkyView& skyView, const LogFile& log);
+
+    uint32_t TickCount() override;
+    CalendarTime UtcToLocal(const CalendarTime& utc) override;
+
+    void SetConsoleColor(uint32_t color) override;
+    int ConsoleLineCount() override;
+    void ClearConsole() override;
+    void AppendToConsole(const char16_t* text) override;
+    void RepaintSkyView() override;
+
+    void SetVersionText(VersionField field, const char16_t* text) override;
+    void SetWaasChecked(bool checked) override;
+    void EnableResetButtons() override;
+    void SetTitle(const char16_t* title) override;
+    void WriteLogLine(const char16_t* text, size_t length) override;
+
+private:
+    const WindowObject& owner;
+    ControlPanel& panel;
+    SkyView& skyView;
+    const LogFile& log;
+};

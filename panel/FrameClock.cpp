@@ -1,0 +1,21 @@
+#include "panel/FrameClock.h"
+
+bool FrameClock::Change(HWND pane) {
+    if (open) {
+        if (GetTickCount() - start < kFrameMs) {
+            return false;
+        }
+        End(pane);
+        return true;
+    }
+    start = GetTickCount();
+    open = SetTimer(pane, kFrameTimer, kFrameMs, nullptr) != 0;
+    return !open;
+}
+
+void FrameClock::End(HWND pane) {
+    if (open) {
+        KillTimer(pane, kFrameTimer);
+        open = false;
+    }
+}
