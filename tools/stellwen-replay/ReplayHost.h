@@ -1,5 +1,6 @@
 // The intake's outside world for batch replay: counts lines by colour, keeps UTC as local time
-// so the output does not depend on the machine's time zone, and ignores everything shown.
+// unless asked for the machine's time zone (so the output does not depend on it by default), and
+// ignores everything shown.
 #pragma once
 
 #include "nmea/IntakeHost.h"
@@ -17,7 +18,7 @@ public:
     // The replay advances the clock by kTickPerLine, about one epoch of lines a second, so the
     // first-fix rule sees receiver time rather than how fast the file is read.
     uint32_t TickCount() override { return tick; }
-    CalendarTime UtcToLocal(const CalendarTime& utc) override { return utc; }
+    CalendarTime UtcToLocal(const CalendarTime& utc) override;
     void WriteLogLine(const char16_t*, size_t) override {}
     // The intake asks for a repaint once an epoch, at its GGA line.
     void RepaintSkyView() override { epochEnded = true; }
@@ -26,6 +27,8 @@ public:
     uint32_t tick = 1;
     uint32_t color = kConsoleBlack;
     bool epochEnded = false;
+    bool localTime = false;
+    int localOffsetMinutes = 0; // of the last time converted
     long long black = 0;
     long long red = 0;
     long long green = 0;
