@@ -23,6 +23,8 @@
 //   wait-pixels-at-most console|sky RRGGBB N TIMEOUT   wait until at most N show
 //   dialog-open PATH TIMEOUT      in the open-file dialog, enter PATH and press OK
 //   dialog-cancel TIMEOUT         cancel the open-file dialog
+//   dialog-filters TIMEOUT        print the open-file dialog's file types, one a line, then the
+//                                 position (from 1) of the one selected
 //   repaint console|sky           ask the pane to paint itself again
 //   update-rate MS                sample both panes for MS; prints how often per second the
 //                                 console and the sky view changed on the screen
@@ -49,6 +51,7 @@ constexpr DWORD kPollMs = 50;
 constexpr DWORD kSampleMs = 5;
 constexpr wchar_t kDialogTitle[] = L"WAVE Files";
 constexpr int kFileNameControls[] = {0x47C, 0x480}; // cmb13 (explorer style), edt1
+constexpr int kFileTypeList = 0x470;                // cmb1
 
 void Print(const std::wstring& text) {
     const int size =
@@ -244,6 +247,21 @@ private:
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
             return Poll(timeout, [] { return FileDialog() == nullptr; });
+        }
+        if (command == L"dialog-filters") {
+            HWND dialog = nullptr;
+            if (!Poll(TakeNumber(), [&] { return (dialog = FileDialog()) != nullptr; })) {
+                return false;
+            }
+            const HWND types = GetDlgItem(dialog, kFileTypeList);
+            const LRESULT typeCount = SendMessageW(types, CB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < typeCount; ++i) {
+                std::wstring type(SendMessageW(types, CB_GETLBTEXTLEN, i, 0), L'\0');
+                SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(type.data()));
+                Print(type);
+            }
+            Print(std::to_wstring(SendMessageW(types, CB_GETCURSEL, 0, 0) + 1));
+            return typeCount > 0;
         }
         if (command == L"repaint") {
             return RedrawWindow(Pane(Take()), nullptr, nullptr,
