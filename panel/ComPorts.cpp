@@ -1,8 +1,12 @@
-// Walks the present devices through the device-setup interface and keeps the COM ports.
+// Walks the present devices through the device-setup interface and keeps the COM ports, then
+// adds the ports of the serial-port map that no device named.
 #include "panel/ComPorts.h"
+
+#include "panel/SerialPortMap.h"
 
 #include <setupapi.h>
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -39,24 +43,7 @@ bool ReadProperty(HDEVINFO set, SP_DEVINFO_DATA& device, DWORD property, std::ws
     return true;
 }
 
-} // namespace
-
-ComPort ParseComPort(const std::wstring& friendlyName) {
-    ComPort port{friendlyName, {}, {}};
-    const size_t open = friendlyName.find(L"(COM");
-    if (open == std::wstring::npos) {
-        return port;
-    }
-    const size_t close = friendlyName.find(L')', open);
-    port.portName = friendlyName.substr(open + 1, close == std::wstring::npos ? std::wstring::npos
-                                                                              : close - open - 1);
-    std::wstring before = friendlyName.substr(0, open);
-    before.erase(before.find_last_not_of(L' ') + 1); // npos + 1 clears a name of blanks only
-    port.description = before;
-    return port;
-}
-
-std::vector<ComPort> FindComPorts(HWND parent) {
+std::vector<ComPort> WalkDevices(HWND parent) {
     std::vector<ComPort> ports;
     const DeviceInfoSet devices(parent);
     if (!devices.Valid()) {
@@ -79,6 +66,36 @@ std::vector<ComPort> FindComPorts(HWND parent) {
             port.description = description;
         }
         ports.push_back(port);
+    }
+    return ports;
+}
+
+} // namespace
+
+ComPort ParseComPort(const std::wstring& friendlyName) {
+    ComPort port{friendlyName, {}, {}};
+    const size_t open = friendlyName.find(L"(COM");
+    if (open == std::wstring::npos) {
+        return port;
+    }
+    const size_t close = friendlyName.find(L')', open);
+    port.portName = friendlyName.substr(open + 1, close == std::wstring::npos ? std::wstring::npos
+                                                                              : close - open - 1);
+    std::wstring before = friendlyName.substr(0, open);
+    before.erase(before.find_last_not_of(L' ') + 1); // npos + 1 clears a name of blanks only
+    port.description = before;
+    return port;
+}
+
+std::vector<ComPort> FindComPorts(HWND parent) {
+    std::vector<ComPort> ports = WalkDevices(parent);
+    for (const std::wstring& portName : ReadSerialPortMap()) {
+        const bool listed = std::any_of(ports.begin(), ports.end(), [&](const ComPort& port) {
+            return port.portName == portName;
+        });
+        if (!listed) {
+            ports.push_back(ParseComPort(SerialPortEntry(portName)));
+        }
     }
     return ports;
 }

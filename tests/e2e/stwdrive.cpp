@@ -6,6 +6,7 @@
 // Commands run in order; the first that fails ends the run with exit code 1 and a line on
 // stderr. Results are printed one per line. Times are in milliseconds; every wait polls.
 //   find TIMEOUT                  wait for the main window and its panes; prints the process id
+//   ports                         print the port list's entries, one a line
 //   select-port TEXT              select the port list entry TEXT (exact)
 //   type ID TEXT                  clear the selection of list box ID and type TEXT into it
 //   select-baud INDEX             select a baud list entry by position
@@ -73,6 +74,17 @@ bool Poll(DWORD timeoutMs, const std::function<bool()>& done) {
         }
         Sleep(kPollMs);
     }
+}
+
+// Prints a combo box's entries one a line; returns how many.
+LRESULT PrintEntries(HWND box) {
+    const LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring entry(static_cast<size_t>(SendMessageW(box, CB_GETLBTEXTLEN, i, 0)), L'\0');
+        SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
+        Print(entry);
+    }
+    return count;
 }
 
 COLORREF ParseColour(const wchar_t* hex) {
@@ -147,6 +159,9 @@ private:
             const LRESULT index = SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                reinterpret_cast<LPARAM>(text.c_str()));
             return index != CB_ERR && SendMessageW(box, CB_SETCURSEL, index, 0) == index;
+        }
+        if (command == L"ports") {
+            return PrintEntries(target.Control(IDC_PORT)) > 0;
         }
         if (command == L"select-baud") {
             const int index = TakeNumber();
@@ -254,14 +269,9 @@ private:
                 return false;
             }
             const HWND types = GetDlgItem(dialog, kFileTypeList);
-            const LRESULT typeCount = SendMessageW(types, CB_GETCOUNT, 0, 0);
-            for (LRESULT i = 0; i < typeCount; ++i) {
-                std::wstring type(SendMessageW(types, CB_GETLBTEXTLEN, i, 0), L'\0');
-                SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(type.data()));
-                Print(type);
-            }
+            const bool listed = PrintEntries(types) > 0;
             Print(std::to_wstring(SendMessageW(types, CB_GETCURSEL, 0, 0) + 1));
-            return typeCount > 0;
+            return listed;
         }
         if (command == L"repaint") {
             return RedrawWindow(Pane(Take()), nullptr, nullptr,
