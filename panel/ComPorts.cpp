@@ -43,6 +43,25 @@ bool ReadProperty(HDEVINFO set, SP_DEVINFO_DATA& device, DWORD property, std::ws
     return true;
 }
 
+} // namespace
+
+ComPort ParseComPort(const std::wstring& friendlyName) {
+    ComPort port{friendlyName, {}, {}};
+    const size_t open = friendlyName.find(L"(COM");
+    if (open == std::wstring::npos) {
+        return port;
+    }
+    const size_t close = friendlyName.find(L')', open);
+    port.portName = friendlyName.substr(open + 1, close == std::wstring::npos ? std::wstring::npos
+                                                                              : close - open - 1);
+    std::wstring before = friendlyName.substr(0, open);
+    before.erase(before.find_last_not_of(L' ') + 1); // npos + 1 clears a name of blanks only
+    port.description = before;
+    return port;
+}
+
+namespace {
+
 std::vector<ComPort> WalkDevices(HWND parent) {
     std::vector<ComPort> ports;
     const DeviceInfoSet devices(parent);
@@ -71,21 +90,6 @@ std::vector<ComPort> WalkDevices(HWND parent) {
 }
 
 } // namespace
-
-ComPort ParseComPort(const std::wstring& friendlyName) {
-    ComPort port{friendlyName, {}, {}};
-    const size_t open = friendlyName.find(L"(COM");
-    if (open == std::wstring::npos) {
-        return port;
-    }
-    const size_t close = friendlyName.find(L')', open);
-    port.portName = friendlyName.substr(open + 1, close == std::wstring::npos ? std::wstring::npos
-                                                                              : close - open - 1);
-    std::wstring before = friendlyName.substr(0, open);
-    before.erase(before.find_last_not_of(L' ') + 1); // npos + 1 clears a name of blanks only
-    port.description = before;
-    return port;
-}
 
 std::vector<ComPort> FindComPorts(HWND parent) {
     std::vector<ComPort> ports = WalkDevices(parent);

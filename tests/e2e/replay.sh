@@ -63,8 +63,8 @@ threads=$(result 4)
 handles=$(result 5)
 
 drive select-port "Log File:" post-press 1004 dialog-filters 10000
-check '[ "$(tr -d "\r" <"$DRIVE_OUT")" = "$(printf '%s\n' "Log Files(*.txt)" \
-    "NMEA logs (*.nmea;*.log;*.nma;*.txt)" "All files (*.*)" 1)" ]' \
+filters=$(printf '%s\n' "Log Files(*.txt)" "NMEA logs (*.nmea;*.log;*.nma;*.txt)" "All files (*.*)" 1)
+check '[ "$(tr -d "\r" <"$DRIVE_OUT")" = "$filters" ]' \
     "the dialog offers text logs (still chosen first), NMEA logs and all files"
 drive dialog-cancel 10000 wait-console "ComPort ERROR!!" 5000 \
     title text 1004 repaint sky wait-pixels-at-most sky 00FF00 0 5000
