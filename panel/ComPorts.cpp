@@ -1,8 +1,12 @@
-// Walks the present devices through the device-setup interface and keeps the COM ports.
+// Walks the present devices through the device-setup interface and keeps the COM ports, then
+// adds the ports of the serial-port map that no device named.
 #include "panel/ComPorts.h"
+
+#include "panel/SerialPortMap.h"
 
 #include <setupapi.h>
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -56,7 +60,9 @@ ComPort ParseComPort(const std::wstring& friendlyName) {
     return port;
 }
 
-std::vector<ComPort> FindComPorts(HWND parent) {
+namespace {
+
+std::vector<ComPort> WalkDevices(HWND parent) {
     std::vector<ComPort> ports;
     const DeviceInfoSet devices(parent);
     if (!devices.Valid()) {
@@ -79,6 +85,21 @@ std::vector<ComPort> FindComPorts(HWND parent) {
             port.description = description;
         }
         ports.push_back(port);
+    }
+    return ports;
+}
+
+} // namespace
+
+std::vector<ComPort> FindComPorts(HWND parent) {
+    std::vector<ComPort> ports = WalkDevices(parent);
+    for (const std::wstring& portName : ReadSerialPortMap()) {
+        const bool listed = std::any_of(ports.begin(), ports.end(), [&](const ComPort& port) {
+            return port.portName == portName;
+        });
+        if (!listed) {
+            ports.push_back(ParseComPort(SerialPortEntry(portName)));
+        }
     }
     return ports;
 }

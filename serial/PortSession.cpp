@@ -136,7 +136,10 @@ bool ChooseReplayFile(HWND owner, wchar_t (&path)[MAX_PATH]) {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = L"Log Files(*.txt)\0*.txt\0";
+    // Text logs stay the first choice; recordings are as often named .nmea or .log.
+    dialog.lpstrFilter = L"Log Files(*.txt)\0*.txt\0"
+                         L"NMEA logs (*.nmea;*.log;*.nma;*.txt)\0*.nmea;*.log;*.nma;*.txt\0"
+                         L"All files (*.*)\0*.*\0";
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path;
     dialog.nMaxFile = MAX_PATH;

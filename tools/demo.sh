@@ -58,6 +58,7 @@ if [ ! -d "$WINEPREFIX" ]; then
     echo "demo: making the Wine prefix $WINEPREFIX"
     WINEDLLOVERRIDES="mscoree=;mshtml=" wineboot -i >"$WORK/wineboot.log" 2>&1 </dev/null
 fi
+"$root/tools/wine-marlett.sh" "$WINEPREFIX"
 # Xvfb has no window manager: let Wine draw the window frames itself.
 managed=Y
 [ "$headless" = 1 ] && managed=N

@@ -4,8 +4,9 @@
 #                        folder under $E2E_WORK, and an exit trap that ends every process that
 #                        these helpers started, also when the script fails
 #   register_port        lists "$PORT_NAME" among the prefix's present devices
-#   sim_start ARGS...    gpssim on a pty linked as COM7 (so "$PORT_NAME" opens it), recording
-#                        what it receives in $WORK/received.txt; its output is in $WORK/sim.log
+#   sim_start ARGS...    gpssim on a pty linked as COM7 (so "$PORT_NAME" opens it), or as
+#                        $SIM_LINK when set, recording what it receives in $WORK/received.txt;
+#                        its output is in $WORK/sim.log
 #   sim_wait_log TEXT    waits until gpssim's output contains TEXT
 #   app_start            starts stellwen.exe and waits for its window
 #   drive ARGS...        runs stwdrive.exe (see stwdrive.cpp for its commands); its output is in
@@ -54,7 +55,7 @@ register_port() {
 
 sim_start() {
     sim_stop
-    local link="$WINEPREFIX/dosdevices/com7"
+    local link="${SIM_LINK:-$WINEPREFIX/dosdevices/com7}"
     rm -f "$link"
     "$GPSSIM" --link "$link" --record "$WORK/received.txt" "$@" >"$WORK/sim.log" 2>&1 &
     SIM_PID=$!

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Replay through the open-file dialog: a recorded file plays at full speed with the line rules
-# of a port, the program's own UTF-16 log replays as text, and cancelling shows the port error.
+# of a port, the program's own UTF-16 log replays as text, the dialog offers the usual log names,
+# and cancelling shows the port error.
 set -eu
 . "$(dirname "$0")/e2e-lib.sh"
 e2e_init replay
@@ -61,7 +62,11 @@ check '[[ "$(result 1)" == *Sec ]]' "the replay reaches a fix: $(result 1)"
 threads=$(result 4)
 handles=$(result 5)
 
-drive select-port "Log File:" post-press 1004 dialog-cancel 10000 wait-console "ComPort ERROR!!" 5000 \
+drive select-port "Log File:" post-press 1004 dialog-filters 10000
+filters=$(printf '%s\n' "Log Files(*.txt)" "NMEA logs (*.nmea;*.log;*.nma;*.txt)" "All files (*.*)" 1)
+check '[ "$(tr -d "\r" <"$DRIVE_OUT")" = "$filters" ]' \
+    "the dialog offers text logs (still chosen first), NMEA logs and all files"
+drive dialog-cancel 10000 wait-console "ComPort ERROR!!" 5000 \
     title text 1004 repaint sky wait-pixels-at-most sky 00FF00 0 5000
 check '[ "$(result 2)" = "Stellwen for MTK" ] && [ "$(result 3)" = "Start GPS" ]' \
     "cancelling the dialog shows ComPort ERROR!! and resets the title"

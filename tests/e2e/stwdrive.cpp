@@ -6,6 +6,7 @@
 // Commands run in order; the first that fails ends the run with exit code 1 and a line on
 // stderr. Results are printed one per line. Times are in milliseconds; every wait polls.
 //   find TIMEOUT                  wait for the main window and its panes; prints the process id
+//   ports                         print the port list's entries, one a line
 //   select-port TEXT              select the port list entry TEXT (exact)
 //   type ID TEXT                  clear the selection of list box ID and type TEXT into it
 //   select-baud INDEX             select a baud list entry by position
@@ -23,6 +24,8 @@
 //   wait-pixels-at-most console|sky RRGGBB N TIMEOUT   wait until at most N show
 //   dialog-open PATH TIMEOUT      in the open-file dialog, enter PATH and press OK
 //   dialog-cancel TIMEOUT         cancel the open-file dialog
+//   dialog-filters TIMEOUT        print the open-file dialog's file types, one a line, then the
+//                                 position (from 1) of the one selected
 //   repaint console|sky           ask the pane to paint itself again
 //   update-rate MS                sample both panes for MS; prints how often per second the
 //                                 console and the sky view changed on the screen
@@ -49,6 +52,7 @@ constexpr DWORD kPollMs = 50;
 constexpr DWORD kSampleMs = 5;
 constexpr wchar_t kDialogTitle[] = L"WAVE Files";
 constexpr int kFileNameControls[] = {0x47C, 0x480}; // cmb13 (explorer style), edt1
+constexpr int kFileTypeList = 0x470;                // cmb1
 
 void Print(const std::wstring& text) {
     const int size =
@@ -70,6 +74,17 @@ bool Poll(DWORD timeoutMs, const std::function<bool()>& done) {
         }
         Sleep(kPollMs);
     }
+}
+
+// Prints a combo box's entries one a line; returns how many.
+LRESULT PrintEntries(HWND box) {
+    const LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring entry(static_cast<size_t>(SendMessageW(box, CB_GETLBTEXTLEN, i, 0)), L'\0');
+        SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
+        Print(entry);
+    }
+    return count;
 }
 
 COLORREF ParseColour(const wchar_t* hex) {
@@ -144,6 +159,9 @@ private:
             const LRESULT index = SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                reinterpret_cast<LPARAM>(text.c_str()));
             return index != CB_ERR && SendMessageW(box, CB_SETCURSEL, index, 0) == index;
+        }
+        if (command == L"ports") {
+            return PrintEntries(target.Control(IDC_PORT)) > 0;
         }
         if (command == L"select-baud") {
             const int index = TakeNumber();
@@ -244,6 +262,16 @@ private:
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
             return Poll(timeout, [] { return FileDialog() == nullptr; });
+        }
+        if (command == L"dialog-filters") {
+            HWND dialog = nullptr;
+            if (!Poll(TakeNumber(), [&] { return (dialog = FileDialog()) != nullptr; })) {
+                return false;
+            }
+            const HWND types = GetDlgItem(dialog, kFileTypeList);
+            const bool listed = PrintEntries(types) > 0;
+            Print(std::to_wstring(SendMessageW(types, CB_GETCURSEL, 0, 0) + 1));
+            return listed;
         }
         if (command == L"repaint") {
             return RedrawWindow(Pane(Take()), nullptr, nullptr,

@@ -1,6 +1,7 @@
-# Runs stellwen-replay over INPUT and compares its output with EXPECTED; with EXPECT_ERROR set,
-# requires a non-zero exit and an error message instead.
-execute_process(COMMAND ${REPLAY} ${INPUT}
+# Runs stellwen-replay with the options in ARGS (a list, may be empty) over INPUT and compares its
+# output with EXPECTED; with EXPECT_ERROR set, requires a non-zero exit and an error message
+# instead.
+execute_process(COMMAND ${REPLAY} ${ARGS} ${INPUT}
     OUTPUT_VARIABLE output ERROR_VARIABLE error RESULT_VARIABLE result)
 if(EXPECT_ERROR)
     if(result EQUAL 0 OR NOT error MATCHES "cannot open")

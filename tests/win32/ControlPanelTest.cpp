@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,6 +46,53 @@ private:
     }
 
     std::wstring path;
+};
+
+// The serial-port map as a test sets it: emptied for the object's life, since the machine's own
+// ports (Wine's for /dev/ttyS0, say) would change every list, and restored afterwards.
+class SerialPortMapForTest {
+public:
+    SerialPortMapForTest() {
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr,
+                        REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        wchar_t name[256];
+        wchar_t port[256];
+        DWORD nameLength = 256;
+        DWORD portBytes = sizeof port;
+        while (RegEnumValueW(key, 0, name, &nameLength, nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(port), &portBytes) == ERROR_SUCCESS) {
+            saved.emplace_back(name, port);
+            RegDeleteValueW(key, name);
+            nameLength = 256;
+            portBytes = sizeof port;
+        }
+    }
+    ~SerialPortMapForTest() {
+        for (const std::wstring& name : added) {
+            RegDeleteValueW(key, name.c_str());
+        }
+        for (const auto& [name, port] : saved) {
+            Set(name.c_str(), port.c_str());
+        }
+        RegCloseKey(key);
+    }
+    SerialPortMapForTest(const SerialPortMapForTest&) = delete;
+    SerialPortMapForTest& operator=(const SerialPortMapForTest&) = delete;
+
+    void Add(const wchar_t* device, const wchar_t* port) {
+        Set(device, port);
+        added.emplace_back(device);
+    }
+
+private:
+    void Set(const wchar_t* name, const wchar_t* port) {
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(port),
+                       static_cast<DWORD>((wcslen(port) + 1) * sizeof(wchar_t)));
+    }
+
+    HKEY key = nullptr;
+    std::vector<std::pair<std::wstring, std::wstring>> saved;
+    std::vector<std::wstring> added;
 };
 
 // Stands in for the main window: records the private messages in the order it handles them and
@@ -146,6 +194,7 @@ protected:
     bool Enabled(int id) const { return IsWindowEnabled(panel.Control(id)) != 0; }
 
     static HostWindow* host;
+    SerialPortMapForTest serialMap;
     ControlPanel panel;
     RecordingOwner owner;
 };
@@ -179,6 +228,25 @@ TEST_F(ControlPanelTest, ListsComDevicesByWholeNameThenTheLogFileEntry) {
     EXPECT_EQ(PlaceOf(panel.Control(IDC_BAUD)).left, 100);
     EXPECT_EQ(PlaceOf(panel.Control(IDC_BAUD)).top, 30);
     EXPECT_EQ(PlaceOf(panel.Control(IDC_BAUD)).right, 240);
+}
+
+// Numbers far above what a machine's own serial devices get, so no port here leads to a device.
+TEST_F(ControlPanelTest, AddsTheSerialMapsPortsThatNoDeviceNamesInTheOrderOfTheirNumbers) {
+    const RegisteredDevice bridge(L"4700", L"USB-SERIAL CH340 (COM7)");
+    serialMap.Add(L"\\Device\\Serial199", L"COM200");
+    serialMap.Add(L"\\Device\\Serial6", L"COM7");
+    serialMap.Add(L"\\Device\\Serial98", L"COM99");
+    CreatePanel();
+
+    EXPECT_EQ(Entries(panel.Control(IDC_PORT)),
+              (std::vector<std::wstring>{L"USB-SERIAL CH340 (COM7)", L"Serial port (COM99)",
+                                         L"Serial port (COM200)", L"Log File:"}));
+    EXPECT_EQ(Selected(panel.Control(IDC_PORT)), 0);
+
+    Click(IDC_SCAN);
+    EXPECT_EQ(Entries(panel.Control(IDC_PORT)),
+              (std::vector<std::wstring>{L"COM7  USB-SERIAL CH340", L"COM99  Serial port",
+                                         L"COM200  Serial port", L"Log File:"}));
 }
 
 TEST_F(ControlPanelTest, WithoutPortsTheListHoldsOnlyTheLogFileEntry) {

@@ -323,4 +323,23 @@ TEST_F(MainWindowTest, CtrlQInAPaneLeavesTheMainWindowOpen) {
     EXPECT_TRUE(IsWindow(window));
 }
 
+// The caption's close box is the letter "r" of the Marlett font; where Wine finds no Marlett it
+// shows the bare letter. The test prefix gets the font as the demo's does.
+TEST(CaptionFont, MarlettIsInstalledForTheCloseBox) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, L"Marlett", LF_FACESIZE);
+    const HDC screen = GetDC(nullptr);
+    bool found = false;
+    EnumFontFamiliesExW(
+        screen, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(found);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
-// The resources as the running program sees them: templates, pictures, strings, accelerators.
+// The resources as the running program sees them: templates, pictures, strings, accelerators,
+// and the version information that Windows shows in the file's properties.
 #include "res/resource.h"
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -342,6 +344,49 @@ TEST(Accelerators, CtrlAIsAboutAndCtrlQIsExit) {
         EXPECT_EQ(entries[i].fVirt, FVIRTKEY | FCONTROL | FNOINVERT);
         EXPECT_EQ(entries[i].key, expected[i].first);
         EXPECT_EQ(entries[i].cmd, expected[i].second);
+    }
+}
+
+// Read from the file the way the file's properties read it; the test program links the same
+// resource object as stellwen.exe.
+TEST(VersionInfo, NamesTheProductAtVersion100) {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const DWORD size = GetFileVersionInfoSizeW(path, nullptr);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> block(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path, 0, size, block.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 1));
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 1));
+    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+
+    WORD* translation = nullptr;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(&translation), &length));
+    ASSERT_GE(length, 2 * sizeof(WORD));
+    wchar_t language[16];
+    swprintf(language, 16, L"%04x%04x", translation[0], translation[1]);
+
+    const std::pair<const wchar_t*, const wchar_t*> strings[] = {
+        {L"FileDescription", L"Stellwen for MTK: GPS receiver monitor"},
+        {L"FileVersion", L"1.0.0"},
+        {L"ProductName", L"Stellwen for MTK"},
+        {L"ProductVersion", L"1.0.0"},
+        {L"OriginalFilename", L"stellwen.exe"}};
+    for (const auto& [name, expected] : strings) {
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\") + language + L"\\" + name;
+        wchar_t* value = nullptr;
+        ASSERT_TRUE(
+            VerQueryValueW(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
+            << key;
+        EXPECT_STREQ(value, expected);
     }
 }
 

@@ -44,6 +44,7 @@ start() {
         cat "$state/wineboot.log" >&2
         return 1
     fi
+    "$(dirname "$0")/../../tools/wine-marlett.sh" "$state/prefix" || return 1
     # Unmanaged windows: Wine draws their frames itself and, with no window manager to answer,
     # does not wait on one each time a window is hidden or destroyed.
     DISPLAY=$(cat "$state/display.tmp") WINEPREFIX="$state/prefix" WINEDEBUG=-all \

@@ -1,22 +1,61 @@
 // stellwen-replay: decodes a recorded NMEA file the way the program decodes its port, and
-// prints the decoded state as JSON lines at every epoch (each GGA line the intake decodes, when
-// the sky view would be repainted) and at the end.
+// writes the decoded state at every epoch (each GGA line the intake decodes, when the sky view
+// would be repainted) and at the end: as JSON lines, a GPX track or CSV rows.
+#include "EpochCsv.h"
 #include "ReplayHost.h"
 #include "StateJson.h"
+#include "TrackGpx.h"
 #include "nmea/LineAssembler.h"
 #include "nmea/SentenceIntake.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
 constexpr size_t kReadChunk = 1 << 16;
+// Larger files show their progress on standard error.
+constexpr long long kProgressFileBytes = 4 << 20;
+
+constexpr char kUsage[] = "usage: stellwen-replay [--format json|gpx|csv] [--local-time] FILE\n";
+
+class JsonLines : public StateWriter {
+public:
+    explicit JsonLines(std::FILE* file) : json(file) {}
+    void Epoch(long long line, const SkyData& sky, const ReplayHost& host) override {
+        json.Write("epoch", line, sky, host);
+    }
+    bool End(long long line, const SkyData& sky, const ReplayHost& host) override {
+        json.Write("end", line, sky, host);
+        return json.Flush();
+    }
+
+private:
+    StateJson json;
+};
+
+std::unique_ptr<StateWriter> MakeWriter(const std::string& format) {
+    if (format == "json") {
+        return std::make_unique<JsonLines>(stdout);
+    }
+    if (format == "gpx") {
+        return std::make_unique<TrackGpx>(stdout);
+    }
+    if (format == "csv") {
+        return std::make_unique<EpochCsv>(stdout);
+    }
+    return nullptr;
+}
 
 class Replay {
 public:
-    Replay() : intake(sky, host, host), json(stdout) { ClearSkyData(sky); }
+    Replay(StateWriter& writer, bool localTime) : intake(sky, host, host), writer(writer) {
+        ClearSkyData(sky);
+        host.localTime = localTime;
+    }
 
     // Cut into lines as the port reader cuts them; an unfinished last line is dropped.
     void Take(const unsigned char* bytes, size_t count) {
@@ -28,10 +67,7 @@ public:
         }
     }
 
-    bool Finish() {
-        json.Write("end", lines, sky, host);
-        return json.Flush();
-    }
+    bool Finish() { return writer.End(lines, sky, host); }
 
 private:
     void Deliver() {
@@ -40,44 +76,94 @@ private:
         ++lines;
         if (host.epochEnded) {
             host.epochEnded = false;
-            json.Write("epoch", lines, sky, host);
+            writer.Epoch(lines, sky, host);
         }
     }
 
     SkyData sky{};
     ReplayHost host;
     SentenceIntake intake;
-    StateJson json;
+    StateWriter& writer;
     LineAssembler assembler;
     long long lines = 0;
+};
+
+// Whole percents of a large file, on one line of standard error.
+class Progress {
+public:
+    explicit Progress(std::FILE* file) {
+        if (std::fseek(file, 0, SEEK_END) == 0) {
+            size = std::ftell(file);
+        }
+        std::rewind(file);
+    }
+    void Read(size_t count) {
+        if (size < kProgressFileBytes) {
+            return;
+        }
+        done += static_cast<long long>(count);
+        const long long percent = done * 100 / size;
+        if (percent != shown) {
+            shown = percent;
+            std::fprintf(stderr, "\rstellwen-replay: %lld%%", percent);
+        }
+    }
+    void Finish() const {
+        if (size >= kProgressFileBytes) {
+            std::fputc('\n', stderr);
+        }
+    }
+
+private:
+    long long size = 0;
+    long long done = 0;
+    long long shown = -1;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: stellwen-replay FILE\n");
+    std::string format = "json";
+    bool localTime = false;
+    const char* path = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) {
+            format = argv[++i];
+        } else if (std::strcmp(argv[i], "--local-time") == 0) {
+            localTime = true;
+        } else if (path == nullptr && argv[i][0] != '-') {
+            path = argv[i];
+        } else {
+            path = nullptr;
+            break;
+        }
+    }
+    const std::unique_ptr<StateWriter> writer = MakeWriter(format);
+    if (path == nullptr || writer == nullptr) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
-    std::FILE* file = std::fopen(argv[1], "rb");
+    std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
-        std::fprintf(stderr, "stellwen-replay: cannot open %s: %s\n", argv[1],
-                     std::strerror(errno));
+        std::fprintf(stderr, "stellwen-replay: cannot open %s: %s\n", path, std::strerror(errno));
         return 1;
     }
-    static Replay replay;
+    Progress progress(file);
     static unsigned char chunk[kReadChunk];
+    const auto replay = std::make_unique<Replay>(*writer, localTime);
     size_t count = 0;
     while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        replay.Take(chunk, count);
+        replay->Take(chunk, count);
+        progress.Read(count);
     }
+    progress.Finish();
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
-        std::fprintf(stderr, "stellwen-replay: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "stellwen-replay: cannot read %s\n", path);
         return 1;
     }
-    if (!replay.Finish()) {
+    if (!replay->Finish()) {
         std::fprintf(stderr, "stellwen-replay: cannot write the output\n");
         return 1;
     }

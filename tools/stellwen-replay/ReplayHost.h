@@ -1,5 +1,6 @@
 // The intake's clock and view for batch replay: counts lines by colour, keeps UTC as local time
-// so the output does not depend on the machine's time zone, and marks the end of each epoch.
+// unless asked for the machine's time zone (so the output does not depend on it by default), and
+// marks the end of each epoch.
 #pragma once
 
 #include "nmea/IntakeHost.h"
@@ -9,7 +10,7 @@ public:
     // The replay advances the clock by kTickPerLine, about one epoch of lines a second, so the
     // first-fix rule sees receiver time rather than how fast the file is read.
     uint32_t TickCount() override { return tick; }
-    CalendarTime UtcToLocal(const CalendarTime& utc) override { return utc; }
+    CalendarTime UtcToLocal(const CalendarTime& utc) override;
 
     void SetConsoleColor(uint32_t c) override { color = c; }
     // Lines since the console was last emptied, as an edit control counts them (one when empty).
@@ -24,6 +25,8 @@ public:
     uint32_t color = kConsoleBlack;
     bool epochEnded = false;
     int shownLines = 0;
+    bool localTime = false;
+    int localOffsetMinutes = 0; // of the last time converted
     long long black = 0;
     long long red = 0;
     long long green = 0;

@@ -1,0 +1,14 @@
+// One output format of stellwen-replay: told the decoded state at every epoch and at the end.
+#pragma once
+
+#include "ReplayHost.h"
+#include "skyview/SkyData.h"
+
+class StateWriter {
+public:
+    virtual ~StateWriter() = default;
+    // line counts the lines handed to the intake so far.
+    virtual void Epoch(long long line, const SkyData& sky, const ReplayHost& host) = 0;
+    // Returns false when the output could not be written.
+    virtual bool End(long long line, const SkyData& sky, const ReplayHost& host) = 0;
+};

@@ -1,0 +1,51 @@
+#include "TrackGpx.h"
+
+#include "FixValues.h"
+
+namespace {
+
+// Speed and course have no element of their own in GPX 1.1; this extension is the one that
+// mapping programs read them from.
+constexpr char kHeader[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<gpx version=\"1.1\" creator=\"stellwen-replay\" xmlns=\"http://www.topografix.com/GPX/1/1\""
+    " xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\">\n"
+    "<trk><trkseg>\n";
+constexpr char kFooter[] = "</trkseg></trk>\n</gpx>\n";
+
+} // namespace
+
+TrackGpx::TrackGpx(std::FILE* file) : file(file) {
+    std::fputs(kHeader, file);
+}
+
+void TrackGpx::Epoch(long long, const SkyData& sky, const ReplayHost& host) {
+    const FixValues fix = ReadFixValues(sky.fixTexts, !host.localTime, host.localOffsetMinutes);
+    if (!fix.valid) {
+        return;
+    }
+    char point[160];
+    std::snprintf(point, sizeof point, "<trkpt lat=\"%.7f\" lon=\"%.7f\"><time>%s</time>",
+                  fix.latitude, fix.longitude, fix.time.c_str());
+    if (point == lastPoint) {
+        return;
+    }
+    lastPoint = point;
+    std::fputs(point, file);
+    if (fix.hasSpeed || fix.hasCourse) {
+        std::fputs("<extensions><gpxtpx:TrackPointExtension>", file);
+        if (fix.hasSpeed) {
+            std::fprintf(file, "<gpxtpx:speed>%.2f</gpxtpx:speed>", fix.speedMetresPerSecond);
+        }
+        if (fix.hasCourse) {
+            std::fprintf(file, "<gpxtpx:course>%.2f</gpxtpx:course>", fix.courseDegrees);
+        }
+        std::fputs("</gpxtpx:TrackPointExtension></extensions>", file);
+    }
+    std::fputs("</trkpt>\n", file);
+}
+
+bool TrackGpx::End(long long, const SkyData&, const ReplayHost&) {
+    std::fputs(kFooter, file);
+    return std::fflush(file) == 0 && std::ferror(file) == 0;
+}
