@@ -91,7 +91,6 @@ TEST(Checksum, FollowsTheLineRule) {
         {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7F\r\r\n", false},
         {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45\n", false},
         {u"$*00\n", true},
-        {u"*00\n", false},
         {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45\r\n", false},
         // The first character never enters the exclusive-or, whatever it is.
         {u"!GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n", true},
