@@ -1,6 +1,6 @@
 // stellwen-replay: decodes a recorded NMEA file the way the program decodes its port, and
-// prints the decoded state as JSON lines at every epoch (each GGA line the intake decodes, when
-// the sky view would be repainted) and at the end.
+// prints the decoded state as JSON lines at every epoch (each GGA line the intake decodes) and
+// at the end.
 #include "ReplayHost.h"
 #include "StateJson.h"
 #include "nmea/SentenceIntake.h"
@@ -70,11 +70,11 @@ private:
     }
 
     void Deliver() {
+        const long long epochsBefore = intake.epochs;
         intake.ParseSentence(line);
         host.tick += ReplayHost::kTickPerLine;
         ++lines;
-        if (host.epochEnded) {
-            host.epochEnded = false;
+        if (intake.epochs != epochsBefore) {
             json.Write("epoch", lines, sky, host);
         }
     }

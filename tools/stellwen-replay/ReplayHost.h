@@ -19,13 +19,11 @@ public:
     uint32_t TickCount() override { return tick; }
     CalendarTime UtcToLocal(const CalendarTime& utc) override { return utc; }
     void WriteLogLine(const char16_t*, size_t) override {}
-    // The intake asks for a repaint once an epoch, at its GGA line.
-    void RepaintSkyView() override { epochEnded = true; }
+    void RepaintSkyView() override {}
 
     static constexpr uint32_t kTickPerLine = 100;
     uint32_t tick = 1;
     uint32_t color = kConsoleBlack;
-    bool epochEnded = false;
     long long black = 0;
     long long red = 0;
     long long green = 0;
