@@ -20,6 +20,9 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
 constexpr COLORREF kGrey = RGB(119, 119, 119);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kGalileoColor = RGB(0, 128, 0);
+constexpr COLORREF kQzssColor = RGB(128, 0, 128);
+constexpr COLORREF kNavicColor = RGB(160, 96, 0);
 
 // Outlines the plot's place when the picture failed to load.
 constexpr RECT kPictureFrame{0, 0, 155, 155};
@@ -31,11 +34,15 @@ struct SatellitePass {
     COLORREF color;
 };
 
-// GPS, then SBAS, GLONASS and the rest, then BeiDou; one slot counter runs across all three.
+// GPS, then SBAS and GLONASS, BeiDou, and the systems of today's receivers, each in its own
+// label colour; one slot counter runs across all passes.
 constexpr SatellitePass kPasses[] = {
     {&SkyData::satellites, 0, 32, kBlack},
     {&SkyData::satellites, 33, 255, kCyan},
     {&SkyData::beidouSatellites, 0, 255, kGrey},
+    {&SkyData::galileoSatellites, 0, 255, kGalileoColor},
+    {&SkyData::qzssSatellites, 0, 255, kQzssColor},
+    {&SkyData::navicSatellites, 0, 255, kNavicColor},
 };
 
 const wchar_t* Wide(const char16_t* text) {

@@ -13,10 +13,26 @@ import sys
 # gpsd's system numbers (its "gnssid") by the names stellwen-replay writes.
 GNSSID = {"GPS": 0, "SBAS": 1, "Galileo": 2, "BeiDou": 3, "QZSS": 5, "GLONASS": 6, "NavIC": 7}
 
-# Where gpsd is wrong and stellwen-replay right: (log, "inView"|"used", gnssid, svid).
-# st-teseo-liv4f: gpsd keeps no used satellite of a GNGSA whose last field is a signal-less
-# system ID; see the lines beside each entry.
-EXCEPTIONS = {}
+# Where gpsd (3.22) is wrong and stellwen-replay right: (log, "inView"|"used", gnssid, svid),
+# with the lines that show it.
+EXCEPTIONS = {
+    # $GPGSA,A,3,25,32,14,12,,,,,,,,,2.1,1.1,1.8,1.2*39 lists GPS 12 and 14 as used; gpsd
+    # reads SiRF's decimal 18th field as a system ID and drops them.
+    ("beidou-bd", "used", 0, 12), ("beidou-bd", "used", 0, 14),
+    # $GPGSV,3,3,12,15,,,45,03,,,38,19,,,39,05,,,25*77 lists GPS 5 with a signal before its
+    # position is known; gpsd leaves out a satellite it has never seen placed.
+    ("mtk-3301", "inView", 0, 5),
+    # $GNGSA,A,3,03,05,30,27,15,,,,,,,,0.99,0.54,0.83,3*0D and
+    # $GNGSA,A,3,32,28,30,33,27,,,,,,,,0.99,0.54,0.83,4*03 name Galileo and BeiDou satellites
+    # used, which gpsd drops; $GAGSV,3,3,10,30,14,215,16,36,08,098,,7*79 and
+    # $GBGSV,2,2,07,30,37,312,36,32,45,196,44,33,20,043,27,1*4D hold Galileo 36 and BeiDou 33,
+    # which gpsd takes for SBAS 123 and 120.
+    *(("ublox-neo-m9n-nmea", "used", 2, n) for n in (3, 5, 15, 27, 30)),
+    *(("ublox-neo-m9n-nmea", "used", 3, n) for n in (27, 28, 30, 32, 33)),
+    ("ublox-neo-m9n-nmea", "used", 1, 120),
+    ("ublox-neo-m9n-nmea", "inView", 2, 36), ("ublox-neo-m9n-nmea", "inView", 3, 33),
+    ("ublox-neo-m9n-nmea", "inView", 1, 120), ("ublox-neo-m9n-nmea", "inView", 1, 123),
+}
 
 
 def gpsd_number(system, prn):
