@@ -197,8 +197,8 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
     talkersSeen |= Bit(static_cast<int>(talker));
 
     int32_t total = 0, message = 0;
-    const bool numbered = ReadNumber(fields[1], total) && ReadNumber(fields[2], message) &&
-                          message >= 1;
+    const bool numbered =
+        ReadNumber(fields[1], total) && ReadNumber(fields[2], message) && message >= 1;
     if (numbered && message == 1) {
         StartSet(talker, signalId);
     }

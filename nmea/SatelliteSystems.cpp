@@ -14,9 +14,9 @@ struct Range {
 // The GPS talker, and a GN talker without a system ID, see all systems by range.
 // 201-235 are BeiDou only past QZSS's 193-200, as the GN logs that mix BeiDou 201 show.
 constexpr Range kWideRanges[] = {
-    {1, 32, GnssSystem::Gps, 0},          {33, 64, GnssSystem::Sbas, 0},
-    {65, 96, GnssSystem::Glonass, 0},     {101, 136, GnssSystem::Galileo, -100},
-    {193, 200, GnssSystem::Qzss, 0},      {201, 263, GnssSystem::Beidou, -200},
+    {1, 32, GnssSystem::Gps, 0},           {33, 64, GnssSystem::Sbas, 0},
+    {65, 96, GnssSystem::Glonass, 0},      {101, 136, GnssSystem::Galileo, -100},
+    {193, 200, GnssSystem::Qzss, 0},       {201, 263, GnssSystem::Beidou, -200},
     {301, 336, GnssSystem::Galileo, -300}, {401, 463, GnssSystem::Beidou, -400},
 };
 constexpr Range kGlonassRanges[] = {
@@ -42,8 +42,7 @@ constexpr Range kNavicRanges[] = {
     {1, 14, GnssSystem::Navic, 0},
 };
 
-template <size_t N>
-bool FindInRanges(const Range (&ranges)[N], int32_t number, SatelliteId& id) {
+template <size_t N> bool FindInRanges(const Range (&ranges)[N], int32_t number, SatelliteId& id) {
     for (const Range& range : ranges) {
         if (number >= range.first && number <= range.last) {
             id = {range.system, number + range.shift};
@@ -100,7 +99,7 @@ bool IsMainBand(GnssSystem system, int32_t signalId) {
     switch (system) {
     case GnssSystem::Gps:
     case GnssSystem::Sbas:
-    case GnssSystem::Glonass: return signalId <= 3; // L1 C/A, L1 P(Y), L1 M
+    case GnssSystem::Glonass: return signalId <= 3;                  // L1 C/A, L1 P(Y), L1 M
     case GnssSystem::Galileo: return signalId == 6 || signalId == 7; // E1 A, E1 B/C
     case GnssSystem::Beidou: return signalId <= 4;                   // B1I, B1Q, B1C, B1A
     case GnssSystem::Qzss: return signalId <= 4;                     // L1 C/A, L1C, L1S

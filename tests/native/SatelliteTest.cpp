@@ -197,9 +197,8 @@ TEST(Epoch, WithoutGgaEachCompleteSetStillReplacesTheList) {
 TEST(Bands, ASatelliteOnTwoSignalsIsOneSatelliteWithTwoRatios) {
     IntakeFixture f;
     for (int epoch = 0; epoch < 2; ++epoch) {
-        f.Feed({kGga, u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29,1",
-                u"$GPGSV,1,1,01,25,58,084,24,8", u"$GAGSV,1,1,01,07,40,083,41,7",
-                u"$GAGSV,1,1,02,07,40,083,38,12,45,045,33,1"});
+        f.Feed({kGga, u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29,1", u"$GPGSV,1,1,01,25,58,084,24,8",
+                u"$GAGSV,1,1,01,07,40,083,41,7", u"$GAGSV,1,1,02,07,40,083,38,12,45,045,33,1"});
     }
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{25, 28}));
     EXPECT_EQ(f.sky.satellites[25].snr, 35);
