@@ -72,8 +72,9 @@ int SplitSatelliteFields(const char16_t* line, GsvTable& fields, int32_t& signal
     const int satellites = (dataFields - kFirstSatelliteField) / kFieldsPerSatellite;
     const int leftOver = dataFields - kFirstSatelliteField - kFieldsPerSatellite * satellites;
     signalId = 0;
-    if (satellites >= 0 && leftOver == 1) {
-        ReadIdDigit(fields[dataFields - 1], signalId);
+    // A signal-ID field left empty (ZED-F9P's BeiDou B2) names some band, not the main one.
+    if (satellites >= 0 && leftOver == 1 && !ReadIdDigit(fields[dataFields - 1], signalId)) {
+        signalId = kUnnamedSignal;
     }
     return satellites > 0 ? satellites : 0;
 }

@@ -9,5 +9,5 @@
 // stored, so at most 4 satellites are counted.
 int SplitSatelliteFields(const char16_t* line, GsvTable& fields);
 // The same, and the signal ID (NMEA 4.10) when one hexadecimal digit follows the last whole
-// satellite; otherwise 0, which stands for the main signal.
+// satellite; kUnnamedSignal when another field does; 0, the main signal, when none does.
 int SplitSatelliteFields(const char16_t* line, GsvTable& fields, int32_t& signalId);

@@ -96,6 +96,9 @@ bool IsMainBand(GnssSystem system, int32_t signalId) {
     if (signalId == 0) {
         return true;
     }
+    if (signalId == kUnnamedSignal) {
+        return false;
+    }
     switch (system) {
     case GnssSystem::Gps:
     case GnssSystem::Sbas:

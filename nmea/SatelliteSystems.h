@@ -27,6 +27,9 @@ bool IdentifySatellite(Talker talker, int32_t number, SatelliteId& id);
 // The talker that sends a system's own satellite sentences (GP for GPS and SBAS).
 Talker OwnTalker(GnssSystem system);
 
+// The signal of a GSV set whose signal-ID field is there but not a hexadecimal digit.
+constexpr int32_t kUnnamedSignal = 15;
+
 // Whether a signal ID (0: not given) of a GSV set is the system's main band, whose ratio the
 // bar shows: L1 for all systems but NavIC, whose main band is L5.
 bool IsMainBand(GnssSystem system, int32_t signalId);
