@@ -200,8 +200,12 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
     int32_t total = 0, message = 0;
     const bool numbered =
         ReadNumber(fields[1], total) && ReadNumber(fields[2], message) && message >= 1;
+    // Some receivers put the second band's satellites in the last message of the main set
+    // (LC79D): the set's first message names the set.
+    int32_t& setSignal = setSignals[static_cast<int>(talker)];
     if (numbered && message == 1) {
-        StartSet(talker, signalId);
+        setSignal = signalId;
+        StartSet(talker, setSignal);
     }
 
     for (int j = 0; j < satellites; ++j) {
@@ -228,6 +232,6 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
     }
 
     if (numbered && message >= total) {
-        FinishSet(talker, signalId);
+        FinishSet(talker, message == 1 ? signalId : setSignal);
     }
 }

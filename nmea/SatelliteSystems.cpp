@@ -101,8 +101,8 @@ bool IsMainBand(GnssSystem system, int32_t signalId) {
     }
     switch (system) {
     case GnssSystem::Gps:
-    case GnssSystem::Sbas:
-    case GnssSystem::Glonass: return signalId <= 3;                  // L1 C/A, L1 P(Y), L1 M
+    case GnssSystem::Sbas: return signalId <= 3;                     // L1 C/A, L1 P(Y), L1 M
+    case GnssSystem::Glonass: return signalId <= 2;                  // L1 C/A, L1 P
     case GnssSystem::Galileo: return signalId == 6 || signalId == 7; // E1 A, E1 B/C
     case GnssSystem::Beidou: return signalId <= 4;                   // B1I, B1Q, B1C, B1A
     case GnssSystem::Qzss: return signalId <= 4;                     // L1 C/A, L1C, L1S
