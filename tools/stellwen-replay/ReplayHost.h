@@ -1,5 +1,6 @@
 // The intake's outside world for batch replay: counts lines by colour, keeps UTC as local time
-// so the output does not depend on the machine's time zone, and ignores everything shown.
+// so the output does not depend on the machine's time zone, keeps the version fields and
+// ignores everything else shown.
 #pragma once
 
 #include "nmea/IntakeHost.h"
@@ -10,7 +11,8 @@ public:
     int ConsoleLineCount() override { return 1; }
     void ClearConsole() override {}
     void AppendToConsole(const char16_t*) override;
-    void SetVersionText(VersionField, const char16_t*) override {}
+    // The version fields, as the panel would show them.
+    void SetVersionText(VersionField field, const char16_t* text) override;
     void SetWaasChecked(bool) override {}
     void EnableResetButtons() override {}
     void SetTitle(const char16_t*) override {}
@@ -27,4 +29,6 @@ public:
     long long black = 0;
     long long red = 0;
     long long green = 0;
+    char16_t coreVersion[256]{};
+    char16_t firmwareVersion[256]{};
 };

@@ -87,6 +87,8 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
     Text(",\"course\":", t.course);
     Text(",\"hdop\":", t.hdop);
     Text(",\"pdop\":", t.pdop);
+    Text("},\"version\":{\"core\":", host.coreVersion);
+    Text(",\"firmware\":", host.firmwareVersion);
     Raw("},\"satellites\":[");
     const char* separator = "{";
     for (int s = 0; s < kGnssSystemCount; ++s) {
