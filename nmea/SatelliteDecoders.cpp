@@ -42,10 +42,9 @@ bool ReadIdDigit(const char16_t* field, int32_t& id) {
 
 template <typename Action> void ForEachRecord(SkyData& data, GnssSystem system, Action action) {
     SatelliteTable& table = TableOf(data, system);
-    for (int n = 0; n < kSatelliteNumbers; ++n) {
-        if (BelongsTo(system, n)) {
-            action(table[n]);
-        }
+    const NumberRange numbers = NumbersOf(system);
+    for (int n = numbers.first; n <= numbers.last; ++n) {
+        action(table[n]);
     }
 }
 
@@ -157,15 +156,16 @@ void SentenceIntake::StartSet(Talker talker, int32_t signalId) {
         if (!SetSpeaksFor(talker, system)) {
             continue;
         }
-        if (signalsDone[s] == 0 || (signalsDone[s] & Bit(signalId)) != 0) {
+        const bool nextEpoch = signalsDone[s] == 0 || (signalsDone[s] & Bit(signalId)) != 0;
+        if (nextEpoch) {
             signalsDone[s] = 0;
-            ForEachRecord(incoming, system, [](SatelliteRecord& record) { record.inView = 0; });
         }
-        if (IsMainBand(system, signalId)) {
-            ForEachRecord(incoming, system, [](SatelliteRecord& record) { record.snr = 0; });
-        } else {
-            ForEachRecord(incoming, system, [](SatelliteRecord& record) { record.secondSnr = 0; });
-        }
+        int32_t SatelliteRecord::*band =
+            IsMainBand(system, signalId) ? &SatelliteRecord::snr : &SatelliteRecord::secondSnr;
+        ForEachRecord(incoming, system, [nextEpoch, band](SatelliteRecord& record) {
+            record.inView = nextEpoch ? 0 : record.inView;
+            record.*band = 0;
+        });
     }
 }
 
@@ -178,12 +178,11 @@ void SentenceIntake::FinishSet(Talker talker, int32_t signalId) {
         signalsDone[s] |= Bit(signalId);
         const SatelliteTable& from = TableOf(incoming, system);
         SatelliteTable& to = TableOf(sky, system);
-        for (int n = 0; n < kSatelliteNumbers; ++n) {
-            if (BelongsTo(system, n)) {
-                const uint8_t used = to[n].used;
-                to[n] = from[n];
-                to[n].used = used;
-            }
+        const NumberRange numbers = NumbersOf(system);
+        for (int n = numbers.first; n <= numbers.last; ++n) {
+            const uint8_t used = to[n].used;
+            to[n] = from[n];
+            to[n].used = used;
         }
     }
     repaintPending = 1;

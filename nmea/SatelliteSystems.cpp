@@ -124,9 +124,15 @@ const char* SystemName(GnssSystem system) {
     return "";
 }
 
-GnssSystem SystemOfSharedNumber(int32_t number) {
-    if (number >= 65) {
-        return GnssSystem::Glonass;
+NumberRange NumbersOf(GnssSystem system) {
+    switch (system) {
+    case GnssSystem::Gps: return {1, 32};
+    case GnssSystem::Sbas: return {33, 64};
+    case GnssSystem::Glonass: return {65, 96};
+    case GnssSystem::Galileo: return {1, 36};
+    case GnssSystem::Beidou: return {1, 63};
+    case GnssSystem::Qzss: return {193, 202};
+    case GnssSystem::Navic: return {1, 14};
     }
-    return number >= 33 ? GnssSystem::Sbas : GnssSystem::Gps;
+    return {1, 0};
 }

@@ -36,5 +36,10 @@ bool IsMainBand(GnssSystem system, int32_t signalId);
 
 const char* SystemName(GnssSystem system);
 
-// The system of a number in the GPS, SBAS and GLONASS table, which keeps the NMEA numbering.
-GnssSystem SystemOfSharedNumber(int32_t number);
+// The numbers a system's satellites are shown with: the only records of its table in use.
+// GPS 1-32, SBAS 33-64 and GLONASS 65-96 share one table.
+struct NumberRange {
+    int32_t first;
+    int32_t last;
+};
+NumberRange NumbersOf(GnssSystem system);

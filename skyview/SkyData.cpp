@@ -22,10 +22,6 @@ SatelliteTable& TableOf(SkyData& data, GnssSystem system) {
 }
 
 bool BelongsTo(GnssSystem system, int number) {
-    switch (system) {
-    case GnssSystem::Gps:
-    case GnssSystem::Sbas:
-    case GnssSystem::Glonass: return number > 0 && SystemOfSharedNumber(number) == system;
-    default: return number > 0;
-    }
+    const NumberRange numbers = NumbersOf(system);
+    return number >= numbers.first && number <= numbers.last;
 }
