@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
 
@@ -382,7 +383,7 @@ int BlueBarsIn(const Pixels& pixels, const RECT& area) {
 }
 
 // A multi-system receiver sees more satellites than the roomy grid's 40 visible slots.
-TEST_F(SkyViewTest, FortyEightSatellitesOfSixSystemsAllStandInTheShownPart) {
+TEST_F(SkyViewTest, ManySatellitesOfSixSystemsAllStandInTheShownPart) {
     const SIZE shown = ShownPartOfThePane();
     HWND clip = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, shown.cx, shown.cy,
                                 host->Get(), nullptr, nullptr, nullptr);
@@ -391,35 +392,44 @@ TEST_F(SkyViewTest, FortyEightSatellitesOfSixSystemsAllStandInTheShownPart) {
     SetWindowPos(view.hwnd, nullptr, 0, 0, kPaneWidth, kPaneHeight, SWP_NOZORDER);
 
     struct System {
-        SatelliteTable& table;
+        SatelliteTable SkyData::*table;
         int first;
         COLORREF color;
         POINT mark;
     };
-    SkyData& data = view.data;
     const System systems[] = {
-        {data.satellites, 1, kBlack, {30, 30}},
-        {data.satellites, 65, kCyan, {77, 30}},
-        {data.beidouSatellites, 1, kGrey, {124, 30}},
-        {data.galileoSatellites, 1, kGalileoGreen, {30, 120}},
-        {data.qzssSatellites, 193, kQzssPurple, {77, 120}},
-        {data.navicSatellites, 1, kNavicBrown, {124, 120}},
+        {&SkyData::satellites, 1, kBlack, {30, 30}},
+        {&SkyData::satellites, 65, kCyan, {77, 30}},
+        {&SkyData::beidouSatellites, 1, kGrey, {124, 30}},
+        {&SkyData::galileoSatellites, 1, kGalileoGreen, {30, 120}},
+        {&SkyData::qzssSatellites, 193, kQzssPurple, {77, 120}},
+        {&SkyData::navicSatellites, 1, kNavicBrown, {124, 120}},
     };
-    for (const System& system : systems) {
-        for (int n = 0; n < 8; ++n) {
-            system.table[system.first + n] = InView(44, true, system.mark.x, system.mark.y);
+    // Satellites per system, in the order above: 48 and 64 in view.
+    const std::array<int, 6> cases[] = {{8, 8, 8, 8, 8, 8}, {11, 11, 11, 11, 10, 10}};
+    for (const std::array<int, 6>& counts : cases) {
+        view.ClearSkyData();
+        int total = 0;
+        for (size_t i = 0; i < counts.size(); ++i) {
+            const System& system = systems[i];
+            for (int n = 0; n < counts[i]; ++n) {
+                (view.data.*system.table)[system.first + n] =
+                    InView(44, true, system.mark.x, system.mark.y);
+            }
+            total += counts[i];
         }
-    }
-    const Pixels pixels = Repaint();
+        SCOPED_TRACE(std::to_string(total) + " satellites");
+        const Pixels pixels = Repaint();
 
-    const RECT shownGrid{320, 0, shown.cx, shown.cy};
-    EXPECT_EQ(BlueBarsIn(pixels, shownGrid), 48);
-    const RECT bars = pixels.BoundsOf(shownGrid, kBlue);
-    EXPECT_LE(bars.bottom + 14, shown.cy) << "the lowest row's labels fit under its bars";
-    for (const System& system : systems) {
-        const SatelliteRecord& record = system.table[system.first];
-        EXPECT_GT(pixels.CountIn(MarkBox(record), system.color), 0)
-            << "mark number at " << record.x << ", " << record.y;
+        const RECT shownGrid{320, 0, shown.cx, shown.cy};
+        EXPECT_EQ(BlueBarsIn(pixels, shownGrid), total);
+        const RECT bars = pixels.BoundsOf(shownGrid, kBlue);
+        EXPECT_LE(bars.bottom + 14, shown.cy) << "the lowest row's labels fit under its bars";
+        for (const System& system : systems) {
+            const SatelliteRecord& record = (view.data.*system.table)[system.first];
+            EXPECT_GT(pixels.CountIn(MarkBox(record), system.color), 0)
+                << "mark number at " << record.x << ", " << record.y;
+        }
     }
     SetParent(view.hwnd, host->Get());
     DestroyWindow(clip);
