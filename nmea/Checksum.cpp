@@ -42,9 +42,17 @@ uint8_t LowByteXor(const char16_t* line, size_t begin, size_t end) {
 } // namespace
 
 bool ChecksumPasses(const char16_t* line, size_t len) {
-    if (len < 5 || line[len - 5] != u'*') {
+    // Logs saved on Linux or macOS end their lines in LF alone; a line with an LF but no CR
+    // before it has one unit less behind the digits.
+    const bool lineFeedOnly = len >= 2 && line[len - 1] == u'\n' && line[len - 2] != u'\r';
+    const size_t behindDigits = lineFeedOnly ? 1 : 2;
+    if (len < 3 + behindDigits) {
         return false;
     }
-    const int sum = 16 * DigitValue(line[len - 4]) + DigitValue(line[len - 3]);
-    return static_cast<uint8_t>(sum & 0xFF) == LowByteXor(line, 1, len - 5);
+    const size_t star = len - 3 - behindDigits;
+    if (line[star] != u'*') {
+        return false;
+    }
+    const int sum = 16 * DigitValue(line[star + 1]) + DigitValue(line[star + 2]);
+    return static_cast<uint8_t>(sum & 0xFF) == LowByteXor(line, 1, star);
 }

@@ -12,16 +12,43 @@ constexpr int kFirstUsedField = 3;
 constexpr int kLastUsedField = 14;
 constexpr int kPdopField = 15;
 constexpr int kHdopField = 16;
+constexpr int kSystemIdField = 18;
 
-// Numbers outside the table are ignored rather than wrapped onto another satellite.
-SatelliteRecord* RecordOf(SatelliteTable& table, int32_t number) {
-    return number >= 0 && number < kSatelliteNumbers ? &table[number] : nullptr;
+uint32_t Bit(int n) {
+    return uint32_t{1} << n;
+}
+
+// One hexadecimal digit and nothing else: the NMEA 4.10 signal and system IDs. SiRF puts a
+// decimal number in the GSA's system-ID place, which this refuses.
+bool ReadIdDigit(const char16_t* field, int32_t& id) {
+    const char16_t c = field[0];
+    if (c == u'\0' || field[1] != u'\0') {
+        return false;
+    }
+    if (c >= u'0' && c <= u'9') {
+        id = c - u'0';
+        return true;
+    }
+    if (c >= u'A' && c <= u'F') {
+        id = c - u'A' + 10;
+        return true;
+    }
+    return false;
+}
+
+template <typename Action> void ForEachRecord(SkyData& data, GnssSystem system, Action action) {
+    SatelliteTable& table = TableOf(data, system);
+    const NumberRange numbers = NumbersOf(system);
+    for (int n = numbers.first; n <= numbers.last; ++n) {
+        action(table[n]);
+    }
 }
 
 } // namespace
 
 // $GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
-int SplitSatelliteFields(const char16_t* line, GsvTable& fields) {
+// $GAGSV,1,1,02,07,40,083,46,12,45,045,30,7*..  (NMEA 4.10: signal ID last)
+int SplitSatelliteFields(const char16_t* line, GsvTable& fields, int32_t& signalId) {
     const char16_t* p = line;
     int fieldsBeforeStar = -1;
     int k = 0;
@@ -38,25 +65,53 @@ int SplitSatelliteFields(const char16_t* line, GsvTable& fields) {
     }
     const int dataFields = fieldsBeforeStar >= 0 ? fieldsBeforeStar : k;
     const int satellites = (dataFields - kFirstSatelliteField) / kFieldsPerSatellite;
+    const int leftOver = dataFields - kFirstSatelliteField - kFieldsPerSatellite * satellites;
+    signalId = 0;
+    // A signal-ID field left empty (ZED-F9P's BeiDou B2) names some band, not the main one.
+    if (satellites >= 0 && leftOver == 1 && !ReadIdDigit(fields[dataFields - 1], signalId)) {
+        signalId = kUnnamedSignal;
+    }
     return satellites > 0 ? satellites : 0;
 }
 
+int SplitSatelliteFields(const char16_t* line, GsvTable& fields) {
+    int32_t signalId = 0;
+    return SplitSatelliteFields(line, fields, signalId);
+}
+
 void SentenceIntake::MarkEpoch() {
-    gpsEpoch = EpochFlags{};
-    beidouEpoch = EpochFlags{};
+    usedCleared = 0;
+    ++epochs;
     repaintPending = 1;
 }
 
 // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39
-void SentenceIntake::DecodeGsa(const char16_t* line, GsaTable& fields, SatelliteTable& table,
-                               EpochFlags& epoch) {
-    if (epoch.usedCleared == 0) {
-        epoch.usedCleared = 1;
-        for (SatelliteRecord& record : table) {
-            record.used = 0;
+// $GNGSA,A,3,07,12,,,,,,,,,,,1.5,0.9,1.2,3*..  (NMEA 4.10: system ID last)
+void SentenceIntake::DecodeGsa(const char16_t* line, Talker talker) {
+    GsaTable& fields = gsaFields[static_cast<int>(talker)];
+    // A slot the line does not reach keeps its text: a stale system ID would move the numbers.
+    fields.slots[kSystemIdField][0] = u'\0';
+    SplitFields(line, fields);
+    repaintPending = 1;
+
+    // The system ID decides which system the numbers count in; without it, the talker and,
+    // for GP and GN, the number's range.
+    int32_t systemId = 0;
+    Talker numbering = talker;
+    if (ReadIdDigit(fields[kSystemIdField], systemId)) {
+        TalkerOfSystemId(systemId, numbering);
+    }
+    // Each system's flags clear once an epoch, on the first line that can speak for it.
+    for (int s = 0; s < kGnssSystemCount; ++s) {
+        const GnssSystem system = static_cast<GnssSystem>(s);
+        const bool speaks = numbering == Talker::Gp || numbering == Talker::Gn
+                                ? system != GnssSystem::Navic
+                                : OwnTalker(system) == numbering;
+        if (speaks && (usedCleared & Bit(s)) == 0) {
+            usedCleared |= Bit(s);
+            ForEachRecord(sky, system, [](SatelliteRecord& record) { record.used = 0; });
         }
     }
-    SplitFields(line, fields);
 
     FixTexts& texts = sky.fixTexts;
     switch (fields[2][0]) {
@@ -69,14 +124,10 @@ void SentenceIntake::DecodeGsa(const char16_t* line, GsaTable& fields, Satellite
     }
 
     for (int n = kFirstUsedField; n <= kLastUsedField; ++n) {
-        if (IsEmpty(fields[n])) {
-            continue;
-        }
-        // A field that is not a number marks record 0, as the receiver's number would be read.
         int32_t number = 0;
-        ReadNumber(fields[n], number);
-        if (SatelliteRecord* record = RecordOf(table, number)) {
-            record->used = 1;
+        SatelliteId id{};
+        if (ReadNumber(fields[n], number) && IdentifySatellite(numbering, number, id)) {
+            TableOf(sky, id.system)[id.number].used = 1;
         }
     }
 
@@ -84,39 +135,98 @@ void SentenceIntake::DecodeGsa(const char16_t* line, GsaTable& fields, Satellite
     CopyText(texts.pdop, fields[kPdopField]);
 }
 
-// $GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
-// Only GGA asks for a repaint, so the sky view is painted once an epoch.
-void SentenceIntake::DecodeGsv(const char16_t* line, GsvTable& fields, SatelliteTable& table,
-                               EpochFlags& epoch) {
-    const int satellites = SplitSatelliteFields(line, fields);
+bool SentenceIntake::SetSpeaksFor(Talker talker, GnssSystem system) const {
+    const Talker own = OwnTalker(system);
+    if (own == talker) {
+        return true;
+    }
+    // GP and GN sets also carry the systems that have no sets of their own, such as QZSS
+    // 193-202 among GPS or GLONASS among GPS on some receivers.
+    const bool wide = talker == Talker::Gp || talker == Talker::Gn;
+    return wide && (talkersSeen & Bit(static_cast<int>(own))) == 0;
+}
 
-    if (fields[2][0] == u'1' && epoch.inViewCleared == 0) {
-        epoch.inViewCleared = 1;
-        for (SatelliteRecord& record : table) {
-            record.inView = 0;
+void SentenceIntake::StartSet(Talker talker, int32_t signalId) {
+    for (int s = 0; s < kGnssSystemCount; ++s) {
+        const GnssSystem system = static_cast<GnssSystem>(s);
+        if (!SetSpeaksFor(talker, system)) {
+            continue;
         }
+        const bool nextEpoch = signalsDone[s] == 0 || (signalsDone[s] & Bit(signalId)) != 0;
+        if (nextEpoch) {
+            signalsDone[s] = 0;
+        }
+        int32_t SatelliteRecord::*band =
+            IsMainBand(system, signalId) ? &SatelliteRecord::snr : &SatelliteRecord::secondSnr;
+        ForEachRecord(incoming, system, [nextEpoch, band](SatelliteRecord& record) {
+            record.inView = nextEpoch ? 0 : record.inView;
+            record.*band = 0;
+        });
+    }
+}
+
+void SentenceIntake::FinishSet(Talker talker, int32_t signalId) {
+    for (int s = 0; s < kGnssSystemCount; ++s) {
+        const GnssSystem system = static_cast<GnssSystem>(s);
+        if (!SetSpeaksFor(talker, system)) {
+            continue;
+        }
+        signalsDone[s] |= Bit(signalId);
+        const SatelliteTable& from = TableOf(incoming, system);
+        SatelliteTable& to = TableOf(sky, system);
+        const NumberRange numbers = NumbersOf(system);
+        for (int n = numbers.first; n <= numbers.last; ++n) {
+            const uint8_t used = to[n].used;
+            to[n] = from[n];
+            to[n].used = used;
+        }
+    }
+    repaintPending = 1;
+}
+
+// $GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
+// Satellites go into the set under way; the pane sees them when the set's last message came.
+void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
+    GsvTable& fields = gsvFields[static_cast<int>(talker)];
+    int32_t signalId = 0;
+    const int satellites = SplitSatelliteFields(line, fields, signalId);
+    talkersSeen |= Bit(static_cast<int>(talker));
+
+    int32_t total = 0, message = 0;
+    const bool numbered =
+        ReadNumber(fields[1], total) && ReadNumber(fields[2], message) && message >= 1;
+    // Some receivers put the second band's satellites in the last message of the main set
+    // (LC79D): the set's first message names the set.
+    int32_t& setSignal = setSignals[static_cast<int>(talker)];
+    if (numbered && message == 1) {
+        setSignal = signalId;
+        StartSet(talker, setSignal);
     }
 
     for (int j = 0; j < satellites; ++j) {
         const int first = kFirstSatelliteField + kFieldsPerSatellite * j;
         int32_t number = 0;
-        ReadNumber(fields[first], number);
-        SatelliteRecord* record = number != 0 ? RecordOf(table, number) : nullptr;
-        if (record == nullptr) {
+        SatelliteId id{};
+        if (!ReadNumber(fields[first], number) || !IdentifySatellite(talker, number, id)) {
             continue;
         }
-        record->inView = 1;
+        SatelliteRecord& record = TableOf(incoming, id.system)[id.number];
+        record.inView = 1;
         // An SNR that is empty or not a number counts as no signal.
         int32_t snr = 0;
         ReadNumber(fields[first + 3], snr);
-        record->snr = snr;
+        (IsMainBand(id.system, signalId) ? record.snr : record.secondSnr) = snr;
         // Receivers leave elevation and azimuth empty before they know them; the mark then
         // stays where it was rather than jump to a made-up place.
         int32_t elevation = 0, azimuth = 0;
         if (ReadNumber(fields[first + 1], elevation) && ReadNumber(fields[first + 2], azimuth)) {
             const SkyPoint point = SkyPosition(elevation, azimuth);
-            record->x = point.x;
-            record->y = point.y;
+            record.x = point.x;
+            record.y = point.y;
         }
+    }
+
+    if (numbered && message >= total) {
+        FinishSet(talker, message == 1 ? signalId : setSignal);
     }
 }

@@ -8,3 +8,6 @@
 // (NMEA 4.10) therefore never makes a satellite of its own. At most the table's 21 slots are
 // stored, so at most 4 satellites are counted.
 int SplitSatelliteFields(const char16_t* line, GsvTable& fields);
+// The same, and the signal ID (NMEA 4.10) when one hexadecimal digit follows the last whole
+// satellite; kUnnamedSignal when another field does; 0, the main signal, when none does.
+int SplitSatelliteFields(const char16_t* line, GsvTable& fields, int32_t& signalId);

@@ -13,23 +13,26 @@ constexpr int kVersionTextSize = 256;
 constexpr int kConsoleLineLimit = 2000;
 
 enum class Decoder { Epoch, Rmc, Gsa, Gsv };
-enum class Family { Gps, Beidou };
 
 struct Route {
     const char16_t* key;
     Decoder decoder;
-    Family family;
+    Talker talker;
 };
 
-// Searched anywhere in the line; the first row that matches wins. GB is the BeiDou talker
-// of NMEA 4.x receivers.
+// Searched anywhere in the line; the first row that matches wins. BD and GB are both BeiDou's
+// talkers, GQ and QZ both QZSS's.
 constexpr Route kRoutes[] = {
-    {u"GGA", Decoder::Epoch, Family::Gps},    {u"RMC", Decoder::Rmc, Family::Gps},
-    {u"GNGSA", Decoder::Gsa, Family::Gps},    {u"GPGSA", Decoder::Gsa, Family::Gps},
-    {u"GLGSA", Decoder::Gsa, Family::Gps},    {u"GPGSV", Decoder::Gsv, Family::Gps},
-    {u"GNGSV", Decoder::Gsv, Family::Gps},    {u"GLGSV", Decoder::Gsv, Family::Gps},
-    {u"BDGSA", Decoder::Gsa, Family::Beidou}, {u"BDGSV", Decoder::Gsv, Family::Beidou},
-    {u"GBGSA", Decoder::Gsa, Family::Beidou}, {u"GBGSV", Decoder::Gsv, Family::Beidou},
+    {u"GGA", Decoder::Epoch, Talker::Gp}, {u"RMC", Decoder::Rmc, Talker::Gp},
+    {u"GNGSA", Decoder::Gsa, Talker::Gn}, {u"GPGSA", Decoder::Gsa, Talker::Gp},
+    {u"GLGSA", Decoder::Gsa, Talker::Gl}, {u"GPGSV", Decoder::Gsv, Talker::Gp},
+    {u"GNGSV", Decoder::Gsv, Talker::Gn}, {u"GLGSV", Decoder::Gsv, Talker::Gl},
+    {u"BDGSA", Decoder::Gsa, Talker::Bd}, {u"BDGSV", Decoder::Gsv, Talker::Bd},
+    {u"GBGSA", Decoder::Gsa, Talker::Bd}, {u"GBGSV", Decoder::Gsv, Talker::Bd},
+    {u"GAGSA", Decoder::Gsa, Talker::Ga}, {u"GAGSV", Decoder::Gsv, Talker::Ga},
+    {u"GQGSA", Decoder::Gsa, Talker::Qz}, {u"GQGSV", Decoder::Gsv, Talker::Qz},
+    {u"QZGSA", Decoder::Gsa, Talker::Qz}, {u"QZGSV", Decoder::Gsv, Talker::Qz},
+    {u"GIGSA", Decoder::Gsa, Talker::Gi}, {u"GIGSV", Decoder::Gsv, Talker::Gi},
 };
 constexpr int kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
 
@@ -173,14 +176,11 @@ void SentenceIntake::Dispatch(const char16_t* copy, uint32_t found) {
         return;
     }
     const Route& route = kRoutes[row];
-    const bool beidou = route.family == Family::Beidou;
-    SatelliteTable& table = beidou ? sky.beidouSatellites : sky.satellites;
-    EpochFlags& epoch = beidou ? beidouEpoch : gpsEpoch;
     switch (route.decoder) {
     case Decoder::Epoch: MarkEpoch(); break;
     case Decoder::Rmc: DecodeRmc(copy); break;
-    case Decoder::Gsa: DecodeGsa(copy, beidou ? bdgsaFields : gsaFields, table, epoch); break;
-    case Decoder::Gsv: DecodeGsv(copy, beidou ? bdgsvFields : gsvFields, table, epoch); break;
+    case Decoder::Gsa: DecodeGsa(copy, route.talker); break;
+    case Decoder::Gsv: DecodeGsv(copy, route.talker); break;
     }
 }
 

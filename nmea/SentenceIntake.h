@@ -31,24 +31,22 @@ public:
     uint32_t ttffStart = 0; // 0: clock not armed
     uint32_t fixTick = 0;
     uint8_t fixReached = 0;
+    // Counts GGA lines decoded: the batch decoder writes its state at each.
+    long long epochs = 0;
 
 private:
-    // Each satellite table is cleared at most once an epoch, on its own family's first line.
-    struct EpochFlags {
-        int32_t inViewCleared = 0;
-        int32_t usedCleared = 0;
-    };
-
     // found: the keys of the line, as the intake's key scan reports them.
     void TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found);
     void Dispatch(const char16_t* copy, uint32_t found);
     void MarkEpoch();
     void DecodeRmc(const char16_t* line);
     void RecordFirstFix();
-    void DecodeGsa(const char16_t* line, GsaTable& fields, SatelliteTable& table,
-                   EpochFlags& epoch);
-    void DecodeGsv(const char16_t* line, GsvTable& fields, SatelliteTable& table,
-                   EpochFlags& epoch);
+    void DecodeGsa(const char16_t* line, Talker talker);
+    void DecodeGsv(const char16_t* line, Talker talker);
+    // Whether a talker's satellites-in-view sets stand for a system's whole list.
+    bool SetSpeaksFor(Talker talker, GnssSystem system) const;
+    void StartSet(Talker talker, int32_t signalId);
+    void FinishSet(Talker talker, int32_t signalId);
 
     SkyData& sky;
     IntakeClock& clock;
@@ -56,13 +54,18 @@ private:
     IntakeShell* shell;
 
     RmcTable rmcFields;
-    GsaTable gsaFields;
-    GsaTable bdgsaFields;
-    GsvTable gsvFields;
-    GsvTable bdgsvFields;
+    GsaTable gsaFields[kTalkerCount];
+    GsvTable gsvFields[kTalkerCount];
     Pmtk705Table pmtk705Fields;
-    EpochFlags gpsEpoch;
-    EpochFlags beidouEpoch;
+    // The satellites-in-view sets under way: only the tables are used. A system's list goes
+    // to the sky data when a set ends, so the pane never shows a list half received.
+    SkyData incoming{};
+    // Per system, the signals whose set has ended since its list was last started afresh;
+    // a set of a signal already in it starts the next epoch's list.
+    uint32_t signalsDone[kGnssSystemCount]{};
+    int32_t setSignals[kTalkerCount]{}; // per talker, the signal of the set under way
+    uint32_t talkersSeen = 0;           // bit per talker whose satellites-in-view sets came
+    uint32_t usedCleared = 0;           // bit per system whose used flags were cleared this epoch
     int32_t reenablePending = 0;
     int32_t repaintPending = 0;
 };

@@ -2,6 +2,8 @@
 // Portable: no Win32 here, so the decoders and their tests build natively.
 #pragma once
 
+#include "nmea/SatelliteSystems.h"
+
 #include <array>
 #include <cstdint>
 
@@ -11,6 +13,7 @@ struct SatelliteRecord {
     int32_t snr;    // dB-Hz as received; 0 when the sentence left it empty
     int32_t x;      // mark position in the sky view's client area
     int32_t y;
+    int32_t secondSnr; // dB-Hz on a second band (L5, E5a, B2a ...); 0 when none was received
 };
 
 constexpr int kSatelliteNumbers = 256;
@@ -35,9 +38,18 @@ struct FixTexts {
 
 struct SkyData {
     FixTexts fixTexts;
-    SatelliteTable satellites;       // GPS, SBAS, GLONASS: every talker but BeiDou's
-    SatelliteTable beidouSatellites; // BeiDou, by BeiDou satellite number
+    SatelliteTable satellites;        // GPS 1-32, SBAS 33-64, GLONASS 65-96
+    SatelliteTable beidouSatellites;  // BeiDou, by BeiDou satellite number
+    SatelliteTable galileoSatellites; // Galileo, by Galileo satellite number
+    SatelliteTable qzssSatellites;    // QZSS, 193-202
+    SatelliteTable navicSatellites;   // NavIC, by NavIC satellite number
 };
+
+SatelliteTable& TableOf(SkyData& data, GnssSystem system);
+const SatelliteTable& TableOf(const SkyData& data, GnssSystem system);
+
+// Whether a record of a system's table belongs to that system: GPS, SBAS and GLONASS share one.
+bool BelongsTo(GnssSystem system, int number);
 
 // All texts empty, no satellite in view or used.
 void ClearSkyData(SkyData& data);

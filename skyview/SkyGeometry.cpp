@@ -6,13 +6,16 @@
 
 namespace {
 
-constexpr int kSlotsPerRow = 8;
-constexpr int kSlotWidth = 30;
-constexpr int kSlotHeight = 45;
 constexpr int kGridLeft = 320;
-constexpr int kBaseRow = 39;
 constexpr int kUsedCap = 50;
 constexpr int kTrackedCap = 49;
+// Room for a bar of 50 / 4, a gap and a line of the pane's font under it.
+constexpr BarGrid kTightGrid{1, 22, 28, 13, 14, 4, 14, 14, false};
+
+int Clamped(int64_t sum, int64_t fallback, int cap) {
+    const int64_t shown = sum >= 0 ? sum : fallback;
+    return static_cast<int>(std::clamp<int64_t>(shown, 0, cap));
+}
 
 } // namespace
 
@@ -31,34 +34,61 @@ SignalStyle SignalStyleOf(const SatelliteRecord& record) {
 
 int ShownSnr(const SatelliteRecord& record, long offset) {
     // 64-bit so that no received value plus offset can overflow.
-    const int64_t sum = int64_t{record.snr} + offset;
-    const int64_t shown = sum >= 0 ? sum : record.snr;
     const int cap = SignalStyleOf(record) == SignalStyle::Used ? kUsedCap : kTrackedCap;
-    return static_cast<int>(std::clamp<int64_t>(shown, 0, cap));
+    return Clamped(int64_t{record.snr} + offset, record.snr, cap);
 }
 
-POINT SlotOrigin(int slot) {
-    return {kSlotWidth * (slot % kSlotsPerRow), kSlotHeight * (slot / kSlotsPerRow)};
+int ShownSecondSnr(const SatelliteRecord& record, long offset) {
+    return Clamped(int64_t{record.secondSnr} + offset, record.secondSnr, kTrackedCap);
 }
 
-RECT BarRect(POINT slot, int shown) {
-    const int h = shown / 2;
-    return {slot.x + kGridLeft, slot.y + kBaseRow - h, slot.x + kGridLeft + 18,
-            slot.y + kBaseRow + 1};
+BarGrid GridFor(int count, int visibleWidth, int visibleHeight) {
+    if (count <= kRoomyGridSatellites) {
+        return kRoomyGrid;
+    }
+    BarGrid grid = kTightGrid;
+    grid.perRow = std::max(1, (visibleWidth - kGridLeft) / grid.slotWidth);
+    // Rows shrink to the label and a shorter bar when even the tight rows do not fit.
+    const int rows = (count + grid.perRow - 1) / grid.perRow;
+    if (rows * grid.slotHeight > visibleHeight) {
+        grid.barDivisor = 8;
+        grid.baseRow = 7;
+        grid.labelTop = 8;
+        grid.slotHeight = 22;
+    }
+    return grid;
 }
 
-RECT BarInside(POINT slot, int shown) {
-    const int h = shown / 2;
-    return {slot.x + kGridLeft + 1, slot.y + kBaseRow + 1 - h, slot.x + kGridLeft + 17,
-            slot.y + kBaseRow};
+POINT SlotOrigin(int slot, const BarGrid& grid) {
+    return {grid.slotWidth * (slot % grid.perRow), grid.slotHeight * (slot / grid.perRow)};
+}
+
+RECT BarRect(POINT slot, int shown, const BarGrid& grid) {
+    const int h = shown / grid.barDivisor;
+    return {slot.x + kGridLeft, slot.y + grid.baseRow - h, slot.x + kGridLeft + grid.barWidth,
+            slot.y + grid.baseRow + 1};
+}
+
+RECT BarInside(POINT slot, int shown, const BarGrid& grid) {
+    const int h = shown / grid.barDivisor;
+    return {slot.x + kGridLeft + 1, slot.y + grid.baseRow + 1 - h,
+            slot.x + kGridLeft + grid.barWidth - 1, slot.y + grid.baseRow};
+}
+
+RECT SecondBandRect(POINT slot, int shown, const BarGrid& grid) {
+    const int h = shown / grid.barDivisor;
+    const int left = slot.x + kGridLeft + grid.barWidth + 1;
+    return {left, slot.y + grid.baseRow - h, left + 3, slot.y + grid.baseRow + 1};
 }
 
 RECT SignalNumberRect(POINT slot) {
     return {slot.x + kGridLeft, slot.y + 20, slot.x + kGridLeft + 23, slot.y + 40};
 }
 
-RECT LabelRect(POINT slot) {
-    return {slot.x + kGridLeft, slot.y + 40, slot.x + kGridLeft + 23, slot.y + 90};
+RECT LabelRect(POINT slot, const BarGrid& grid) {
+    const int width = std::min(23, grid.slotWidth);
+    return {slot.x + kGridLeft, slot.y + grid.labelTop, slot.x + kGridLeft + width,
+            slot.y + grid.labelTop + grid.labelHeight};
 }
 
 RECT MarkBox(const SatelliteRecord& record) {

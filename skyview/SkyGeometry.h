@@ -56,12 +56,36 @@ SignalStyle SignalStyleOf(const SatelliteRecord& record);
 // that leaves it non-negative, capped at 50 for a used satellite and 49 for any other.
 // Pass an offset of 0 while no log is open.
 int ShownSnr(const SatelliteRecord& record, long offset);
+// The same for the ratio on the second band, under the tracked cap.
+int ShownSecondSnr(const SatelliteRecord& record, long offset);
 
-// Top-left of a slot relative to the bar grid: eight slots a row, rows running downwards.
-POINT SlotOrigin(int slot);
+// How the bars are laid out right of x = 320. Up to 40 satellites the roomy grid: eight slots
+// of 30 by 45 a row, the value over each bar. With more, a tight grid that fits every
+// satellite into the visible part of the pane, without the values.
+struct BarGrid {
+    int perRow;
+    int slotWidth;
+    int slotHeight;
+    int baseRow; // the row the bars stand on, below the slot's top
+    int barWidth;
+    int barDivisor; // the shown value over this is the bar's height
+    int labelTop;   // the satellite number's rectangle, below the slot's top
+    int labelHeight;
+    bool showsValues;
+};
 
-RECT BarRect(POINT slot, int shown);         // the whole bar, standing on row slot.y + 39
-RECT BarInside(POINT slot, int shown);       // the white inside of a hollow bar
-RECT SignalNumberRect(POINT slot);           // the shown value, over the top of the bar
-RECT LabelRect(POINT slot);                  // the satellite number under the bar
+constexpr BarGrid kRoomyGrid{8, 30, 45, 39, 18, 2, 40, 50, true};
+constexpr int kRoomyGridSatellites = 40;
+
+// The grid for count satellites in a visible part of the pane of width by height pixels.
+BarGrid GridFor(int count, int visibleWidth, int visibleHeight);
+
+// Top-left of a slot relative to the bar grid: slots fill a row, rows run downwards.
+POINT SlotOrigin(int slot, const BarGrid& grid = kRoomyGrid);
+
+RECT BarRect(POINT slot, int shown, const BarGrid& grid = kRoomyGrid);   // standing on the base row
+RECT BarInside(POINT slot, int shown, const BarGrid& grid = kRoomyGrid); // white inside, hollow bar
+RECT SecondBandRect(POINT slot, int shown, const BarGrid& grid = kRoomyGrid); // thin, right of it
+RECT SignalNumberRect(POINT slot); // the shown value, over the top of the bar
+RECT LabelRect(POINT slot, const BarGrid& grid = kRoomyGrid); // the satellite number under the bar
 RECT MarkBox(const SatelliteRecord& record); // 22 by 18 about the record's position

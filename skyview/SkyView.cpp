@@ -8,6 +8,7 @@
 #include "skyview/SkyGeometry.h"
 
 #include <cwchar>
+#include <iterator>
 
 namespace {
 
@@ -19,6 +20,10 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
 constexpr COLORREF kGrey = RGB(119, 119, 119);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kSecondBand = RGB(255, 128, 0);
+constexpr COLORREF kGalileoColor = RGB(0, 128, 0);
+constexpr COLORREF kQzssColor = RGB(128, 0, 128);
+constexpr COLORREF kNavicColor = RGB(160, 96, 0);
 
 // Outlines the plot's place when the picture failed to load.
 constexpr RECT kPictureFrame{0, 0, 155, 155};
@@ -28,14 +33,43 @@ struct SatellitePass {
     int first;
     int last;
     COLORREF color;
+    const wchar_t* name; // in the key
 };
 
-// GPS, then SBAS, GLONASS and the rest, then BeiDou; one slot counter runs across all three.
+// GPS, then SBAS and GLONASS, BeiDou, and the systems of today's receivers, each in its own
+// label colour; one slot counter runs across all passes.
 constexpr SatellitePass kPasses[] = {
-    {&SkyData::satellites, 0, 32, kBlack},
-    {&SkyData::satellites, 33, 255, kCyan},
-    {&SkyData::beidouSatellites, 0, 255, kGrey},
+    {&SkyData::satellites, 0, 32, kBlack, L"GPS"},
+    {&SkyData::satellites, 33, 255, kCyan, L"SBAS, GLONASS"},
+    {&SkyData::beidouSatellites, 0, 255, kGrey, L"BeiDou"},
+    {&SkyData::galileoSatellites, 0, 255, kGalileoColor, L"Galileo"},
+    {&SkyData::qzssSatellites, 0, 255, kQzssColor, L"QZSS"},
+    {&SkyData::navicSatellites, 0, 255, kNavicColor, L"NavIC"},
 };
+
+// The key names the label colours under the latitude and longitude, left of the bars.
+constexpr int kKeyLeft = 5;
+constexpr int kKeyTop = 176;
+constexpr int kKeyColumnWidth = 105;
+constexpr int kKeyRowHeight = 16;
+constexpr int kKeyColumns = 3;
+
+RECT KeyRect(int entry) {
+    const int left = kKeyLeft + kKeyColumnWidth * (entry % kKeyColumns);
+    const int top = kKeyTop + kKeyRowHeight * (entry / kKeyColumns);
+    return {left, top, left + kKeyColumnWidth, top + kKeyRowHeight};
+}
+
+int CountInView(const SkyData& data) {
+    int count = 0;
+    for (const SatellitePass& pass : kPasses) {
+        const SatelliteTable& table = data.*pass.table;
+        for (int index = pass.first; index <= pass.last; ++index) {
+            count += table[index].inView != 0;
+        }
+    }
+    return count;
+}
 
 const wchar_t* Wide(const char16_t* text) {
     return reinterpret_cast<const wchar_t*>(text);
@@ -59,8 +93,9 @@ SkyView::SkyView() {
 
 SkyView::~SkyView() {
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(whiteBrush), static_cast<HGDIOBJ>(greenBrush),
-                           static_cast<HGDIOBJ>(blueBrush), static_cast<HGDIOBJ>(redPen),
-                           static_cast<HGDIOBJ>(bluePen), static_cast<HGDIOBJ>(greenPen)}) {
+                           static_cast<HGDIOBJ>(blueBrush), static_cast<HGDIOBJ>(secondBandBrush),
+                           static_cast<HGDIOBJ>(redPen), static_cast<HGDIOBJ>(bluePen),
+                           static_cast<HGDIOBJ>(greenPen)}) {
         if (object) {
             DeleteObject(object);
         }
@@ -114,6 +149,7 @@ void SkyView::OnInitDialog() {
     whiteBrush = CreateSolidBrush(kWhite);
     greenBrush = CreateSolidBrush(kGreen);
     blueBrush = CreateSolidBrush(kBlue);
+    secondBandBrush = CreateSolidBrush(kSecondBand);
     bluePen = CreatePen(PS_DASH, 2, kBlue);
     redPen = CreatePen(PS_DASH, 2, kRed);
     greenPen = CreatePen(PS_DASH, 2, kGreen);
@@ -153,34 +189,61 @@ void SkyView::PaintScene(HDC dc, const RECT& client) {
     } else {
         FrameRect(dc, &kPictureFrame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
+    for (int entry = 0; entry < static_cast<int>(std::size(kPasses)); ++entry) {
+        SetTextColor(dc, kPasses[entry].color);
+        DrawTextIn(dc, kPasses[entry].name, KeyRect(entry));
+    }
     const long offset = LogFileHandle != INVALID_HANDLE_VALUE ? SnrOffset : 0;
+    const RECT visible = VisiblePart(client);
+    const BarGrid grid = GridFor(CountInView(data), visible.right, visible.bottom);
     int slot = 0;
     for (const SatellitePass& pass : kPasses) {
         SetTextColor(dc, pass.color);
         const SatelliteTable& table = data.*pass.table;
         for (int index = pass.first; index <= pass.last; ++index) {
             if (table[index].inView) {
-                DrawSatellite(dc, table[index], index, SlotOrigin(slot++), offset, pass.color);
+                const Slot place{SlotOrigin(slot++, grid), grid};
+                DrawSatellite(dc, table[index], index, place, offset, pass.color);
             }
         }
     }
 }
 
-void SkyView::DrawSatellite(HDC dc, const SatelliteRecord& record, int index, POINT slot,
+RECT SkyView::VisiblePart(const RECT& client) const {
+    RECT visible = client;
+    HWND parent = hwnd ? GetParent(hwnd) : nullptr;
+    if (parent == nullptr) {
+        return visible;
+    }
+    // The main window shows only the pane's upper part; the bars must stand there.
+    RECT parentClient;
+    GetClientRect(parent, &parentClient);
+    MapWindowPoints(parent, hwnd, reinterpret_cast<POINT*>(&parentClient), 2);
+    IntersectRect(&visible, &visible, &parentClient);
+    return visible;
+}
+
+void SkyView::DrawSatellite(HDC dc, const SatelliteRecord& record, int index, const Slot& place,
                             long offset, COLORREF passColor) {
+    const POINT slot = place.origin;
+    const BarGrid& grid = place.grid;
     const SignalStyle style = SignalStyleOf(record);
     const int shown = ShownSnr(record, offset);
     HPEN pen = redPen;
     if (style == SignalStyle::Used) {
-        const RECT bar = BarRect(slot, shown);
+        const RECT bar = BarRect(slot, shown, grid);
         FillRect(dc, &bar, blueBrush);
         pen = bluePen;
     } else if (style == SignalStyle::Tracked) {
-        const RECT bar = BarRect(slot, shown);
-        const RECT inside = BarInside(slot, shown);
+        const RECT bar = BarRect(slot, shown, grid);
+        const RECT inside = BarInside(slot, shown, grid);
         FillRect(dc, &bar, greenBrush);
         FillRect(dc, &inside, whiteBrush);
         pen = greenPen;
+    }
+    if (record.secondSnr > 0) {
+        const RECT band = SecondBandRect(slot, ShownSecondSnr(record, offset), grid);
+        FillRect(dc, &band, secondBandBrush);
     }
 
     const RECT mark = MarkBox(record);
@@ -190,12 +253,12 @@ void SkyView::DrawSatellite(HDC dc, const SatelliteRecord& record, int index, PO
         DrawNumber(dc, L"%02d", index, mark, DT_CENTER | DT_VCENTER);
     }
 
-    if (style != SignalStyle::NoSignal) {
+    if (style != SignalStyle::NoSignal && grid.showsValues) {
         SetTextColor(dc, kMagenta);
         DrawNumber(dc, L"%d", shown, SignalNumberRect(slot), 0);
         SetTextColor(dc, passColor);
     }
-    DrawNumber(dc, L"%02d", index, LabelRect(slot), 0);
+    DrawNumber(dc, L"%02d", index, LabelRect(slot, grid), 0);
 }
 
 void SkyView::DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop) {

@@ -4,6 +4,7 @@
 #include "app/WindowObject.h"
 #include "panel/FrameClock.h"
 #include "skyview/SkyData.h"
+#include "skyview/SkyGeometry.h"
 
 class SkyView final : public WindowObject {
 public:
@@ -29,14 +30,22 @@ private:
     void OnInitDialog();
     void OnTimer(UINT_PTR id);
     void OnPaint(HWND window);
+    struct Slot {
+        POINT origin;
+        BarGrid grid;
+    };
+
     void PaintScene(HDC dc, const RECT& client);
-    void DrawSatellite(HDC dc, const SatelliteRecord& record, int index, POINT slot, long offset,
-                       COLORREF passColor);
+    // The part of client that the parent window shows.
+    RECT VisiblePart(const RECT& client) const;
+    void DrawSatellite(HDC dc, const SatelliteRecord& record, int index, const Slot& place,
+                       long offset, COLORREF passColor);
     static void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop);
 
     HBRUSH whiteBrush = nullptr;
     HBRUSH greenBrush = nullptr;
     HBRUSH blueBrush = nullptr;
+    HBRUSH secondBandBrush = nullptr; // the thin bar of a second band (L5, E5a, B2a ...)
     HPEN redPen = nullptr;
     HPEN bluePen = nullptr;
     HPEN greenPen = nullptr;

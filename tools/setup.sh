@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine wine64 fonts-wine fonts-liberation
-    xvfb xauth x11-utils imagemagick socat gpsd-clients gpsbabel libxml2-utils
+    xvfb xauth x11-utils imagemagick socat gpsd-clients gpsbabel libxml2-utils python3
     cmake g++ clang libclang-rt-14-dev
     googletest libgtest-dev libbenchmark-dev
 )

@@ -69,25 +69,35 @@ TEST(FixValues, TimeIsUtcOrCarriesTheLocalOffset) {
 
 TEST(CountBySystem, SatelliteNumbersAtTheEdgesOfEachSystem) {
     const struct {
+        GnssSystem table;
         int number;
-        const char* system;
-    } cases[] = {{1, "gps"},      {32, "gps"},     {33, "sbas"},   {64, "sbas"},
-                 {65, "glonass"}, {96, "glonass"}, {97, "other"},  {119, "other"},
-                 {120, "sbas"},   {158, "sbas"},   {159, "other"}, {255, "other"}};
+        const char* system; // nullptr: counted nowhere
+    } cases[] = {
+        {GnssSystem::Gps, 0, nullptr},        {GnssSystem::Gps, 1, "gps"},
+        {GnssSystem::Gps, 32, "gps"},         {GnssSystem::Gps, 33, "sbas"},
+        {GnssSystem::Gps, 64, "sbas"},        {GnssSystem::Gps, 65, "glonass"},
+        {GnssSystem::Gps, 96, "glonass"},     {GnssSystem::Gps, 97, nullptr},
+        {GnssSystem::Gps, 255, nullptr},      {GnssSystem::Galileo, 1, "galileo"},
+        {GnssSystem::Galileo, 36, "galileo"}, {GnssSystem::Galileo, 37, nullptr},
+        {GnssSystem::Beidou, 63, "beidou"},   {GnssSystem::Beidou, 64, nullptr},
+        {GnssSystem::Qzss, 193, "qzss"},      {GnssSystem::Qzss, 202, "qzss"},
+        {GnssSystem::Qzss, 1, nullptr},       {GnssSystem::Navic, 14, "navic"},
+        {GnssSystem::Navic, 15, nullptr},
+    };
     for (const auto& c : cases) {
         SkyData sky{};
         ClearSkyData(sky);
-        sky.satellites[c.number].inView = 1;
-        sky.satellites[c.number].used = 1;
+        TableOf(sky, c.table)[c.number].inView = 1;
+        TableOf(sky, c.table)[c.number].used = 1;
         for (const SystemCount& count : CountBySystem(sky)) {
-            const int expected = std::strcmp(count.name, c.system) == 0 ? 1 : 0;
+            const int expected = c.system != nullptr && std::strcmp(count.name, c.system) == 0;
             EXPECT_EQ(count.inView, expected) << c.number << " " << count.name;
             EXPECT_EQ(count.used, expected) << c.number << " " << count.name;
         }
     }
 }
 
-TEST(CountBySystem, BeidouHasItsOwnTableAndUsedCountsApartFromInView) {
+TEST(CountBySystem, UsedCountsApartFromInView) {
     SkyData sky{};
     ClearSkyData(sky);
     sky.beidouSatellites[5].inView = 1;

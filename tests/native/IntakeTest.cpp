@@ -6,7 +6,7 @@
 namespace {
 
 const char16_t kGsvUpperDigits[] =
-    u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7F\r\n";
+    u"$GPGSV,1,1,04,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7A\r\n";
 
 TEST(Intake, ChecksumDecidesColourAndLogButNotDecoding) {
     struct Case {
@@ -16,11 +16,14 @@ TEST(Intake, ChecksumDecidesColourAndLogButNotDecoding) {
     };
     const Case cases[] = {
         {kGsvUpperDigits, kConsoleBlack, true},
-        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7f\r\n", kConsoleBlack,
+        {u"$GPGSV,1,1,04,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7a\r\n", kConsoleBlack,
          true},
-        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,46*7F\r\n", kConsoleRed,
+        {u"$GPGSV,1,1,04,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,46*7A\r\n", kConsoleRed,
          false},
-        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7F\n", kConsoleRed,
+        // Saved on Linux or macOS: LF alone, and as valid as CR LF.
+        {u"$GPGSV,1,1,04,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7A\n", kConsoleBlack,
+         true},
+        {u"$GPGSV,1,1,04,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45\n", kConsoleRed,
          false},
     };
     for (const Case& c : cases) {
@@ -186,12 +189,13 @@ TEST(Intake, DispatchTakesTheFirstMatchAnywhereInTheLine) {
     EXPECT_EQ(f.host.repaints, 1);
     EXPECT_EQ(std::u16string(f.sky.fixTexts.status), u"");
 
+    // RMC repaints too: its fix texts show as it arrives.
     f.Feed({u"$PXYZ,RMC,V"});
-    EXPECT_EQ(f.host.repaints, 1);
+    EXPECT_EQ(f.host.repaints, 2);
     EXPECT_EQ(std::u16string(f.sky.fixTexts.status), u"No Fix");
 
     f.Feed({u"$GPGGA,1"});
-    EXPECT_EQ(f.host.repaints, 2);
+    EXPECT_EQ(f.host.repaints, 3);
 }
 
 TEST(Intake, CutsOverlongLinesToTheWorkingCopy) {

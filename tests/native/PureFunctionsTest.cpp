@@ -1,7 +1,9 @@
-// The pure building blocks: field splitting, number reading, the checksum rule, sky positions.
+// The pure building blocks: field splitting, number reading, the checksum rule, sky positions,
+// satellite systems.
 #include "nmea/Checksum.h"
 #include "nmea/FieldTable.h"
 #include "nmea/SatelliteFields.h"
+#include "nmea/SatelliteSystems.h"
 #include "nmea/SkyPosition.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +87,12 @@ TEST(Checksum, FollowsTheLineRule) {
         {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7F\r\n", true},
         {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7f\r\n", true},
         {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,46*7F\r\n", false},
-        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7F\n", false},
+        // A line saved with LF alone is as valid as one with CR LF; CR CR LF is neither.
+        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7F\n", true},
+        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,46*7F\n", false},
+        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7F\r\r\n", false},
+        {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45\n", false},
+        {u"$*00\n", true},
         {u"$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45\r\n", false},
         // The first character never enters the exclusive-or, whatever it is.
         {u"!GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n", true},
@@ -155,6 +162,104 @@ TEST(SplitSatelliteFields, StoresEveryFieldIncludingTheChecksum) {
     EXPECT_EQ(std::u16string(fields[4]), u"32");
     EXPECT_EQ(std::u16string(fields[7]), u"");
     EXPECT_EQ(std::u16string(fields[8]), u"4A");
+}
+
+// The number ranges of gpsd's NMEA notes, by talker.
+TEST(SatelliteSystems, TalkerAndNumberIdentifyOneSatellite) {
+    struct Case {
+        Talker talker;
+        int32_t number;
+        bool known;
+        GnssSystem system;
+        int32_t shown;
+    };
+    const Case cases[] = {
+        {Talker::Gp, 1, true, GnssSystem::Gps, 1},
+        {Talker::Gp, 32, true, GnssSystem::Gps, 32},
+        {Talker::Gp, 33, true, GnssSystem::Sbas, 33},
+        {Talker::Gp, 64, true, GnssSystem::Sbas, 64},
+        {Talker::Gp, 65, true, GnssSystem::Glonass, 65},
+        {Talker::Gp, 96, true, GnssSystem::Glonass, 96},
+        {Talker::Gp, 97, false, GnssSystem::Gps, 0},
+        {Talker::Gn, 102, true, GnssSystem::Galileo, 2},
+        {Talker::Gn, 193, true, GnssSystem::Qzss, 193},
+        {Talker::Gn, 201, true, GnssSystem::Beidou, 1},
+        {Talker::Gn, 308, true, GnssSystem::Galileo, 8},
+        {Talker::Gn, 437, true, GnssSystem::Beidou, 37},
+        {Talker::Gn, 0, false, GnssSystem::Gps, 0},
+        {Talker::Gl, 1, true, GnssSystem::Glonass, 65},
+        {Talker::Gl, 88, true, GnssSystem::Glonass, 88},
+        {Talker::Ga, 36, true, GnssSystem::Galileo, 36},
+        {Talker::Ga, 37, false, GnssSystem::Gps, 0},
+        {Talker::Bd, 63, true, GnssSystem::Beidou, 63},
+        {Talker::Bd, 219, true, GnssSystem::Beidou, 19},
+        {Talker::Qz, 2, true, GnssSystem::Qzss, 194},
+        {Talker::Qz, 202, true, GnssSystem::Qzss, 202},
+        {Talker::Gi, 14, true, GnssSystem::Navic, 14},
+        {Talker::Gi, 15, false, GnssSystem::Gps, 0},
+    };
+    for (const Case& c : cases) {
+        SatelliteId id{GnssSystem::Gps, 0};
+        EXPECT_EQ(IdentifySatellite(c.talker, c.number, id), c.known) << c.number;
+        if (c.known) {
+            EXPECT_EQ(id.system, c.system) << c.number;
+            EXPECT_EQ(id.number, c.shown) << c.number;
+            const NumberRange range = NumbersOf(id.system);
+            EXPECT_TRUE(id.number >= range.first && id.number <= range.last) << c.number;
+        }
+    }
+}
+
+TEST(SatelliteSystems, MainBandIsL1ButForNavic) {
+    struct Case {
+        GnssSystem system;
+        int32_t signalId;
+        bool main;
+    };
+    const Case cases[] = {
+        {GnssSystem::Gps, 0, true},
+        {GnssSystem::Gps, 1, true},
+        {GnssSystem::Gps, 6, false},
+        {GnssSystem::Gps, 8, false},
+        {GnssSystem::Glonass, 1, true},
+        {GnssSystem::Glonass, 3, false},
+        {GnssSystem::Galileo, 7, true},
+        {GnssSystem::Galileo, 1, false},
+        {GnssSystem::Galileo, 2, false},
+        {GnssSystem::Beidou, 1, true},
+        {GnssSystem::Beidou, 5, false},
+        {GnssSystem::Beidou, 11, false},
+        {GnssSystem::Qzss, 1, true},
+        {GnssSystem::Qzss, 8, false},
+        {GnssSystem::Navic, 1, true},
+        {GnssSystem::Navic, 5, false},
+        {GnssSystem::Gps, kUnnamedSignal, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsMainBand(c.system, c.signalId), c.main)
+            << SystemName(c.system) << " signal " << c.signalId;
+    }
+}
+
+TEST(SplitSatelliteFields, ReadsTheSignalIdAfterTheLastWholeSatellite) {
+    struct Case {
+        const char16_t* line;
+        int satellites;
+        int32_t signalId;
+    };
+    const Case cases[] = {
+        {u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29,8*00\r\n", 2, 8},
+        {u"$BDGSV,1,1,01,21,41,301,35,B*00\r\n", 1, 11},
+        {u"$GBGSV,3,3,10,21,41,301,,22,82,135,,*4F\r\n", 2, kUnnamedSignal},
+        {u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29*00\r\n", 2, 0},
+        {u"$GPGSV,1,1,00,1*00\r\n", 0, 1},
+    };
+    for (const Case& c : cases) {
+        GsvTable fields;
+        int32_t signalId = -1;
+        EXPECT_EQ(SplitSatelliteFields(c.line, fields, signalId), c.satellites);
+        EXPECT_EQ(signalId, c.signalId) << std::string(c.line, c.line + 20);
+    }
 }
 
 } // namespace

@@ -61,11 +61,45 @@ TEST(Gsa, FixTypesAndEmptyDop) {
     }
 }
 
-TEST(Gsa, OddSatelliteNumbers) {
+TEST(Gsa, NumbersNoSystemUsesAreIgnored) {
     IntakeFixture f;
-    // Not a number marks record 0; numbers beyond the table are ignored.
-    f.Feed({u"$GPGSA,A,3,xx,256,-1,255,,,,,,,,,2.5,1.3,2.1"});
-    EXPECT_EQ(Used(f.sky.satellites), (std::vector<int>{0, 255}));
+    f.Feed({u"$GPGSA,A,3,xx,256,-1,255,0,97,,,,,,,2.5,1.3,2.1"});
+    EXPECT_EQ(Used(f.sky.satellites), std::vector<int>{});
+}
+
+// Each GNGSA of an NMEA 4.10 receiver names its system last. These four are one epoch of a
+// NEO-M9N; GPS 5, 15 and 27 are in view but not used, and only the system ID says so.
+TEST(Gsa, SystemIdDecidesTheSystem) {
+    IntakeFixture f;
+    f.Feed({kGga, u"$GNGSA,A,3,29,20,18,16,51,13,44,26,,,,,0.99,0.54,0.83,1",
+            u"$GNGSA,A,3,82,73,74,67,81,83,68,,,,,,0.99,0.54,0.83,2",
+            u"$GNGSA,A,3,03,05,30,27,15,,,,,,,,0.99,0.54,0.83,3",
+            u"$GNGSA,A,3,32,28,30,33,27,,,,,,,,0.99,0.54,0.83,4"});
+    EXPECT_EQ(Used(f.sky.satellites),
+              (std::vector<int>{13, 16, 18, 20, 26, 29, 44, 51, 67, 68, 73, 74, 81, 82, 83}));
+    EXPECT_EQ(Used(f.sky.galileoSatellites), (std::vector<int>{3, 5, 15, 27, 30}));
+    EXPECT_EQ(Used(f.sky.beidouSatellites), (std::vector<int>{27, 28, 30, 32, 33}));
+}
+
+TEST(Gsa, WithoutSystemIdTalkerAndRangeDecide) {
+    IntakeFixture f;
+    // SiRF's 18th field is a decimal number, not a system ID.
+    f.Feed({kGga, u"$GNGSA,A,3,02,65,201,193,302,405,,,,,,,1.6,1.3,0.9,1.5",
+            u"$GLGSA,A,3,07,,,,,,,,,,,,1.6,1.3,0.9", u"$GAGSA,A,3,101,,,,,,,,,,,,1.6,1.3,0.9",
+            u"$QZGSA,A,3,02,,,,,,,,,,,,1.6,1.3,0.9"});
+    EXPECT_EQ(Used(f.sky.satellites), (std::vector<int>{2, 65, 71}));
+    EXPECT_EQ(Used(f.sky.beidouSatellites), (std::vector<int>{1, 5}));
+    EXPECT_EQ(Used(f.sky.galileoSatellites), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Used(f.sky.qzssSatellites), (std::vector<int>{193, 194}));
+}
+
+TEST(Gsa, EachSystemsFlagsClearOnceAnEpoch) {
+    IntakeFixture f;
+    f.Feed({kGga, u"$GNGSA,A,3,01,02,,,,,,,,,,,1,1,1,1", u"$GNGSA,A,3,05,,,,,,,,,,,,1,1,1,3"});
+    f.Feed({kGga, u"$GNGSA,A,3,07,,,,,,,,,,,,1,1,1,3", u"$GNGSA,A,3,02,,,,,,,,,,,,1,1,1,1",
+            u"$GNGSA,A,3,08,,,,,,,,,,,,1,1,1,3"});
+    EXPECT_EQ(Used(f.sky.satellites), (std::vector<int>{2}));
+    EXPECT_EQ(Used(f.sky.galileoSatellites), (std::vector<int>{7, 8}));
 }
 
 TEST(Gsv, PlacesSatellitesInView) {
@@ -109,8 +143,8 @@ TEST(Gsv, SignalIdIsNoPhantomSatellite) {
     IntakeFixture f;
     // Before the mend the signal ID 7, the checksum digits and the stale azimuth and SNR of
     // the line before made satellite 7.
-    f.Feed({u"$GPGSV,1,1,03,21,12,300,20,22,10,10,10,23,30,40,50", kGga,
-            u"$GPGSV,1,1,02,05,40,083,46,12,45,045,30,7"});
+    f.Feed({u"$GPGSV,1,1,03,21,12,300,20,22,10,10,10,23,30,40,50,1", kGga,
+            u"$GPGSV,1,1,02,05,40,083,46,12,45,045,30,1"});
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{5, 12}));
 }
 
@@ -121,14 +155,24 @@ TEST(Epoch, MessagesOfOneSetAddUpAndTheNextEpochStartsAfresh) {
             u"$GPGSV,3,2,09,05,40,083,46,06,17,308,41,07,07,344,39,08,22,228,45",
             u"$GPGSV,3,3,09,09,40,083,46"});
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(f.sky.satellites[30].snr, 20) << "only the in-view flag is cleared";
+    EXPECT_EQ(f.sky.satellites[30].snr, 0);
 }
 
-TEST(Epoch, SecondSetInOneEpochAddsToTheFirst) {
+TEST(Epoch, ASecondSetOfTheSameSignalStartsTheNextList) {
     IntakeFixture f;
     f.Feed({kGga, u"$GPGSV,1,1,01,01,40,083,46", u"$GLGSV,1,1,01,65,40,083,46",
             u"$GPGSV,1,1,01,02,40,083,46"});
-    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2, 65}));
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{2, 65}));
+}
+
+// A set's first message used to clear the list that the pane shows, so a repaint between the
+// first and the last message showed half an epoch.
+TEST(Epoch, TheShownListChangesOnlyWhenASetIsComplete) {
+    IntakeFixture f;
+    f.Feed({u"$GPGSV,1,1,02,01,40,083,46,02,40,083,46", u"$GPGSV,2,1,05,03,40,083,46"});
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2}));
+    f.Feed({u"$GPGSV,2,2,05,04,40,083,46"});
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{3, 4}));
 }
 
 TEST(Epoch, EachTableIsClearedOnItsOwnFirstLine) {
@@ -143,10 +187,40 @@ TEST(Epoch, EachTableIsClearedOnItsOwnFirstLine) {
     EXPECT_EQ(Used(f.sky.satellites), (std::vector<int>{1}));
 }
 
-TEST(Epoch, WithoutGgaSatellitesAccumulate) {
+TEST(Epoch, WithoutGgaEachCompleteSetStillReplacesTheList) {
     IntakeFixture f;
     f.Feed({u"$GPGSV,1,1,01,01,40,083,46", u"$GPGSV,1,1,01,02,40,083,46"});
-    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2}));
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{2}));
+}
+
+// An LC29H-style epoch: L1 C/A and L5-Q sets of GPS, E1 and E5a of Galileo.
+TEST(Bands, ASatelliteOnTwoSignalsIsOneSatelliteWithTwoRatios) {
+    IntakeFixture f;
+    for (int epoch = 0; epoch < 2; ++epoch) {
+        f.Feed({kGga, u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29,1", u"$GPGSV,1,1,01,25,58,084,24,8",
+                u"$GAGSV,1,1,01,07,40,083,41,7", u"$GAGSV,1,1,02,07,40,083,38,12,45,045,33,1"});
+    }
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{25, 28}));
+    EXPECT_EQ(f.sky.satellites[25].snr, 35);
+    EXPECT_EQ(f.sky.satellites[25].secondSnr, 24);
+    EXPECT_EQ(f.sky.satellites[28].secondSnr, 0);
+    EXPECT_EQ(InView(f.sky.galileoSatellites), (std::vector<int>{7, 12}));
+    EXPECT_EQ(f.sky.galileoSatellites[7].snr, 41);
+    EXPECT_EQ(f.sky.galileoSatellites[7].secondSnr, 38);
+    EXPECT_EQ(f.sky.galileoSatellites[12].snr, 0) << "seen on E5a only";
+}
+
+TEST(Systems, EachTalkerFillsItsOwnTable) {
+    IntakeFixture f;
+    f.Feed({u"$GAGSV,1,1,01,301,40,083,46", u"$GQGSV,1,1,01,02,40,083,46",
+            u"$QZGSV,1,1,01,195,40,083,46", u"$GIGSV,1,1,01,05,40,083,46",
+            u"$GLGSV,1,1,01,03,40,083,46", u"$GPGSV,1,1,02,12,40,083,46,194,40,083,46"});
+    EXPECT_EQ(InView(f.sky.galileoSatellites), (std::vector<int>{1}));
+    // GQ and QZ are one talker: the second set is the next list. QZSS 194 in the GP set waits
+    // for the next QZSS set, since QZSS has sets of its own.
+    EXPECT_EQ(InView(f.sky.qzssSatellites), (std::vector<int>{195}));
+    EXPECT_EQ(InView(f.sky.navicSatellites), (std::vector<int>{5}));
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{12, 67}));
 }
 
 TEST(Beidou, BothTalkersFillTheBeidouTable) {
@@ -154,10 +228,11 @@ TEST(Beidou, BothTalkersFillTheBeidouTable) {
         IntakeFixture f;
         f.Feed({kGga, u"$" + talker + u"GSV,1,1,02,201,40,083,46,14,45,045,30",
                 u"$" + talker + u"GSA,A,3,201,,,,,,,,,,,,2.5,1.3,2.1"});
-        EXPECT_EQ(InView(f.sky.beidouSatellites), (std::vector<int>{14, 201}));
-        EXPECT_EQ(Used(f.sky.beidouSatellites), (std::vector<int>{201}));
+        // 201 is the extended number of BeiDou 1.
+        EXPECT_EQ(InView(f.sky.beidouSatellites), (std::vector<int>{1, 14}));
+        EXPECT_EQ(Used(f.sky.beidouSatellites), (std::vector<int>{1}));
         EXPECT_EQ(InView(f.sky.satellites), std::vector<int>{});
-        EXPECT_EQ(f.sky.beidouSatellites[201].snr, 46);
+        EXPECT_EQ(f.sky.beidouSatellites[1].snr, 46);
     }
 }
 

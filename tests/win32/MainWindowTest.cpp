@@ -12,6 +12,7 @@
 
 #include <dbt.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -340,6 +341,79 @@ TEST(CaptionFont, MarlettIsInstalledForTheCloseBox) {
         reinterpret_cast<LPARAM>(&found), 0);
     ReleaseDC(nullptr, screen);
     EXPECT_TRUE(found);
+}
+
+// A sentence with its checksum and CR LF, as the reader hands it over.
+std::u16string Sentence(const std::string& body) {
+    unsigned sum = 0;
+    for (const char c : body) {
+        sum ^= static_cast<unsigned char>(c);
+    }
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    const std::string line = "$" + body + tail;
+    return std::u16string(line.begin(), line.end());
+}
+
+// One MediaTek-style epoch (GGA first, RMC last) with count used satellites numbered from first,
+// in a set of two satellites-in-view messages.
+std::vector<std::u16string> Epoch(int second, int first, int count) {
+    const std::string time = "0649" + std::to_string(10 + second) + ".000";
+    std::string used;
+    std::string view[2];
+    for (int i = 0; i < count; ++i) {
+        const std::string number = std::to_string(first + i);
+        used += "," + number;
+        view[i < 4 ? 0 : 1] += "," + number + ",40,083,40";
+    }
+    const std::string total = std::to_string(count);
+    return {Sentence("GPGGA," + time + ",2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,"),
+            Sentence("GPGSA,A,3" + used + std::string(12 - count, ',') + ",2.5,1.3,2.1"),
+            Sentence("GPGSV,2,1," + total + view[0]), Sentence("GPGSV,2,2," + total + view[1]),
+            Sentence("GPRMC," + time + ",A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A")};
+}
+
+// The blue bars standing on the first bar row, as the screen shows them.
+int UsedBarsShown(HWND skyView) {
+    constexpr int kBaseRow = 39;
+    constexpr int kGridLeft = 320;
+    constexpr int kGridWidth = 240;
+    const std::vector<COLORREF> row = [&] {
+        const HDC dc = GetDC(skyView);
+        std::vector<COLORREF> pixels = ReadDibPixels(dc, kGridLeft, kBaseRow, kGridWidth, 1);
+        ReleaseDC(skyView, dc);
+        return pixels;
+    }();
+    int bars = 0;
+    for (size_t x = 0; x < row.size(); ++x) {
+        bars += row[x] == RGB(0, 0, 255) && (x == 0 || row[x - 1] != RGB(0, 0, 255));
+    }
+    return bars;
+}
+
+// Receivers send GGA first: the pane used to repaint there and so showed the epoch before.
+TEST_F(MainWindowTest, EachEpochShowsWithinAFrameOfItsLastLineAndNeverHalfReceived) {
+    ShowWindow(window, SW_SHOWNA);
+    UpdateWindow(window);
+    DrainMessages();
+    const std::u16string arming = Sentence("GPTXT,01,01,02,start");
+    SendMessageW(window, UM_NMEA_LINE, reinterpret_cast<WPARAM>(arming.c_str()), 0);
+
+    const int counts[] = {5, 7, 4, 6};
+    for (int k = 0; k < 4; ++k) {
+        for (const std::u16string& line : Epoch(k, 10 * k + 1, counts[k])) {
+            SendMessageW(window, UM_NMEA_LINE, reinterpret_cast<WPARAM>(line.c_str()), 0);
+            DrainMessages();
+            UpdateWindow(skyView);
+            const int shown = UsedBarsShown(skyView);
+            if (k > 0) {
+                EXPECT_TRUE(shown == counts[k - 1] || shown == counts[k])
+                    << "epoch " << k << " shows " << shown << " bars mid-epoch";
+            }
+        }
+        EXPECT_TRUE(PumpUntil([&] { return UsedBarsShown(skyView) == counts[k]; }, 400))
+            << "epoch " << k << " shows " << UsedBarsShown(skyView) << " bars 400 ms on";
+    }
 }
 
 } // namespace

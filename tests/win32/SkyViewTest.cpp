@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
 
@@ -25,6 +26,10 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
 constexpr COLORREF kGrey = RGB(119, 119, 119);
 constexpr COLORREF kNavy = RGB(0, 0, 128); // the test's sky picture
+constexpr COLORREF kGalileoGreen = RGB(0, 128, 0);
+constexpr COLORREF kQzssPurple = RGB(128, 0, 128);
+constexpr COLORREF kNavicBrown = RGB(160, 96, 0);
+constexpr COLORREF kOrange = RGB(255, 128, 0); // the second band
 
 constexpr int kPaneWidth = 580;
 constexpr int kPaneHeight = 300;
@@ -333,6 +338,109 @@ TEST(ShownSnr, AppliesTheOffsetOnlyWhereTheSumStaysNonNegativeThenCaps) {
         EXPECT_EQ(ShownSnr({1, static_cast<uint8_t>(c.used), c.snr, 0, 0}, c.offset), c.shown)
             << "snr " << c.snr << " offset " << c.offset;
     }
+}
+
+// The part of the sky view that the main window shows: its client area below the panel.
+SIZE ShownPartOfThePane() {
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRect(&frame, WS_CAPTION | WS_SYSMENU, FALSE);
+    const int clientWidth = kMainWindowWidth - (frame.right - frame.left);
+    const int clientHeight = kMainWindowHeight - (frame.bottom - frame.top);
+    return {clientWidth, clientHeight - (clientHeight / 2 + 30)};
+}
+
+// Blue regions that touch neither each other nor anything else blue: one a used bar.
+int BlueBarsIn(const Pixels& pixels, const RECT& area) {
+    const int width = area.right - area.left;
+    std::vector<bool> seen(static_cast<size_t>(width * (area.bottom - area.top)));
+    int bars = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (pixels.At(x, y) != kBlue || seen[(y - area.top) * width + x - area.left]) {
+                continue;
+            }
+            ++bars;
+            std::vector<POINT> stack{{x, y}};
+            while (!stack.empty()) {
+                const POINT p = stack.back();
+                stack.pop_back();
+                if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom) {
+                    continue;
+                }
+                const size_t at = (p.y - area.top) * width + p.x - area.left;
+                if (seen[at] || pixels.At(p.x, p.y) != kBlue) {
+                    continue;
+                }
+                seen[at] = true;
+                stack.insert(stack.end(),
+                             {{p.x + 1, p.y}, {p.x - 1, p.y}, {p.x, p.y + 1}, {p.x, p.y - 1}});
+            }
+        }
+    }
+    return bars;
+}
+
+// A multi-system receiver sees more satellites than the roomy grid's 40 visible slots.
+TEST_F(SkyViewTest, ManySatellitesOfSixSystemsAllStandInTheShownPart) {
+    const SIZE shown = ShownPartOfThePane();
+    HWND clip = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, shown.cx, shown.cy,
+                                host->Get(), nullptr, nullptr, nullptr);
+    ASSERT_NE(clip, nullptr);
+    SetParent(view.hwnd, clip);
+    SetWindowPos(view.hwnd, nullptr, 0, 0, kPaneWidth, kPaneHeight, SWP_NOZORDER);
+
+    struct System {
+        SatelliteTable SkyData::*table;
+        int first;
+        COLORREF color;
+        POINT mark;
+    };
+    const System systems[] = {
+        {&SkyData::satellites, 1, kBlack, {30, 30}},
+        {&SkyData::satellites, 65, kCyan, {77, 30}},
+        {&SkyData::beidouSatellites, 1, kGrey, {124, 30}},
+        {&SkyData::galileoSatellites, 1, kGalileoGreen, {30, 120}},
+        {&SkyData::qzssSatellites, 193, kQzssPurple, {77, 120}},
+        {&SkyData::navicSatellites, 1, kNavicBrown, {124, 120}},
+    };
+    // Satellites per system, in the order above: 48 and 64 in view.
+    const std::array<int, 6> cases[] = {{8, 8, 8, 8, 8, 8}, {11, 11, 11, 11, 10, 10}};
+    for (const std::array<int, 6>& counts : cases) {
+        view.ClearSkyData();
+        int total = 0;
+        for (size_t i = 0; i < counts.size(); ++i) {
+            const System& system = systems[i];
+            for (int n = 0; n < counts[i]; ++n) {
+                (view.data.*system.table)[system.first + n] =
+                    InView(44, true, system.mark.x, system.mark.y);
+            }
+            total += counts[i];
+        }
+        SCOPED_TRACE(std::to_string(total) + " satellites");
+        const Pixels pixels = Repaint();
+
+        const RECT shownGrid{320, 0, shown.cx, shown.cy};
+        EXPECT_EQ(BlueBarsIn(pixels, shownGrid), total);
+        const RECT bars = pixels.BoundsOf(shownGrid, kBlue);
+        EXPECT_LE(bars.bottom + 14, shown.cy) << "the lowest row's labels fit under its bars";
+        for (const System& system : systems) {
+            const SatelliteRecord& record = (view.data.*system.table)[system.first];
+            EXPECT_GT(pixels.CountIn(MarkBox(record), system.color), 0)
+                << "mark number at " << record.x << ", " << record.y;
+        }
+    }
+    SetParent(view.hwnd, host->Get());
+    DestroyWindow(clip);
+}
+
+TEST_F(SkyViewTest, ASecondBandShowsAsAThinBarBesideTheMainOne) {
+    view.data.satellites[25] = InView(40, true);
+    view.data.satellites[25].secondSnr = 30;
+    view.data.satellites[28] = InView(40, true);
+    const Pixels pixels = Repaint();
+
+    EXPECT_TRUE(SameRect(pixels.BoundsOf(SlotCell(0), kOrange), {339, 24, 342, 40}));
+    EXPECT_EQ(pixels.CountIn(SlotCell(1), kOrange), 0);
 }
 
 } // namespace

@@ -77,21 +77,20 @@ FixValues ReadFixValues(const FixTexts& texts, bool utc, int offsetMinutes) {
 }
 
 std::vector<SystemCount> CountBySystem(const SkyData& sky) {
-    // Satellite numbers of the shared table as NMEA gives them; BeiDou has its own table.
-    enum { kGps, kSbas, kGlonass, kOther, kBeidou };
-    std::vector<SystemCount> counts = {{"gps"}, {"sbas"}, {"glonass"}, {"other"}, {"beidou"}};
-    const auto add = [&counts](SystemCount& count, const SatelliteRecord& record) {
-        count.inView += record.inView != 0;
-        count.used += record.used != 0;
-    };
-    for (int n = 0; n < kSatelliteNumbers; ++n) {
-        const bool sbas = (n >= 33 && n <= 64) || (n >= 120 && n <= 158);
-        const int system = n >= 1 && n <= 32    ? kGps
-                           : sbas               ? kSbas
-                           : n >= 65 && n <= 96 ? kGlonass
-                                                : kOther;
-        add(counts[system], sky.satellites[n]);
-        add(counts[kBeidou], sky.beidouSatellites[n]);
+    // Column names: the system's name in lower case.
+    static const char* const kNames[kGnssSystemCount] = {"gps",    "sbas", "glonass", "galileo",
+                                                         "beidou", "qzss", "navic"};
+    std::vector<SystemCount> counts;
+    for (int s = 0; s < kGnssSystemCount; ++s) {
+        const GnssSystem system = static_cast<GnssSystem>(s);
+        const SatelliteTable& table = TableOf(sky, system);
+        const NumberRange numbers = NumbersOf(system);
+        SystemCount count{kNames[s]};
+        for (int n = numbers.first; n <= numbers.last; ++n) {
+            count.inView += table[n].inView != 0;
+            count.used += table[n].used != 0;
+        }
+        counts.push_back(count);
     }
     return counts;
 }

@@ -30,6 +30,6 @@ struct SystemCount {
     int used = 0;
 };
 
-// Satellites in view and used per system, always the same systems in the same order. The one
-// place that knows which satellite numbers belong to which system.
+// Satellites in view and used per system, always the same systems in the same order, each over
+// the numbers its table uses.
 std::vector<SystemCount> CountBySystem(const SkyData& sky);

@@ -1,6 +1,6 @@
 // stellwen-replay: decodes a recorded NMEA file the way the program decodes its port, and
-// writes the decoded state at every epoch (each GGA line the intake decodes, when the sky view
-// would be repainted) and at the end: as JSON lines, a GPX track or CSV rows.
+// writes the decoded state at every epoch (each GGA line the intake decodes) and at the end: as
+// JSON lines, a GPX track or CSV rows.
 #include "EpochCsv.h"
 #include "ReplayHost.h"
 #include "StateJson.h"
@@ -52,7 +52,7 @@ std::unique_ptr<StateWriter> MakeWriter(const std::string& format) {
 
 class Replay {
 public:
-    Replay(StateWriter& writer, bool localTime) : intake(sky, host, host), writer(writer) {
+    Replay(StateWriter& writer, bool localTime) : intake(sky, host, host, &host), writer(writer) {
         ClearSkyData(sky);
         host.localTime = localTime;
     }
@@ -71,11 +71,11 @@ public:
 
 private:
     void Deliver() {
+        const long long epochsBefore = intake.epochs;
         intake.ParseSentence(assembler.Text());
         host.tick += ReplayHost::kTickPerLine;
         ++lines;
-        if (host.epochEnded) {
-            host.epochEnded = false;
+        if (intake.epochs != epochsBefore) {
             writer.Epoch(lines, sky, host);
         }
     }

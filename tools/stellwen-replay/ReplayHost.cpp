@@ -1,5 +1,7 @@
 #include "ReplayHost.h"
 
+#include "nmea/FieldTable.h"
+
 #include <ctime>
 
 void ReplayHost::AppendToConsole(const char16_t*) {
@@ -34,4 +36,11 @@ CalendarTime ReplayHost::UtcToLocal(const CalendarTime& utc) {
         static_cast<uint16_t>(local.tm_wday),        static_cast<uint16_t>(local.tm_mday),
         static_cast<uint16_t>(local.tm_hour),        static_cast<uint16_t>(local.tm_min),
         static_cast<uint16_t>(local.tm_sec),         utc.milliseconds};
+}
+
+void ReplayHost::SetVersionText(VersionField field, const char16_t* text) {
+    switch (field) {
+    case VersionField::Core: CopyText(coreVersion, text); break;
+    case VersionField::Firmware: CopyText(firmwareVersion, text); break;
+    }
 }

@@ -44,25 +44,27 @@ void StateJson::Text(const char* name, const char16_t* text) {
     buffer[used++] = '"';
 }
 
-void StateJson::Table(const char* name, const SatelliteTable& table) {
-    Raw(name);
-    buffer[used++] = '[';
-    const char* separator = "{";
+void StateJson::System(GnssSystem system, const SkyData& sky, const char*& separator) {
+    const SatelliteTable& table = TableOf(sky, system);
     for (int n = 0; n < kSatelliteNumbers; ++n) {
         const SatelliteRecord& r = table[n];
-        if (r.inView == 0) {
+        if (r.inView == 0 || !BelongsTo(system, n)) {
             continue;
         }
         Raw(separator);
         separator = ",{";
-        Number("\"prn\":", n);
+        Raw("\"system\":\"");
+        Raw(SystemName(system));
+        Number("\",\"prn\":", n);
         Number(",\"used\":", r.used);
         Number(",\"snr\":", r.snr);
+        if (r.secondSnr != 0) {
+            Number(",\"secondSnr\":", r.secondSnr);
+        }
         Number(",\"x\":", r.x);
         Number(",\"y\":", r.y);
         buffer[used++] = '}';
     }
-    buffer[used++] = ']';
 }
 
 void StateJson::Write(const char* event, long long line, const SkyData& sky,
@@ -85,8 +87,14 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
     Text(",\"course\":", t.course);
     Text(",\"hdop\":", t.hdop);
     Text(",\"pdop\":", t.pdop);
-    Table("},\"satellites\":", sky.satellites);
-    Table(",\"beidouSatellites\":", sky.beidouSatellites);
+    Text("},\"version\":{\"core\":", host.coreVersion);
+    Text(",\"firmware\":", host.firmwareVersion);
+    Raw("},\"satellites\":[");
+    const char* separator = "{";
+    for (int s = 0; s < kGnssSystemCount; ++s) {
+        System(static_cast<GnssSystem>(s), sky, separator);
+    }
+    buffer[used++] = ']';
     Number(",\"lines\":{\"black\":", host.black);
     Number(",\"red\":", host.red);
     Number(",\"green\":", host.green);

@@ -23,7 +23,8 @@ private:
     void Raw(const char* text);
     void Number(const char* name, long long value);
     void Text(const char* name, const char16_t* text);
-    void Table(const char* name, const SatelliteTable& table);
+    // Writes the records of one system, each preceded by separator, which then becomes ",".
+    void System(GnssSystem system, const SkyData& sky, const char*& separator);
 
     std::FILE* file;
     char buffer[kBufferSize];

@@ -4,12 +4,12 @@
 
 namespace {
 
-// Speed and course have no element of their own in GPX 1.1; this extension is the one that
-// mapping programs read them from.
+// Speed (m/s) and course (degrees) have no element of their own in GPX 1.1; they travel in an
+// extension of the track point, in a namespace of this program's own.
 constexpr char kHeader[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<gpx version=\"1.1\" creator=\"stellwen-replay\" xmlns=\"http://www.topografix.com/GPX/1/1\""
-    " xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\">\n"
+    " xmlns:stw=\"urn:stellwen:gpx-fix:1\">\n"
     "<trk><trkseg>\n";
 constexpr char kFooter[] = "</trkseg></trk>\n</gpx>\n";
 
@@ -33,14 +33,14 @@ void TrackGpx::Epoch(long long, const SkyData& sky, const ReplayHost& host) {
     lastPoint = point;
     std::fputs(point, file);
     if (fix.hasSpeed || fix.hasCourse) {
-        std::fputs("<extensions><gpxtpx:TrackPointExtension>", file);
+        std::fputs("<extensions>", file);
         if (fix.hasSpeed) {
-            std::fprintf(file, "<gpxtpx:speed>%.2f</gpxtpx:speed>", fix.speedMetresPerSecond);
+            std::fprintf(file, "<stw:speed>%.2f</stw:speed>", fix.speedMetresPerSecond);
         }
         if (fix.hasCourse) {
-            std::fprintf(file, "<gpxtpx:course>%.2f</gpxtpx:course>", fix.courseDegrees);
+            std::fprintf(file, "<stw:course>%.2f</stw:course>", fix.courseDegrees);
         }
-        std::fputs("</gpxtpx:TrackPointExtension></extensions>", file);
+        std::fputs("</extensions>", file);
     }
     std::fputs("</trkpt>\n", file);
 }
