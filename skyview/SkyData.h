@@ -13,7 +13,7 @@ struct SatelliteRecord {
     int32_t snr;    // dB-Hz as received; 0 when the sentence left it empty
     int32_t x;      // mark position in the sky view's client area
     int32_t y;
-    int32_t secondSnr; // dB-Hz on a second band (L5, E5a, B2a ...); 0 when none was received
+    int32_t secondSnr = 0; // dB-Hz on a second band (L5, E5a, B2a ...); 0 when none was received
 };
 
 constexpr int kSatelliteNumbers = 256;

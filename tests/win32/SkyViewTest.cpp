@@ -340,8 +340,11 @@ TEST(ShownSnr, AppliesTheOffsetOnlyWhereTheSumStaysNonNegativeThenCaps) {
     }
 }
 
-// The part of the sky view that the main window shows: its client area below the panel.
+// The part of the sky view that the main window of 580 by 600 shows: its client area below the
+// panel.
 SIZE ShownPartOfThePane() {
+    constexpr int kMainWindowWidth = 580;
+    constexpr int kMainWindowHeight = 600;
     RECT frame{0, 0, 0, 0};
     AdjustWindowRect(&frame, WS_CAPTION | WS_SYSMENU, FALSE);
     const int clientWidth = kMainWindowWidth - (frame.right - frame.left);
