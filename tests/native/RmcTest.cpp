@@ -75,6 +75,7 @@ TEST(Rmc, ImpossibleDatesAndTimesLeaveTheShownOnes) {
         {u"064951.000", u"261306"}, // month 13
         {u"254951.000", u"260406"}, // hour 25
         {u"066151.000", u"260406"}, // minute 61
+        {u"064960.000", u"260406"}, // second 60
         {u"064951.000", u"300206"}, // 30 February
         {u"064951.000", u"000406"}, // day 0
         {u"06x951", u"260406"},     {u"064951.000", u"26"},
@@ -82,7 +83,9 @@ TEST(Rmc, ImpossibleDatesAndTimesLeaveTheShownOnes) {
     for (const auto& bad : badTimes) {
         IntakeFixture f;
         f.Feed({kExample, u"$GPRMC," + bad[0] + u",A,,,,,,," + bad[1] + u",,,A"});
-        EXPECT_EQ(Text(f.sky.fixTexts.date), u"2006/04/26") << bad[1].size();
+        SCOPED_TRACE(std::string(bad[0].begin(), bad[0].end()) + " " +
+                     std::string(bad[1].begin(), bad[1].end()));
+        EXPECT_EQ(Text(f.sky.fixTexts.date), u"2006/04/26");
         EXPECT_EQ(Text(f.sky.fixTexts.time), u"06:49:51");
         EXPECT_EQ(f.intake.gpsTime.hour, 6);
     }

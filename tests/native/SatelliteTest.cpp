@@ -33,12 +33,24 @@ std::u16string Text(const char16_t* text) {
 const std::u16string kGga = u"$GPGGA,064951.000,2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,";
 
 TEST(Gsa, MarksUsedSatellitesAndDop) {
-    IntakeFixture f;
-    f.Feed({u"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1"});
-    EXPECT_EQ(Used(f.sky.satellites), (std::vector<int>{4, 5, 9, 12, 24}));
-    EXPECT_EQ(Text(f.sky.fixTexts.status), u"3D");
-    EXPECT_EQ(Text(f.sky.fixTexts.pdop), u"2.5");
-    EXPECT_EQ(Text(f.sky.fixTexts.hdop), u"1.3");
+    struct Case {
+        std::u16string line;
+        std::vector<int> used;
+    };
+    const Case cases[] = {
+        {u"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1", {4, 5, 9, 12, 24}},
+        // All twelve satellite fields, the first and the last included.
+        {u"$GPGSA,A,3,01,02,03,04,05,06,07,08,09,10,11,31,2.5,1.3,2.1",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 31}},
+    };
+    for (const Case& c : cases) {
+        IntakeFixture f;
+        f.Feed({c.line});
+        EXPECT_EQ(Used(f.sky.satellites), c.used);
+        EXPECT_EQ(Text(f.sky.fixTexts.status), u"3D");
+        EXPECT_EQ(Text(f.sky.fixTexts.pdop), u"2.5");
+        EXPECT_EQ(Text(f.sky.fixTexts.hdop), u"1.3");
+    }
 }
 
 TEST(Gsa, FixTypesAndEmptyDop) {
