@@ -33,8 +33,9 @@ public:
     CHARFORMATW charFormat{};
     // ConsoleEdit from OnInitDialog on; made anew when a long one is emptied.
     HWND console = nullptr;
-    HWND owner = nullptr; // the main window; set by MainWindow::Create
-    LONG portOpen = 0;    // written only by the port toggle
+    HWND owner = nullptr;    // the main window; set by MainWindow::Create
+    LONG portOpen = 0;       // written only by the port toggle
+    FrameClock consoleFrame; // console repaints are off until the frame ends
 
 private:
     void OnInitDialog();
@@ -55,5 +56,4 @@ private:
     void EndConsoleFrame();
 
     LONG scanBusy = 0;
-    FrameClock consoleFrame; // console repaints are off until the frame ends
 };

@@ -2,13 +2,13 @@
 
 bool FrameClock::Change(HWND pane) {
     if (open) {
-        if (GetTickCount() - start < kFrameMs) {
+        if (ticks() - start < kFrameMs) {
             return false;
         }
         End(pane);
         return true;
     }
-    start = GetTickCount();
+    start = ticks();
     open = SetTimer(pane, kFrameTimer, kFrameMs, nullptr) != 0;
     return !open;
 }

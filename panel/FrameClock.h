@@ -16,6 +16,9 @@ public:
     // Closes the open frame: its timer fired, or the pane shows everything by other means.
     void End(HWND pane);
 
+    // The tick count that times the frames; tests hold it still to see a frame from inside.
+    DWORD(WINAPI* ticks)() = GetTickCount;
+
 private:
     bool open = false;
     DWORD start = 0; // tick count at the frame's first change

@@ -3,16 +3,19 @@
 #   e2e_init NAME        the harness's display and prefix (STELLWEN_WINE_HOME), a fresh $WORK
 #                        folder under $E2E_WORK, and an exit trap that ends every process that
 #                        these helpers started, also when the script fails
-#   register_port        lists "$PORT_NAME" among the prefix's present devices
+#   register_port        lists "$PORT_NAME" among the prefix's present devices until the script
+#                        ends (other tests of the prefix expect no ports)
 #   sim_start ARGS...    gpssim on a pty linked as COM7 (so "$PORT_NAME" opens it), or as
 #                        $SIM_LINK when set, recording what it receives in $WORK/received.txt;
 #                        its output is in $WORK/sim.log
-#   sim_wait_log TEXT    waits until gpssim's output contains TEXT
+#   sim_log_mark         from now on sim_wait_log looks only at what gpssim says after this
+#   sim_wait_log TEXT    waits until gpssim's output (after the mark) contains TEXT
 #   app_start            starts stellwen.exe and waits for its window
 #   drive ARGS...        runs stwdrive.exe (see stwdrive.cpp for its commands); its output is in
 #                        $DRIVE_OUT, one result per line, and is also printed
 #   result N             line N of the last drive's output
 #   check CONDITION TEXT fails the test with TEXT unless the shell condition holds
+#   check_within S CONDITION TEXT   the same, polling the condition for up to S seconds
 # Environment (set by CTest): E2E_BIN (stellwen.exe, stwdrive.exe), E2E_WORK, GPSSIM,
 # STELLWEN_WINE_HOME. Wine output always goes to files: its helpers keep pipes open.
 
@@ -20,6 +23,8 @@ PORT_NAME="USB-SERIAL CH340 (COM7)"
 PORTS_KEY='HKLM\System\CurrentControlSet\Enum\ROOT\PORTS\0000'
 PORTS_CLASS='{4d36e978-e325-11ce-bfc1-08002be10318}'
 SIM_PID=
+SIM_LOG_MARK=0
+PORT_REGISTERED=
 APP_PID=
 
 e2e_world() {
@@ -32,6 +37,8 @@ e2e_world() {
 }
 
 e2e_init() {
+    # A failure inside $(...) ends the script too.
+    shopt -s inherit_errexit
     e2e_world
     WORK="$E2E_WORK/$1"
     rm -rf "$WORK"
@@ -46,9 +53,14 @@ e2e_cleanup() {
         wait "$APP_PID" 2>/dev/null
     fi
     sim_stop
+    if [ -n "$PORT_REGISTERED" ]; then
+        wine reg delete "$PORTS_KEY" /f >>"$WINEPREFIX/reg.log" 2>&1
+        PORT_REGISTERED=
+    fi
 }
 
 register_port() {
+    PORT_REGISTERED=1
     wine reg add "$PORTS_KEY" /v FriendlyName /d "$PORT_NAME" /f >"$WINEPREFIX/reg.log" 2>&1 &&
         wine reg add "$PORTS_KEY" /v ClassGUID /d "$PORTS_CLASS" /f >>"$WINEPREFIX/reg.log" 2>&1
 }
@@ -59,6 +71,7 @@ sim_start() {
     rm -f "$link"
     "$GPSSIM" --link "$link" --record "$WORK/received.txt" "$@" >"$WORK/sim.log" 2>&1 &
     SIM_PID=$!
+    SIM_LOG_MARK=0
     for _ in $(seq 200); do
         [ -L "$link" ] && return 0
         kill -0 "$SIM_PID" 2>/dev/null || break
@@ -77,9 +90,11 @@ sim_stop() {
     fi
 }
 
+sim_log_mark() { SIM_LOG_MARK=$(wc -l <"$WORK/sim.log"); }
+
 sim_wait_log() {
     for _ in $(seq 600); do
-        grep -q -- "$1" "$WORK/sim.log" && return 0
+        tail -n +$((SIM_LOG_MARK + 1)) "$WORK/sim.log" | grep -q -- "$1" && return 0
         sleep 0.05
     done
     echo "gpssim never said: $1" >&2
@@ -110,4 +125,16 @@ check() {
         exit 1
     fi
     echo "ok: $2"
+}
+
+check_within() {
+    local end=$(($(date +%s%3N) + $1 * 1000))
+    until eval "$2"; do
+        if [ "$(date +%s%3N)" -gt "$end" ]; then
+            echo "FAILED: $3 (within $1 s)" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    echo "ok: $3"
 }

@@ -5,11 +5,12 @@
 set -eu
 . "$(dirname "$0")/e2e-lib.sh"
 e2e_init faults
+register_port
 
 windows_path() { echo "Z:${1//\//\\}"; }
 back_to_start() {
-    drive answers 5000 wait-threads-at-most "$threads" 5000 wait-handles-at-most "$handles" 5000
-    check true "$1: the program answers, the reader has ended, handles are back ($(result 1) threads, $(result 2) handles)"
+    check 'drive answers 5000 wait-threads-at-most "$threads" 5000 wait-handles-at-most "$handles" 5000' \
+        "$1: the program answers, the reader has ended, threads and handles are back"
 }
 
 sim_start --hangup-after 60 --hangup-ms 3000
@@ -21,15 +22,15 @@ handles=$(result 4)
 
 # Unplugged mid-line: every whole line before it is shown, the half line is not.
 drive press 1004
-sim_wait_log "hung up after"
+check 'sim_wait_log "hung up after"' "the simulator hangs up mid-line"
 last_whole=$(sed -n 's/^gpssim: hung up after //p' "$WORK/sim.log" | tr -d '\r')
 drive wait-console "$last_whole" 10000 console
 tr -d '\r' <"$DRIVE_OUT" | sed '/^$/d' >"$WORK/console.txt"
 check '[ "$(tail -n 1 "$WORK/console.txt")" = "$last_whole" ]' \
     "after a hang-up the last whole line is the last one shown"
-sim_wait_log "back on"
-drive answers 5000 press 1004 press 1004 wait-console-lines 13 15000 press 1004
-check true "after the port comes back, Close and Start read from it again"
+check 'sim_wait_log "back on"' "the simulated bridge comes back"
+check 'drive answers 5000 press 1004 press 1004 wait-console-lines 13 15000 press 1004' \
+    "after the port comes back, Close and Start read from it again"
 back_to_start "hang-up"
 
 drive cycle 200
@@ -37,12 +38,13 @@ echo "200 Start/Close cycles took $(result 1) ms"
 back_to_start "200 Start/Close cycles"
 
 sim_start --rate 10 --garbage-every 3 --nul-every 5 --long-line-every 7 --long-line-length 10000
-drive press 1004 wait-console-lines 300 60000 answers 2000 wait-console GNRMC 5000 press 1004
-check true "a flood of garbage, NUL bytes and 10,000-byte lines is shown and the program answers"
+check 'drive press 1004 wait-console-lines 300 60000 answers 2000 wait-console GNRMC 5000 press 1004' \
+    "a flood of garbage, NUL bytes and 10,000-byte lines is shown and the program answers"
 back_to_start "flood"
 
 random_file="$WORK/random.txt"
-head -c 100M /dev/urandom >"$random_file"
+# Seeded, so that a failure can be replayed with the same bytes.
+python3 -c 'import random, sys; sys.stdout.buffer.write(random.Random(14).randbytes(100 << 20))' >"$random_file"
 # The open-file dialog keeps a few threads and handles after its first use, so the counts are
 # taken after one run. Wine's dialog also keeps one handle for every file accepted with OK (a bare
 # program that only calls GetOpenFileNameW shows the same), so the second run may add one.
@@ -50,8 +52,7 @@ drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$rand
     wait-console-lines 100 30000 press 1004 threads handles
 threads=$(result 2)
 handles=$(($(result 3) + 1))
-drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$random_file")" 10000 \
-    wait-console-lines 300 30000 answers 2000 press 1004
-check true "100 MB of random bytes replay while the program answers"
+check 'drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$random_file")" 10000 \
+    wait-console-lines 300 30000 answers 2000 press 1004' "100 MB of random bytes replay while the program answers"
 back_to_start "random replay"
 rm -f "$random_file"

@@ -6,6 +6,7 @@ set -eu
 . "$(dirname "$0")/e2e-lib.sh"
 . "$(dirname "$0")/control-lib.sh"
 e2e_init logfile
+register_port
 
 log="$E2E_BIN/trip_log.txt"
 trap 'rm -f "$log" "$E2E_BIN/shift_log.txt"; e2e_cleanup' EXIT
@@ -43,15 +44,14 @@ app_start
 fields enabled 1020 set-text 1020 trip check 1012 1
 name_enabled_before=$(result 1)
 drive press 1012 >/dev/null
-fields enabled 1020 enabled 1021 checked 1012
-check '[ "$name_enabled_before" = 1 ] && [ "$(tr -d "\r\n" <"$DRIVE_OUT")" = 001 ]' \
+check '[ "$name_enabled_before" = 1 ]' "the name field is enabled while no log is open"
+check_within 10 'fields_are 001 enabled 1020 enabled 1021 checked 1012' \
     "Log File opens the log and disables the name and Mod: fields"
 check '[ "$(head -c 2 "$log" | od -An -tx1 | tr -d " ")" = fffe ]' "trip_log.txt is beside stellwen.exe and starts with FF FE"
 drive select-port "$PORT_NAME" press 1004 wait-console-lines 60 20000 press 1004 console >/dev/null
 tail -n +3 "$DRIVE_OUT" >"$WORK/console.txt"
 toggle 1012 0
-fields enabled 1020 enabled 1021
-check '[ "$(tr -d "\r\n" <"$DRIVE_OUT")" = 11 ]' "closing the log enables both fields"
+check_within 10 'fields_are 11 enabled 1020 enabled 1021' "closing the log enables both fields"
 counts=$(compare_log "$log" "$WORK/console.txt")
 check '[ "${counts#* }" -gt 0 ]' \
     "the log holds exactly the ${counts% *} valid lines as UTF-16LE with CR LF, not the ${counts#* } bad ones"
@@ -60,7 +60,10 @@ cp "$log" "$WORK/trip_log.txt"
 # The log replays through the program as the same lines.
 replay "$WORK/trip_log.txt"
 lines=${counts% *}
-drive wait-console-lines "$lines" 20000 sleep 500 console >"$WORK/replayed.txt"
+last_logged=$(iconv -f UTF-16LE -t UTF-8 "$WORK/trip_log.txt" | tr -d '\r' | tail -n 1)
+check 'drive wait-console-lines "$lines" 20000 wait-console "$last_logged" 20000 >/dev/null' \
+    "the replay reaches the last logged line"
+drive console >"$WORK/replayed.txt"
 drive press 1004 >/dev/null
 python3 - "$WORK/trip_log.txt" "$WORK/replayed.txt" <<'PY' || { echo "FAILED: the replayed log shows other lines" >&2; exit 1; }
 import sys
@@ -71,28 +74,26 @@ PY
 check true "the log replays through the program as the same $lines lines"
 
 toggle 1012 1
-for _ in $(seq 50); do
-    [ "$(stat -c %s "$log")" = 2 ] && break
-    sleep 0.1
-done
-check '[ "$(stat -c %s "$log")" = 2 ]' "opening the log again replaces it"
+check_within 5 '[ "$(stat -c %s "$log")" = 2 ]' "opening the log again replaces it"
 toggle 1012 0
 
 for name in 'no such folder\trip' 'bad|name'; do
     fields set-text 1020 "$name"
     toggle 1012 1
-    fields checked 1012 enabled 1020
-    check '[ "$(tr -d "\r\n" <"$DRIVE_OUT")" = 01 ]' "the name '$name' unchecks Log File and leaves the fields enabled"
+    check_within 10 'fields_are 01 checked 1012 enabled 1020' \
+        "the name '$name' unchecks Log File and leaves the fields enabled"
 done
 
 # Three fixed epochs replayed three times: no log, log with Mod: -10, no log again. The used
 # satellites' solid blue bars are shorter only while the log is open.
 "$GPSSIM" --output "$WORK/epoch.nmea" --epochs 3 --fix-delay 0 >"$WORK/epoch.log" 2>&1
+last_epoch_line=$(tail -n 1 "$WORK/epoch.nmea" | tr -d '\r')
+# Prints the blue pixels once the whole file has been read and painted.
 blue_bars() {
     replay "$WORK/epoch.nmea"
-    drive sleep 1000 >/dev/null
+    drive wait-console "$last_epoch_line" 10000 >/dev/null
     fields repaint
-    drive sleep 500 pixels sky 0000FF >/dev/null
+    drive pixels sky 0000FF >/dev/null
     result 1
     drive press 1004 >/dev/null
 }
@@ -102,7 +103,7 @@ toggle 1012 1
 shifted=$(blue_bars)
 toggle 1012 0
 again=$(blue_bars)
-check '[ "$plain" -gt 0 ] && [ "$shifted" -lt "$plain" ] && [ "$again" = "$plain" ]' \
+check '[ "$shifted" -gt 0 ] && [ "$shifted" -lt "$plain" ] && [ "$again" = "$plain" ]' \
     "with the log open and Mod: -10 the bars are lower ($plain, $shifted, $again blue pixels)"
 
 # "Auto" takes Mod: too (an interval of 0 then unchecks it); an empty Mod: at the log's opening

@@ -28,16 +28,20 @@ printf '\xff\xfe' >"$log"
     "$GPSSIM" --output /dev/stdout --epochs 3 --fix-delay 0
     printf '$GPTXT,01,01,02,FROM MY OWN LOG*7D\r\n'
 } | iconv -f ASCII -t UTF-16LE >>"$log"
-drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$log")" 10000 \
-    wait-console "FROM MY OWN LOG*7D" 10000 press 1004 wait-pixels sky 00FF00 100 5000
-check true "a UTF-16 log of the program replays as its lines, satellites included"
+check 'drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$log")" 10000 \
+    wait-console "FROM MY OWN LOG*7D" 10000 press 1004 wait-pixels sky 00FF00 100 5000' \
+    "a UTF-16 log of the program replays as its lines, satellites included"
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
 
 start=$(date +%s%N)
 drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$replay")" 10000 \
-    wait-console "LAST WHOLE LINE" 300000
+    watch-console-lines "LAST WHOLE LINE" 300000
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 echo "replayed $(wc -l <"$replay") lines in $elapsed_ms ms"
+most_lines=$(result 1)
+# 2,000 lines and the empty one after the last line feed; the samples see it well filled.
+check '[ "$most_lines" -le 2001 ] && [ "$most_lines" -gt 1000 ]' \
+    "the console is emptied past 2,000 lines all through the replay (at most $most_lines lines seen)"
 drive console
 tr -d '\r' <"$DRIVE_OUT" >"$WORK/console.txt"
 check 'grep -qxF "$last_rmc" "$WORK/console.txt"' "the recorded file plays to its last sentence"
@@ -71,5 +75,19 @@ drive dialog-cancel 10000 wait-console "ComPort ERROR!!" 5000 \
 check '[ "$(result 2)" = "Stellwen for MTK" ] && [ "$(result 3)" = "Start GPS" ]' \
     "cancelling the dialog shows ComPort ERROR!! and resets the title"
 check '[ "$(result 4)" = 0 ]' "cancelling the dialog clears the sky view's data"
-drive answers 5000 wait-threads-at-most "$threads" 5000 wait-handles-at-most "$handles" 5000
-check true "threads and handles are back where they were"
+check 'drive answers 5000 wait-threads-at-most "$threads" 5000 wait-handles-at-most "$handles" 5000' \
+    "threads and handles are back where they were"
+
+# A burst at full speed ends with an epoch in which no satellite is used, closed by a GGA that asks
+# for the last repaint within the frame of the one before: the frame timer paints that last state
+# on its own, with no repaint asked for from outside.
+burst="$WORK/burst.nmea"
+"$GPSSIM" --output "$burst" --epochs 300 --fix-delay 0
+tail -n 12 "$burst" | sed -e 's/^\$GNGSA,.*/$GNGSA,A,1,,,,,,,,,,,,,,,*00/' \
+    -e 's/^\$BDGSA,.*/$BDGSA,A,1,,,,,,,,,,,,,,,*00/' >"$WORK/last-epoch.nmea"
+head -n 1 "$WORK/last-epoch.nmea" | sed 's/^\$GNGGA,/$GNGGA,LAST,/' >>"$WORK/last-epoch.nmea"
+cat "$WORK/last-epoch.nmea" >>"$burst"
+check 'drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$burst")" 10000 \
+    wait-console "GNGGA,LAST," 60000 wait-pixels-at-most sky 0000FF 0 5000 \
+    wait-pixels sky 00FF00 100 5000 press 1004' \
+    "after a burst the sky view shows its last epoch: satellites in view, none used"

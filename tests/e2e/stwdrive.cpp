@@ -19,6 +19,8 @@
 //   wait-text ID TEXT TIMEOUT     wait until control ID's text contains TEXT
 //   wait-console TEXT TIMEOUT     wait until the console contains TEXT
 //   wait-console-lines N TIMEOUT  wait until the console has at least N lines
+//   watch-console-lines TEXT TIMEOUT   wait until the console contains TEXT, sampling its line
+//                                 count all along; prints the most lines seen
 //   pixels console|sky RRGGBB     print how many pixels of that colour the pane shows
 //   wait-pixels console|sky RRGGBB N TIMEOUT   wait until at least N such pixels show
 //   wait-pixels-at-most console|sky RRGGBB N TIMEOUT   wait until at most N show
@@ -39,6 +41,7 @@
 #include "res/resource.h"
 #include "tests/e2e/Target.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -222,6 +225,19 @@ private:
             return Poll(timeout, [&] {
                 return SendMessageW(target.Console(), EM_GETLINECOUNT, 0, 0) >= lines;
             });
+        }
+        if (command == L"watch-console-lines") {
+            const std::wstring wanted = Take();
+            const DWORD timeout = TakeNumber();
+            LRESULT most = 0;
+            const bool seen = Poll(timeout, [&] {
+                // Looked up on each poll: the program replaces a long console it empties.
+                const HWND console = target.Console();
+                most = std::max(most, SendMessageW(console, EM_GETLINECOUNT, 0, 0));
+                return Target::Text(console).find(wanted) != std::wstring::npos;
+            });
+            Print(std::to_wstring(most));
+            return seen;
         }
         if (command == L"pixels") {
             const HWND pane = Pane(Take());

@@ -7,7 +7,8 @@
 //   check ID 0|1         set check box ID without a click (the click comes from stwdrive press)
 //   checked ID           print 1 when check box ID is checked, else 0
 //   enabled ID           print 1 when control ID is enabled, else 0
-//   repaint              have the sky view paint its present state again
+//   enable ID 0|1        disable or enable control ID, as the program itself does
+//   repaint              have the sky view paint its present state again, and wait until it has
 // The first command that fails ends the run with exit code 1.
 #include "tests/e2e/Target.h"
 
@@ -21,7 +22,8 @@ bool Step(const Target& target, const std::wstring& command, wchar_t** arguments
           int count) {
     if (command == L"repaint") {
         // A replay at full speed can leave the last paint in the middle of an epoch.
-        return RedrawWindow(target.Sky(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+        return RedrawWindow(target.Sky(), nullptr, nullptr,
+                            RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     if (next + (command == L"checked" || command == L"enabled" ? 1 : 2) > count) {
         return false;
@@ -32,6 +34,10 @@ bool Step(const Target& target, const std::wstring& command, wchar_t** arguments
     }
     if (command == L"set-text") {
         return SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arguments[next++]));
+    }
+    if (command == L"enable") {
+        EnableWindow(control, _wtoi(arguments[next++]) != 0);
+        return true;
     }
     if (command == L"check") {
         const WPARAM state = _wtoi(arguments[next++]) ? BST_CHECKED : BST_UNCHECKED;

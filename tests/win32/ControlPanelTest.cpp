@@ -1,5 +1,6 @@
 // The control panel with devices registered in the Wine prefix and a recording main window:
 // port discovery, the messages of every button and check box, and the opened and closed states.
+#include "MessagePump.h"
 #include "PaneTestSupport.h"
 
 #include "app/Messages.h"
@@ -469,12 +470,13 @@ TEST_F(ControlPanelTest, ConsoleKeepsEveryLineInOrderAndColourAcrossFrames) {
         panel.AppendToConsole(text.c_str());
         expected += text;
         if (line == 100) {
-            Pump(150); // a frame ends midway
+            ASSERT_TRUE(PumpUntil([&] { return RedrawOn(panel.console); }))
+                << "a frame ends midway";
         }
     }
     EXPECT_EQ(Text(panel.console), expected);
     EXPECT_EQ(panel.ConsoleLineCount(), 201);
-    Pump(150);
+    ASSERT_TRUE(PumpUntil([&] { return RedrawOn(panel.console); }));
     for (const int line : {0, 1, 2, 99, 100, 101, 198, 199}) {
         const CHARFORMATW format = LineFormat(panel.console, line);
         EXPECT_EQ(format.crTextColor, colorOf(line)) << "line " << line;
@@ -485,21 +487,23 @@ TEST_F(ControlPanelTest, ConsoleKeepsEveryLineInOrderAndColourAcrossFrames) {
 constexpr const wchar_t* kConsoleLine =
     L"$GPGGA,120000.000,4807.0381,N,01131.0002,E,1,08,0.9,545.4,M,,,,*2B\r\n";
 
+// The frame clock held still: however slow the burst, it stays within one frame.
+DWORD WINAPI StoppedClock() {
+    return 1000;
+}
+
 TEST_F(ControlPanelTest, ConsoleRepaintsOnceAFrameWithTheLastLineInView) {
     CreatePanel();
-    const DWORD start = GetTickCount();
+    panel.consoleFrame.ticks = StoppedClock;
     for (int line = 0; line < 60; ++line) {
         panel.SetConsoleColor(line == 59 ? RGB(255, 0, 0) : RGB(0, 0, 0));
         panel.AppendToConsole(kConsoleLine);
     }
-    // A slow machine may end a frame within the burst; only a quick burst stays in one frame.
-    if (GetTickCount() - start < kConsoleFrameMs) {
-        EXPECT_FALSE(RedrawOn(panel.console)) << "no repaint before the frame ends";
-        EXPECT_EQ(Capture(panel.console).CountIn({0, 0, 530, 190}, RGB(255, 0, 0)), 0);
-    }
+    EXPECT_FALSE(RedrawOn(panel.console)) << "no repaint before the frame ends";
+    EXPECT_EQ(Capture(panel.console).CountIn({0, 0, 530, 190}, RGB(255, 0, 0)), 0);
 
-    Pump(150);
-    ASSERT_TRUE(RedrawOn(panel.console));
+    // The frame timer ends the frame, whatever the clock says.
+    ASSERT_TRUE(PumpUntil([&] { return RedrawOn(panel.console); }));
     EXPECT_GT(SendMessageW(panel.console, EM_GETFIRSTVISIBLELINE, 0, 0), 40);
     EXPECT_GT(Capture(panel.console).CountIn({0, 0, 530, 190}, RGB(255, 0, 0)), 0)
         << "the last line, red, is on screen";
@@ -507,10 +511,16 @@ TEST_F(ControlPanelTest, ConsoleRepaintsOnceAFrameWithTheLastLineInView) {
 
 // While lines keep coming the frame timer's message waits; the line after the frame time ends
 // the frame and paints it at once.
+DWORD frameClockNow = 0;
+DWORD WINAPI SteppedClock() {
+    return frameClockNow;
+}
+
 TEST_F(ControlPanelTest, ConsoleEndsFramesWithoutTheTimerWhileLinesKeepComing) {
     CreatePanel();
+    panel.consoleFrame.ticks = SteppedClock;
     panel.AppendToConsole(kConsoleLine);
-    Sleep(kConsoleFrameMs + 20); // no messages handled meanwhile
+    frameClockNow += kConsoleFrameMs; // no messages handled meanwhile
     panel.SetConsoleColor(RGB(255, 0, 0));
     panel.AppendToConsole(kConsoleLine);
     EXPECT_TRUE(RedrawOn(panel.console));
@@ -526,7 +536,7 @@ TEST_F(ControlPanelTest, SettingTheConsoleTextShowsAtOnceAndEndsThePendingFrame)
     EXPECT_EQ(Text(panel.console), L"ComPort ERROR!!");
 
     panel.AppendToConsole(L"next\r\n");
-    Pump(150);
+    ASSERT_TRUE(PumpUntil([&] { return RedrawOn(panel.console); }));
     EXPECT_TRUE(RedrawOn(panel.console));
     EXPECT_NE(Text(panel.console).find(L"next\r\n"), std::wstring::npos);
 }
@@ -565,7 +575,7 @@ TEST_F(ControlPanelTest, EmptyingTheConsoleLeavesOneConsoleInItsPlaceForTheNextL
         panel.AppendToConsole(L"red\r\n");
         panel.SetConsoleColor(RGB(0, 0, 0));
         panel.AppendToConsole(L"black\r\n");
-        Pump(150);
+        ASSERT_TRUE(PumpUntil([&] { return RedrawOn(panel.console); }));
         EXPECT_EQ(Text(panel.console), L"red\r\nblack\r\n");
         EXPECT_EQ(LineFormat(panel.console, 0).crTextColor, RGB(255, 0, 0));
         EXPECT_EQ(LineFormat(panel.console, 1).crTextColor, RGB(0, 0, 0));
