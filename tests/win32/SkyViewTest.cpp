@@ -65,10 +65,19 @@ std::string Describe(const RECT& rect) {
            std::to_string(rect.right) + ", " + std::to_string(rect.bottom) + "}";
 }
 
-RECT SlotCell(int slot) {
-    const POINT origin = SlotOrigin(slot);
-    return {origin.x + 320, origin.y, origin.x + 350, origin.y + 45};
-}
+// Where the pane puts the texts of the first three slots, of the ninth (the second row's first)
+// and the fix texts, written out here rather than taken from the geometry under test.
+constexpr RECT kSignalNumberRects[] = {{320, 20, 343, 40}, {350, 20, 373, 40}, {380, 20, 403, 40}};
+constexpr RECT kLabelRects[] = {{320, 40, 343, 90}, {350, 40, 373, 90}, {380, 40, 403, 90}};
+constexpr RECT kSecondRowLabelRect{320, 85, 343, 135};
+constexpr RECT kFixTextPlaces[] = {
+    {225, 5, 300, 25},   {240, 25, 300, 45},   {240, 45, 300, 65},   {240, 65, 300, 85},
+    {240, 85, 300, 105}, {240, 105, 300, 125}, {240, 125, 300, 145}, {40, 157, 55, 170},
+    {60, 157, 140, 170}, {185, 157, 215, 170}, {205, 157, 305, 170},
+};
+
+constexpr RECT kFirstSlotCell{320, 0, 350, 45};
+constexpr RECT kFourthSlotCell{410, 0, 440, 45};
 
 class SkyViewTest : public ::testing::Test {
 protected:
@@ -167,8 +176,8 @@ TEST_F(SkyViewTest, BarHeightColourAndNumberFollowSignalUseAndLogOffset) {
             EXPECT_EQ(pixels.CountIn({321, 38, 337, 39}, kWhite), 16) << "hollow inside";
             EXPECT_EQ(pixels.CountIn({321, 38, 337, 39}, kGreen), 0);
         }
-        ExpectText(pixels, c.number, SignalNumberRect(SlotOrigin(0)), kMagenta);
-        ExpectText(pixels, L"07", LabelRect(SlotOrigin(0)), kBlack);
+        ExpectText(pixels, c.number, kSignalNumberRects[0], kMagenta);
+        ExpectText(pixels, L"07", kLabelRects[0], kBlack);
     }
 }
 
@@ -181,10 +190,10 @@ TEST_F(SkyViewTest, SatelliteWithoutSignalGetsRedMarkAndLabelOnlyButTakesASlot) 
         const Pixels pixels = Repaint();
 
         for (COLORREF color : {kBlue, kGreen, kMagenta}) {
-            EXPECT_EQ(pixels.CountIn(SlotCell(0), color), 0);
+            EXPECT_EQ(pixels.CountIn(kFirstSlotCell, color), 0);
         }
-        ExpectText(pixels, L"03", LabelRect(SlotOrigin(0)), kBlack);
-        EXPECT_GT(pixels.CountIn(MarkBox(view.data.satellites[3]), kRed), 0);
+        ExpectText(pixels, L"03", kLabelRects[0], kBlack);
+        EXPECT_GT(pixels.CountIn({89, 111, 111, 129}, kRed), 0) << "the mark about (100, 120)";
         EXPECT_TRUE(SameRect(pixels.BoundsOf({320, 39, kPaneWidth, 40}, kBlue), {350, 39, 368, 40}))
             << "the next satellite takes the second slot";
     }
@@ -198,7 +207,7 @@ TEST_F(SkyViewTest, NinthSatelliteStartsTheSecondRow) {
 
     EXPECT_TRUE(SameRect(pixels.BoundsOf({320, 0, kPaneWidth, 45}, kBlue), {320, 14, 548, 40}));
     EXPECT_TRUE(SameRect(pixels.BoundsOf({320, 45, kPaneWidth, 90}, kBlue), {320, 59, 338, 85}));
-    ExpectText(pixels, L"09", LabelRect({0, 45}), kBlack);
+    ExpectText(pixels, L"09", kSecondRowLabelRect, kBlack);
 }
 
 TEST_F(SkyViewTest, SlotsRunOnAcrossPassesWithLabelsInPassColours) {
@@ -211,10 +220,10 @@ TEST_F(SkyViewTest, SlotsRunOnAcrossPassesWithLabelsInPassColours) {
     const COLORREF colors[] = {kBlack, kCyan, kGrey};
     for (int slot = 0; slot < 3; ++slot) {
         SCOPED_TRACE("slot " + std::to_string(slot));
-        ExpectText(pixels, L"30", SignalNumberRect(SlotOrigin(slot)), kMagenta);
-        ExpectText(pixels, labels[slot], LabelRect(SlotOrigin(slot)), colors[slot]);
+        ExpectText(pixels, L"30", kSignalNumberRects[slot], kMagenta);
+        ExpectText(pixels, labels[slot], kLabelRects[slot], colors[slot]);
     }
-    EXPECT_EQ(pixels.CountIn(SlotCell(3), kGreen), 0);
+    EXPECT_EQ(pixels.CountIn(kFourthSlotCell, kGreen), 0);
 }
 
 TEST_F(SkyViewTest, UsedButNotInViewIsNotDrawn) {
@@ -230,20 +239,21 @@ TEST_F(SkyViewTest, UsedButNotInViewIsNotDrawn) {
 TEST_F(SkyViewTest, MarksAreEllipsesAtTheRecordPositionOverThePicture) {
     struct Mark {
         SatelliteRecord record;
+        RECT box; // 22 by 18 about the position
         COLORREF pen;
         const wchar_t* number;
         COLORREF passColor;
     };
-    const Mark marks[] = {{InView(40, true, 77, 77), kBlue, L"02", kBlack},
-                          {InView(40, false, 35, 120), kGreen, L"70", kCyan},
-                          {InView(0, false, 120, 35), kRed, L"09", kGrey}};
+    const Mark marks[] = {{InView(40, true, 77, 77), {66, 68, 88, 86}, kBlue, L"02", kBlack},
+                          {InView(40, false, 35, 120), {24, 111, 46, 129}, kGreen, L"70", kCyan},
+                          {InView(0, false, 120, 35), {109, 26, 131, 44}, kRed, L"09", kGrey}};
     view.data.satellites[2] = marks[0].record;
     view.data.satellites[70] = marks[1].record;
     view.data.beidouSatellites[9] = marks[2].record;
     const Pixels pixels = Repaint();
 
     for (const Mark& mark : marks) {
-        const RECT box = MarkBox(mark.record);
+        const RECT& box = mark.box;
         SCOPED_TRACE("mark at " + Describe(box));
         const RECT around{box.left - 4, box.top - 4, box.right + 4, box.bottom + 4};
         const RECT outline = pixels.BoundsOf(around, mark.pen);
@@ -274,7 +284,7 @@ TEST_F(SkyViewTest, LabelsAndFixTextsStandInTheirRectangles) {
         expected.push_back({label.text, label.rect});
     }
     for (size_t i = 0; i < 11; ++i) {
-        expected.push_back({reinterpret_cast<const wchar_t*>(fields[i]), kFixTextRects[i]});
+        expected.push_back({reinterpret_cast<const wchar_t*>(fields[i]), kFixTextPlaces[i]});
     }
     const Pixels pixels = Repaint();
 
@@ -296,7 +306,7 @@ TEST_F(SkyViewTest, ClearedDataShowsAtTheNextPaint) {
     const Pixels pixels = Repaint();
 
     EXPECT_EQ(pixels.CountIn(kGrid, kWhite), (kPaneWidth - 320) * kPaneHeight);
-    for (const RECT& rect : kFixTextRects) {
+    for (const RECT& rect : kFixTextPlaces) {
         EXPECT_EQ(pixels.CountIn(rect, kBlack), 0) << Describe(rect);
     }
     EXPECT_EQ(pixels.CountIn(kPicture, kNavy), 155 * 155);
