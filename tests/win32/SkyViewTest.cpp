@@ -77,6 +77,7 @@ constexpr RECT kFixTextPlaces[] = {
 };
 
 constexpr RECT kFirstSlotCell{320, 0, 350, 45};
+constexpr RECT kSecondSlotCell{350, 0, 380, 45};
 constexpr RECT kFourthSlotCell{410, 0, 440, 45};
 
 class SkyViewTest : public ::testing::Test {
@@ -438,7 +439,8 @@ TEST_F(SkyViewTest, ManySatellitesOfSixSystemsAllStandInTheShownPart) {
         EXPECT_LE(bars.bottom + 14, shown.cy) << "the lowest row's labels fit under its bars";
         for (const System& system : systems) {
             const SatelliteRecord& record = (view.data.*system.table)[system.first];
-            EXPECT_GT(pixels.CountIn(MarkBox(record), system.color), 0)
+            const RECT markBox{record.x - 11, record.y - 9, record.x + 11, record.y + 9};
+            EXPECT_GT(pixels.CountIn(markBox, system.color), 0)
                 << "mark number at " << record.x << ", " << record.y;
         }
     }
@@ -452,8 +454,8 @@ TEST_F(SkyViewTest, ASecondBandShowsAsAThinBarBesideTheMainOne) {
     view.data.satellites[28] = InView(40, true);
     const Pixels pixels = Repaint();
 
-    EXPECT_TRUE(SameRect(pixels.BoundsOf(SlotCell(0), kOrange), {339, 24, 342, 40}));
-    EXPECT_EQ(pixels.CountIn(SlotCell(1), kOrange), 0);
+    EXPECT_TRUE(SameRect(pixels.BoundsOf(kFirstSlotCell, kOrange), {339, 24, 342, 40}));
+    EXPECT_EQ(pixels.CountIn(kSecondSlotCell, kOrange), 0);
 }
 
 } // namespace
