@@ -201,7 +201,16 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
     if (numbered && message == 1) {
         setSignal = signalId;
         StartSet(talker, setSignal);
+        nextMessages[static_cast<int>(talker)] = 1;
     }
+    // A set missing a message (a log that starts mid-set, a line lost to a bad checksum) is no
+    // whole list: it is dropped until the next set begins.
+    int32_t& nextMessage = nextMessages[static_cast<int>(talker)];
+    if (!numbered || message != nextMessage) {
+        nextMessage = 0;
+        return;
+    }
+    ++nextMessage;
 
     for (int j = 0; j < satellites; ++j) {
         const int first = kFirstSatelliteField + kFieldsPerSatellite * j;
@@ -226,7 +235,8 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
         }
     }
 
-    if (numbered && message >= total) {
+    if (message >= total) {
         FinishSet(talker, message == 1 ? signalId : setSignal);
+        nextMessage = 0;
     }
 }

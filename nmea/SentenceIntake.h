@@ -63,9 +63,10 @@ private:
     // Per system, the signals whose set has ended since its list was last started afresh;
     // a set of a signal already in it starts the next epoch's list.
     uint32_t signalsDone[kGnssSystemCount]{};
-    int32_t setSignals[kTalkerCount]{}; // per talker, the signal of the set under way
-    uint32_t talkersSeen = 0;           // bit per talker whose satellites-in-view sets came
-    uint32_t usedCleared = 0;           // bit per system whose used flags were cleared this epoch
+    int32_t setSignals[kTalkerCount]{};   // per talker, the signal of the set under way
+    int32_t nextMessages[kTalkerCount]{}; // per talker, the message the set awaits; 0: none
+    uint32_t talkersSeen = 0;             // bit per talker whose satellites-in-view sets came
+    uint32_t usedCleared = 0;             // bit per system whose used flags were cleared this epoch
     int32_t reenablePending = 0;
     int32_t repaintPending = 0;
 };

@@ -63,7 +63,7 @@ TEST_P(EpochOnLog, TheListChangesOnlyWhenASetEndsAndThenAsksForARepaint) {
         }
         before = after;
     }
-    EXPECT_GT(changes, 1) << "the log fills the list more than once";
+    EXPECT_GT(changes, 0) << "the log fills the list";
 }
 
 // GGA first (MediaTek-like, SiRF), RMC first with one set per signal (u-blox), and a receiver

@@ -187,6 +187,14 @@ TEST(Epoch, TheShownListChangesOnlyWhenASetIsComplete) {
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{3, 4}));
 }
 
+// A log that starts mid-set, or a lost first message: the rest is no whole list.
+TEST(Epoch, ASetWithoutItsFirstMessageLeavesTheListAsItWas) {
+    IntakeFixture f;
+    f.Feed({kGga, u"$GPGSV,1,1,02,01,40,083,46,02,40,083,46"});
+    f.Feed({kGga, u"$GPGSV,2,2,05,04,40,083,46"});
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2}));
+}
+
 TEST(Epoch, EachTableIsClearedOnItsOwnFirstLine) {
     IntakeFixture f;
     f.Feed({kGga, u"$BDGSV,1,1,01,14,40,083,46", u"$BDGSA,A,3,14,,,,,,,,,,,,2.5,1.3,2.1"});
