@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/WindowObject.h"
+#include "panel/ConsoleBatch.h"
 #include "panel/FrameClock.h"
 
 #include <richedit.h>
@@ -52,8 +53,10 @@ private:
     void ScanPorts();
     void RebuildPortList();
 
-    void EndConsoleFrame();
+    void ShowConsole();
 
     LONG scanBusy = 0;
-    FrameClock consoleFrame; // console repaints are off until the frame ends
+    FrameClock consoleFrame;              // console repaints are off until the frame ends
+    bool consolePaintHeld = false;        // the frame's first line has turned them off
+    ConsoleBatch consoleText{charFormat}; // the frame's lines wait here
 };
