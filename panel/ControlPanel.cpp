@@ -139,8 +139,7 @@ void ControlPanel::OnTimer(UINT_PTR id) {
     if (id != kFrameTimer) {
         return;
     }
-    consoleFrame.End(hwnd);
-    ShowConsole();
+    EndConsoleFrame();
 }
 
 void ControlPanel::OnPaint(HWND window) {
@@ -281,11 +280,13 @@ void ControlPanel::AppendToConsole(const wchar_t* text) {
     }
     consoleText.Add(text);
     if (consoleFrame.Change(hwnd)) {
-        ShowConsole();
+        EndConsoleFrame();
     }
 }
 
-void ControlPanel::ShowConsole() {
+// Also after the frame clock has ended the frame itself, or when none is open.
+void ControlPanel::EndConsoleFrame() {
+    consoleFrame.End(hwnd);
     consoleText.Write();
     ShowConsoleFrame(console);
     consolePaintHeld = false;
@@ -305,5 +306,5 @@ void ControlPanel::SetConsoleText(const wchar_t* text) {
     // The colour in force stays in force for the lines that follow, also in a new control.
     SendMessageW(console, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&charFormat));
     consoleText.Attach(console);
-    ShowConsole();
+    EndConsoleFrame();
 }

@@ -34,8 +34,9 @@ public:
     CHARFORMATW charFormat{};
     // ConsoleEdit from OnInitDialog on; made anew when a long one is emptied.
     HWND console = nullptr;
-    HWND owner = nullptr; // the main window; set by MainWindow::Create
-    LONG portOpen = 0;    // written only by the port toggle
+    HWND owner = nullptr;    // the main window; set by MainWindow::Create
+    LONG portOpen = 0;       // written only by the port toggle
+    FrameClock consoleFrame; // console repaints are off until the frame ends
 
 private:
     void OnInitDialog();
@@ -53,10 +54,9 @@ private:
     void ScanPorts();
     void RebuildPortList();
 
-    void ShowConsole();
+    void EndConsoleFrame();
 
-    LONG scanBusy = 0;
-    FrameClock consoleFrame;              // console repaints are off until the frame ends
     bool consolePaintHeld = false;        // the frame's first line has turned them off
     ConsoleBatch consoleText{charFormat}; // the frame's lines wait here
+    LONG scanBusy = 0;
 };
