@@ -2,17 +2,6 @@
 
 #include <cstring>
 
-const char16_t* CopyField(const char16_t* p, char16_t* slot, int slotWidth) {
-    int used = 0;
-    for (; !EndsField(*p); ++p) {
-        if (used < slotWidth - 1) {
-            slot[used++] = *p;
-        }
-    }
-    slot[used] = u'\0';
-    return p;
-}
-
 // $GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55
 void SplitFields(const char16_t* line, char16_t* slots, int slotCount, int slotWidth) {
     const char16_t* p = line;

@@ -27,8 +27,18 @@ inline bool EndsField(char16_t c) {
     return c < 64 && ((kEnds >> c) & 1) != 0;
 }
 
-// Copies one field into a slot, cut to fit; returns where the field ended.
-const char16_t* CopyField(const char16_t* p, char16_t* slot, int slotWidth);
+// Copies one field into a slot, cut to fit; returns where the field ended. Inline: it runs for
+// every field of every line.
+inline const char16_t* CopyField(const char16_t* p, char16_t* slot, int slotWidth) {
+    int used = 0;
+    for (; !EndsField(*p); ++p) {
+        if (used < slotWidth - 1) {
+            slot[used++] = *p;
+        }
+    }
+    slot[used] = u'\0';
+    return p;
+}
 
 // Field n goes into slot n; field 0 keeps the leading "$". A slot that the line does not reach
 // keeps its text; an empty field directly before "*" or the line end is not written.

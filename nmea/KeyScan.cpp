@@ -25,9 +25,15 @@ int LowestBit(uint32_t mask) {
 KeyScan::Result KeyScan::Find(const char16_t* text, size_t limit) const {
     uint32_t found = 0;
     size_t n = 0;
-    for (; n < limit && text[n] != u'\0'; ++n) {
+    for (; n < limit; ++n) {
         const char16_t c = text[n];
-        if (c >= kAscii || keysStartingWith[c] == 0 || n + 1 >= limit || text[n + 1] >= kAscii) {
+        if (c >= kAscii || !stopsAt[c]) {
+            continue;
+        }
+        if (c == u'\0') {
+            break;
+        }
+        if (n + 1 >= limit || text[n + 1] >= kAscii) {
             continue;
         }
         for (uint32_t candidates = keysStartingWith[c] & keysWithSecond[text[n + 1]] & ~found;

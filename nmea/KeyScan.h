@@ -17,8 +17,10 @@ public:
             if (first < kAscii && second < kAscii) {
                 keysStartingWith[first] |= uint32_t{1} << i;
                 keysWithSecond[second] |= uint32_t{1} << i;
+                stopsAt[first] = true;
             }
         }
+        stopsAt[0] = true;
     }
 
     struct Result {
@@ -37,4 +39,6 @@ private:
     // look-ups and only a key that matches both is compared in full.
     uint32_t keysStartingWith[kAscii]{};
     uint32_t keysWithSecond[kAscii]{};
+    // The first characters of keys and the terminator: the one test that most characters take.
+    bool stopsAt[kAscii]{};
 };

@@ -15,7 +15,22 @@ public:
     // Adds one received character. LineComplete: Text() holds the line with its line feed.
     // Dropped: the line outgrew kMaxCharacters; this character and the stored ones are gone.
     // Either way the assembler starts a fresh line with the next character.
-    Step Add(char16_t unit);
+    // Inline: it runs for every received character.
+    Step Add(char16_t unit) {
+        // A character after the 511th stored one is refused even when it is the line feed.
+        if (count > kMaxCharacters) {
+            count = 0;
+            return Step::Dropped;
+        }
+        buffer[count] = unit;
+        if (unit == u'\n') {
+            buffer[count + 1] = 0;
+            count = 0;
+            return Step::LineComplete;
+        }
+        ++count;
+        return Step::Stored;
+    }
     // Forgets a partial line (silence, a failed read, a stop).
     void Reset() { count = 0; }
     const char16_t* Text() const { return buffer; }

@@ -23,10 +23,8 @@ struct AzimuthTable {
     }
 };
 
-const AzimuthTable& Azimuths() {
-    static const AzimuthTable table;
-    return table;
-}
+// Made before main, so a look-up pays for no first-use check.
+const AzimuthTable kAzimuths;
 
 // Out-of-range angles from a garbled line must not make the conversion undefined.
 int32_t Truncate(double value) {
@@ -46,8 +44,8 @@ SkyPoint SkyPosition(int32_t elevation, int32_t azimuth) {
     double cosine = 0.0;
     double sine = 0.0;
     if (azimuth >= 0 && azimuth < kFullCircle) {
-        cosine = Azimuths().cosine[azimuth];
-        sine = Azimuths().sine[azimuth];
+        cosine = kAzimuths.cosine[azimuth];
+        sine = kAzimuths.sine[azimuth];
     } else {
         const double angle = (azimuth - 90.0) * kRadiansPerDegree;
         cosine = std::cos(angle);

@@ -43,9 +43,8 @@ HWND CreateConsoleEdit(HWND panel) {
     return console;
 }
 
-void InsertConsoleText(HWND console, const wchar_t* text) {
+void HoldConsolePaint(HWND console) {
     SendMessageW(console, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(console, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
 }
 
 void ShowConsoleFrame(HWND console) {

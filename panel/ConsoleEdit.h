@@ -11,8 +11,8 @@ constexpr UINT kConsoleFrameMs = FrameClock::kFrameMs;
 // Created empty and hidden at its fixed place in the panel; null when the control cannot be made.
 HWND CreateConsoleEdit(HWND panel);
 
-// Inserts text at the current selection without repainting; the frame shows it.
-void InsertConsoleText(HWND console, const wchar_t* text);
+// Turns the console's repaints off until the frame shows what went in meanwhile.
+void HoldConsolePaint(HWND console);
 
 // Ends a frame: repaints the console once and scrolls the caret into view.
 void ShowConsoleFrame(HWND console);

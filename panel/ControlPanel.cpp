@@ -114,6 +114,7 @@ void ControlPanel::OnInitDialog() {
     charFormat = CHARFORMATW{};
     charFormat.cbSize = sizeof charFormat;
     SendMessageW(console, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&charFormat));
+    consoleText.Attach(console);
 }
 
 void ControlPanel::OnCommand(int id) {
@@ -242,34 +243,57 @@ void ControlPanel::RebuildPortList() {
     Select(portList, 0);
 }
 
+namespace {
+
+bool SameFormat(const CHARFORMATW& a, const CHARFORMATW& b) {
+    return a.dwMask == b.dwMask && a.dwEffects == b.dwEffects && a.yOffset == b.yOffset &&
+           a.crTextColor == b.crTextColor && a.bCharSet == b.bCharSet &&
+           a.bPitchAndFamily == b.bPitchAndFamily && lstrcmpW(a.szFaceName, b.szFaceName) == 0;
+}
+
+} // namespace
+
+// Every line sets its colour; only a change ends the run of lines that go in together.
 void ControlPanel::SetConsoleColor(COLORREF color) {
-    charFormat.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_SIZE | CFM_COLOR | CFM_FACE;
-    charFormat.dwEffects = 0;
-    charFormat.yOffset = 0;
-    charFormat.crTextColor = color;
-    charFormat.bCharSet = 0;
-    charFormat.bPitchAndFamily = 0;
-    lstrcpynW(charFormat.szFaceName, L"System", LF_FACESIZE);
-    SendMessageW(console, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&charFormat));
+    CHARFORMATW next = charFormat;
+    next.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_SIZE | CFM_COLOR | CFM_FACE;
+    next.dwEffects = 0;
+    next.yOffset = 0;
+    next.crTextColor = color;
+    next.bCharSet = 0;
+    next.bPitchAndFamily = 0;
+    lstrcpynW(next.szFaceName, L"System", LF_FACESIZE);
+    if (SameFormat(next, charFormat)) {
+        return;
+    }
+    consoleText.Write();
+    charFormat = next;
 }
 
 void ControlPanel::AppendToConsole(const wchar_t* text) {
     if (!console) {
         return;
     }
-    InsertConsoleText(console, text);
+    if (!consolePaintHeld) {
+        HoldConsolePaint(console);
+        consolePaintHeld = true;
+    }
+    consoleText.Add(text);
     if (consoleFrame.Change(hwnd)) {
-        ShowConsoleFrame(console);
+        EndConsoleFrame();
     }
 }
 
+// Also after the frame clock has ended the frame itself, or when none is open.
 void ControlPanel::EndConsoleFrame() {
     consoleFrame.End(hwnd);
+    consoleText.Write();
     ShowConsoleFrame(console);
+    consolePaintHeld = false;
 }
 
 int ControlPanel::ConsoleLineCount() const {
-    return static_cast<int>(SendMessageW(console, EM_GETLINECOUNT, 0, 0));
+    return consoleText.LineCount();
 }
 
 void ControlPanel::SetConsoleText(const wchar_t* text) {
@@ -277,8 +301,10 @@ void ControlPanel::SetConsoleText(const wchar_t* text) {
         return;
     }
     consoleFrame.End(hwnd);
+    consoleText.Discard();
     console = ReplaceConsoleText(console, text);
     // The colour in force stays in force for the lines that follow, also in a new control.
     SendMessageW(console, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&charFormat));
-    ShowConsoleFrame(console);
+    consoleText.Attach(console);
+    EndConsoleFrame();
 }

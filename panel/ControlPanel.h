@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/WindowObject.h"
+#include "panel/ConsoleBatch.h"
 #include "panel/FrameClock.h"
 
 #include <richedit.h>
@@ -55,5 +56,7 @@ private:
 
     void EndConsoleFrame();
 
+    bool consolePaintHeld = false;        // the frame's first line has turned them off
+    ConsoleBatch consoleText{charFormat}; // the frame's lines wait here
     LONG scanBusy = 0;
 };

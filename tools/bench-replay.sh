@@ -1,17 +1,24 @@
 #!/bin/bash
 # Benchmark: replays a 24,000-line multi-constellation recording (2,000 epochs made by gpssim)
 # through the real stellwen.exe under Wine and a private Xvfb, and reports lines per second, how
-# often the console and the sky view repainted during the run, and the program's memory.
+# often the console and the sky view repainted during the run, and the program's memory; then
+# hands the same recording over by the bare hand-over (tests/bench/HandOverBenchmark.cpp: read in
+# chunks, one SendMessageW a line, nothing shown) and reports its rate and the program's share.
+# The machine is shared, so besides the wall clock each side's CPU time counts: the process's own
+# and the private Wine server's (all of the cross-thread hand-over goes through it), as lines per
+# CPU second; run it a few times and take the best.
 #   tools/bench-replay.sh [WINDOWS_BUILD_DIR]     (default: build/windows)
-# Builds stellwen.exe, stwdrive.exe and the native gpssim there when they are missing.
+# Builds stellwen.exe, stwdrive.exe, handover_benchmark.exe and the native gpssim there when they
+# are missing.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build/windows}")
 
-if [ ! -f "$build/bin/stellwen.exe" ] || [ ! -f "$build/bin/stwdrive.exe" ]; then
+if [ ! -f "$build/bin/stellwen.exe" ] || [ ! -f "$build/bin/stwdrive.exe" ] ||
+    [ ! -f "$build/bin/handover_benchmark.exe" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" --target stellwen stwdrive -j"$(nproc)" >/dev/null
+    cmake --build "$build" --target stellwen stwdrive handover_benchmark -j"$(nproc)" >/dev/null
 fi
 mkdir -p "$build/native-tools"
 [ -x "$build/native-tools/gpssim" ] ||
@@ -34,10 +41,28 @@ recording="$WORK/recording.txt"
 printf '$GPTXT,01,01,02,END OF BENCHMARK*5C\r\n' >>"$recording"
 lines=$(wc -l <"$recording")
 
+# User and system time of a process so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# The Wine server of this prefix works in a folder named after the prefix's device and inode.
+wineserver_pid() {
+    local folder process
+    folder=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+    for process in /proc/[0-9]*; do
+        case $(cat "$process/comm" 2>/dev/null) in
+        wineserver*) [ "$(basename "$(readlink "$process/cwd")")" = "$folder" ] && echo "${process#/proc/}" ;;
+        esac
+    done
+}
+per_cpu_second() { awk -v l="$1" -v t="$2" 'BEGIN { printf "%.0f", l / t }'; }
+
 app_start >/dev/null
 resident_kb() { awk '/VmRSS/ { print $2 }' "/proc/$APP_PID/status"; }
+server=$(wineserver_pid)
+ticks=$(getconf CLK_TCK)
 
 start=$(date +%s%N)
+app_cpu=$(cpu_ticks "$APP_PID")
+server_cpu=$(cpu_ticks "$server")
 drive select-port "Log File:" post-press 1004 \
     dialog-open "Z:${recording//\//\\}" 10000 update-rate 5000 >/dev/null
 console_rate=$(result 1)
@@ -45,10 +70,27 @@ sky_rate=$(result 2)
 rss_early=$(resident_kb)
 drive wait-console "END OF BENCHMARK" 1800000 >/dev/null
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+program_cpu=$(awk -v a="$(($(cpu_ticks "$APP_PID") - app_cpu + $(cpu_ticks "$server") - server_cpu))" \
+    -v t="$ticks" 'BEGIN { print a / t }')
 rss_end=$(resident_kb)
 peak_kb=$(awk '/VmHWM/ { print $2 }' "/proc/$APP_PID/status")
 drive press 1004 >/dev/null
 
-echo "replayed $lines lines in $elapsed_ms ms: $((lines * 1000 / elapsed_ms)) lines/s"
+server_cpu=$(cpu_ticks "$server")
+bare=$(wine "$build/bin/handover_benchmark.exe" "Z:${recording//\//\\}" | tr -d '\r')
+bare_cpu=$(echo "$bare" | awk -v s="$(($(cpu_ticks "$server") - server_cpu))" -v t="$ticks" \
+    '{ print $7 / 1000 + s / t }')
+bare_rate=$(echo "$bare" | awk '{ print $(NF - 1) }')
+program_rate=$((lines * 1000 / elapsed_ms))
+program_per_cpu=$(per_cpu_second "$lines" "$program_cpu")
+bare_per_cpu=$(per_cpu_second "$lines" "$bare_cpu")
+ratio() { awk -v p="$1" -v b="$2" 'BEGIN { printf "%.2f", p / b }'; }
+
+echo "program: $lines lines in $elapsed_ms ms, CPU ${program_cpu} s with the Wine server:" \
+    "$program_rate lines/s, $program_per_cpu lines per CPU second"
+echo "bare hand-over: ${bare%:*}, CPU ${bare_cpu} s with the Wine server:" \
+    "$bare_rate lines/s, $bare_per_cpu lines per CPU second"
+echo "program / bare hand-over: $(ratio "$program_rate" "$bare_rate") by the clock," \
+    "$(ratio "$program_per_cpu" "$bare_per_cpu") by CPU time"
 echo "repaints per second in the first 5 s: console $console_rate, sky view $sky_rate"
 echo "memory: resident ${rss_early} kB 5 s into the run, ${rss_end} kB at its end; peak ${peak_kb} kB"

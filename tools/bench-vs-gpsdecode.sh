@@ -33,7 +33,7 @@ best_of_three() {
     local input=$1 best="" result
     shift
     for _ in 1 2 3; do
-        result=$( { TIMEFORMAT='%U %S %R'; time "$@" < "$input" > /dev/null; } 2>&1 )
+        result=$( { TIMEFORMAT='%U %S %R'; time "$@" < "$input" > /dev/null 2>&1; } 2>&1 )
         result=$(awk '{ printf "%.3f %.3f", $1 + $2, $3 }' <<< "$result")
         if [[ -z $best ]] || awk -v a="${result% *}" -v b="${best% *}" 'BEGIN { exit !(a < b) }'; then
             best=$result

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     const auto append = [&] { panel.AppendToConsole(kLine); };
     const double batched = LinesPerSecond(panel, lines, append);
     const double everyLine = LinesPerSecond(panel, lines, [&] {
-        InsertConsoleText(panel.console, kLine);
+        HoldConsolePaint(panel.console);
+        SendMessageW(panel.console, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(kLine));
         ShowConsoleFrame(panel.console);
         UpdateWindow(panel.console);
     });

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "tests/win32/ProcessState.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -580,6 +581,89 @@ TEST_F(ControlPanelTest, EmptyingTheConsoleLeavesOneConsoleInItsPlaceForTheNextL
         EXPECT_EQ(LineFormat(panel.console, 0).crTextColor, RGB(255, 0, 0));
         EXPECT_EQ(LineFormat(panel.console, 1).crTextColor, RGB(0, 0, 0));
         EXPECT_GT(Capture(panel.console).CountIn({0, 0, 530, 190}, RGB(255, 0, 0)), 0);
+        DestroyWindow(panel.hwnd);
+    }
+}
+
+// Counts the console messages that Wine's rich edit pays most for, in front of every other hook.
+class ConsoleCalls {
+public:
+    explicit ConsoleCalls(HWND console) : console(console) {
+        SetWindowSubclass(console, Count, 0, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~ConsoleCalls() { RemoveWindowSubclass(console, Count, 0); }
+    ConsoleCalls(const ConsoleCalls&) = delete;
+    ConsoleCalls& operator=(const ConsoleCalls&) = delete;
+
+    int replaceSel = 0;
+    int lineCount = 0;
+
+private:
+    static LRESULT CALLBACK Count(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR self) {
+        auto& calls = *reinterpret_cast<ConsoleCalls*>(self);
+        calls.replaceSel += message == EM_REPLACESEL;
+        calls.lineCount += message == EM_GETLINECOUNT;
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    HWND console;
+};
+
+// The intake sets a colour before every line; only a change of colour starts another insertion.
+TEST_F(ControlPanelTest, ConsoleInsertsAFramesLinesWithOneCallPerRunOfOneColour) {
+    CreatePanel();
+    const auto colorOf = [](int line) {
+        return line >= 10 && line < 15 ? RGB(255, 0, 0) : RGB(0, 0, 0);
+    };
+    std::wstring expected;
+    ConsoleCalls calls(panel.console);
+    const DWORD start = GetTickCount();
+    for (int line = 0; line < 30; ++line) {
+        const std::wstring text = L"$GPGSV,3,1,12,line " + std::to_wstring(line) + L"\r\n";
+        panel.SetConsoleColor(colorOf(line));
+        panel.AppendToConsole(text.c_str());
+        panel.ConsoleLineCount();
+        expected += text;
+    }
+    const bool oneFrame = GetTickCount() - start < kConsoleFrameMs;
+    Pump(150);
+    if (oneFrame) { // a slow machine may end a frame within the burst
+        EXPECT_EQ(calls.replaceSel, 3) << "black, red, black";
+    }
+    EXPECT_EQ(calls.lineCount, 0) << "the panel counts the lines itself";
+    EXPECT_EQ(Text(panel.console), expected);
+    for (const int line : {0, 9, 10, 14, 15, 29}) {
+        EXPECT_EQ(LineFormat(panel.console, line).crTextColor, colorOf(line)) << "line " << line;
+    }
+}
+
+// The count that decides the emptying is the panel's own; it must agree with the control's.
+TEST_F(ControlPanelTest, ConsoleLineCountAgreesWithTheControl) {
+    const std::wstring longLine = L"$GPTXT," + std::wstring(501, L'A') + L"\r\n"; // 510 + LF
+    const struct {
+        const char* name;
+        const wchar_t* before; // the console's text first, as SetConsoleText leaves it
+        std::vector<std::wstring> appended;
+    } cases[] = {
+        {"empty", L"", {}},
+        {"lines", L"", {L"$GPGGA,1*00\r\n", L"$GPRMC,2*00\r\n"}},
+        {"line feed alone", L"", {L"$GPGGA,1*00\n", L"$GPRMC,2*00\n"}},
+        {"carriage return inside", L"", {L"$GP\rGGA\r\r,1*00\r\n"}},
+        {"CR CR LF", L"", {L"$GPGGA,1*00\r\r\n", L"a\r\r\r\n"}},
+        {"command echo", L"", {L"$PSRF\r\n...OK\r\n"}},
+        {"longest line", L"", {longLine, longLine}},
+        {"after an error text", L"ComPort ERROR!!", {L"next\r\n"}},
+        {"after many lines", L"one\r\ntwo\r\nthree\r\n", {L"four\r\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreatePanel();
+        panel.SetConsoleText(c.before);
+        for (const std::wstring& text : c.appended) {
+            panel.AppendToConsole(text.c_str());
+        }
+        EXPECT_EQ(panel.ConsoleLineCount(), SendMessageW(panel.console, EM_GETLINECOUNT, 0, 0));
         DestroyWindow(panel.hwnd);
     }
 }

@@ -1,14 +1,15 @@
 #include "StateJson.h"
 
-// Byte by byte: the pieces are a few characters long, too short to pay for a library call.
-void StateJson::Raw(const char* text) {
+#include "nmea/SatelliteSystems.h"
+
+// Byte by byte: names of events and systems are a few characters long.
+void StateJson::RawText(const char* text) {
     while (*text != '\0') {
         buffer[used++] = *text++;
     }
 }
 
-void StateJson::Number(const char* name, long long value) {
-    Raw(name);
+void StateJson::Digits(long long value) {
     // Digits backwards into a small buffer: this runs for every satellite of every epoch.
     char digits[24];
     char* const end = digits + sizeof digits;
@@ -27,8 +28,7 @@ void StateJson::Number(const char* name, long long value) {
     }
 }
 
-void StateJson::Text(const char* name, const char16_t* text) {
-    Raw(name);
+void StateJson::Quoted(const char16_t* text) {
     buffer[used++] = '"';
     for (; *text != u'\0'; ++text) {
         const char16_t c = *text;
@@ -46,15 +46,17 @@ void StateJson::Text(const char* name, const char16_t* text) {
 
 void StateJson::System(GnssSystem system, const SkyData& sky, const char*& separator) {
     const SatelliteTable& table = TableOf(sky, system);
-    for (int n = 0; n < kSatelliteNumbers; ++n) {
+    // Only the system's own numbers: the whole table is seven times as long, once an epoch.
+    const NumberRange numbers = NumbersOf(system);
+    for (int n = numbers.first; n <= numbers.last; ++n) {
         const SatelliteRecord& r = table[n];
-        if (r.inView == 0 || !BelongsTo(system, n)) {
+        if (r.inView == 0) {
             continue;
         }
-        Raw(separator);
+        RawText(separator);
         separator = ",{";
         Raw("\"system\":\"");
-        Raw(SystemName(system));
+        RawText(SystemName(system));
         Number("\",\"prn\":", n);
         Number(",\"used\":", r.used);
         Number(",\"snr\":", r.snr);
@@ -74,7 +76,7 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
     }
     const FixTexts& t = sky.fixTexts;
     Raw("{\"event\":\"");
-    Raw(event);
+    RawText(event);
     Number("\",\"line\":", line);
     Text(",\"fix\":{\"status\":", t.status);
     Text(",\"date\":", t.date);
