@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr const char16_t* kNoFixRmc = u"$GPRMC,120000.000,V,,,,,,,121226,,,N*4F\r\n";
+constexpr const char16_t* kNoFixRmc = u"$GPRMC,120000.000,V,,,,,,,121226,,,N*4A\r\n";
 constexpr const char16_t* kFixRmc =
-    u"$GPRMC,120004.000,A,4807.038,N,01131.000,E,0.0,0.0,121226,,,A*6B\r\n";
-constexpr const char16_t* kGsa3D = u"$GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.3,2.1*39\r\n";
-constexpr const char16_t* kGsa2D = u"$GNGSA,A,2,04,05,09,,,,,,,,,,2.5,1.3,2.1*24\r\n";
+    u"$GPRMC,120004.000,A,4807.038,N,01131.000,E,0.0,0.0,121226,,,A*6F\r\n";
+constexpr const char16_t* kGsa3D = u"$GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.3,2.1*3F\r\n";
+constexpr const char16_t* kGsa2D = u"$GNGSA,A,2,04,05,09,,,,,,,,,,2.5,1.3,2.1*23\r\n";
 constexpr const char16_t* kGsaNoFix = u"$GPGSA,A,1,,,,,,,,,,,,,,,*1E\r\n";
-constexpr const char16_t* kGga = u"$GPGGA,120004.000,4807.038,N,01131.000,E,1,04,1.3,5,M,,M,,*4A";
+constexpr const char16_t* kGga = u"$GPGGA,120004.000,4807.038,N,01131.000,E,1,04,1.3,5,M,,M,,*5A";
 
 TEST(ReportedFix, ReadsRmcStatusAndGsaModeOfAnyTalker) {
     struct Case {
@@ -28,7 +28,7 @@ TEST(ReportedFix, ReadsRmcStatusAndGsaModeOfAnyTalker) {
         {kGsa3D, FixKind::Fix3D},
         {kGsa2D, FixKind::Fix2D},
         {kGsaNoFix, FixKind::NoFix},
-        {u"$BDGSA,A,3,,,,,,,,,,,,,,,*0F", FixKind::Fix3D},
+        {u"$BDGSA,A,3,,,,,,,,,,,,,,,*0D", FixKind::Fix3D},
         {kGga, FixKind::Silent},
         {u"$PMTK001,220,3*30", FixKind::Silent},
         {u"$GPRMCX,1,A*00", FixKind::Silent},
