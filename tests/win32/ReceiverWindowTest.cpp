@@ -21,6 +21,10 @@ constexpr const wchar_t* kFixRmc =
     L"$GPRMC,120004.000,A,4807.038,N,01131.000,E,0.0,0.0,121226,,,A*6F\r\n";
 constexpr const wchar_t* kGsa3D = L"$GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.3,2.1*3F\r\n";
 
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
 HWND FindReceiver(HWND main) {
     struct Search {
         HWND main;
@@ -240,8 +244,7 @@ TEST_F(ReceiverWindowTest, BadInputAndOddStatesSayWhyAndChangeNothing) {
         SetWindowTextW(window.Main(), L"Stellwen for MTK 37 Sec");
         Click(c.runsOrCommand == IDC_TTFF_RUNS ? IDC_TTFF_RUN : IDC_SEND_COMMAND);
 
-        EXPECT_EQ(Status().rfind(c.word, 0), 0u)
-            << c.name << ": " << std::string(Status().begin(), Status().end());
+        EXPECT_EQ(Status().rfind(c.word, 0), 0u) << c.name << ": " << Narrow(Status());
         if (port) {
             EXPECT_EQ(port->Received(), "") << c.name;
         }
@@ -250,6 +253,18 @@ TEST_F(ReceiverWindowTest, BadInputAndOddStatesSayWhyAndChangeNothing) {
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(receiver, IDC_TTFF_STOP))) << c.name;
         EXPECT_EQ(window.Title(), L"Stellwen for MTK 37 Sec") << c.name;
     }
+    // The main window's own checks, for any window that asks it.
+    constexpr size_t kMaxLength = 253;
+    RecordingPort port;
+    const std::wstring longest = L"$" + std::wstring(kMaxLength - 4, L'A') + L"*00";
+    EXPECT_EQ(SendMessageW(window.Main(), UM_RECEIVER_SEND, 0,
+                           reinterpret_cast<LPARAM>((longest + L"A").c_str())),
+              0);
+    EXPECT_EQ(SendMessageW(window.Main(), UM_RESTART, 4, 0), 0);
+    EXPECT_EQ(port.Received(), "");
+    EXPECT_EQ(
+        SendMessageW(window.Main(), UM_RECEIVER_SEND, 0, reinterpret_cast<LPARAM>(longest.c_str())),
+        1);
 }
 
 TEST_F(ReceiverWindowTest, KeyboardReachesTheControlsByMnemonicTabAndEnter) {
@@ -334,6 +349,12 @@ TEST_F(ReceiverWindowTest, TtffTestRestartsAfterAHeldFixAndClosingKeepsTheRunsDo
     ASSERT_TRUE(std::regex_match(lines[1], row, std::regex("1,cold,(\\d+\\.\\d),3D\r")))
         << lines[1];
     EXPECT_NEAR(std::stod(row[1]) * 1000, fixAfterMs, 150) << lines[1];
+
+    // The test ended with its window: a new window starts a new one.
+    ASSERT_NE(Open(), nullptr);
+    Click(IDC_TTFF_RUN);
+    EXPECT_EQ(port.Received(), "$PMTK103*30\r\n$PMTK103*30\r\n$PMTK103*30\r\n") << Narrow(Status());
+    Click(IDC_TTFF_STOP);
 }
 
 TEST_F(ReceiverWindowTest, TtffTestShowsEachRunAndTheStatistics) {
@@ -359,7 +380,7 @@ TEST_F(ReceiverWindowTest, TtffTestShowsEachRunAndTheStatistics) {
     EXPECT_TRUE(std::regex_match(
         Text(IDC_TTFF_SUMMARY),
         std::wregex(L"Min [.0-9]+ s   Median [.0-9]+ s   Mean [.0-9]+ s   Max [.0-9]+ s")))
-        << std::string(Text(IDC_TTFF_SUMMARY).begin(), Text(IDC_TTFF_SUMMARY).end());
+        << Narrow(Text(IDC_TTFF_SUMMARY));
     std::wstring path;
     const std::vector<std::string> lines = TakeCsv(path);
     EXPECT_EQ(Status(), L"Test finished. Runs written to " + path);
