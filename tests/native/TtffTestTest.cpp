@@ -106,6 +106,7 @@ TEST(TtffTest, ARunWithoutFixTimesOutAndTheNextStartsAtOnce) {
     test.RestartWritten(0);
     EXPECT_EQ(test.OnTick(9999), TtffTest::Step::Wait);
     EXPECT_EQ(test.OnTick(10000), TtffTest::Step::RunDone);
+    ASSERT_EQ(test.Runs().size(), 1u);
     EXPECT_EQ(test.Runs().back().fix, FixKind::NoFix);
     EXPECT_EQ(test.Runs().back().ms, 10000u);
     EXPECT_EQ(test.OnTick(10100), TtffTest::Step::Restart);
