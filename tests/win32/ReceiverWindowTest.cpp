@@ -290,22 +290,43 @@ TEST_F(ReceiverWindowTest, KeyboardReachesTheControlsByMnemonicTabAndEnter) {
     EXPECT_EQ(port.Received(), "$PMTK605*31\r\n");
 }
 
-// The only ttff_*.csv beside the program: its lines, CR kept; the file is removed.
-std::vector<std::string> TakeCsv(std::wstring& path) {
+std::wstring ProgramFolder() {
     wchar_t module[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring folder(module);
-    folder = folder.substr(0, folder.find_last_of(L"\\/") + 1);
+    const std::wstring path(module);
+    return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+std::vector<std::wstring> CsvFiles() {
+    std::vector<std::wstring> paths;
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((folder + L"ttff_*.csv").c_str(), &found);
+    const HANDLE search = FindFirstFileW((ProgramFolder() + L"ttff_*.csv").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
-        ADD_FAILURE() << "no CSV file beside the program";
+        return paths;
+    }
+    do {
+        paths.push_back(ProgramFolder() + found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return paths;
+}
+
+// Files of earlier runs would be taken for this test's.
+void RemoveCsvFiles() {
+    for (const std::wstring& path : CsvFiles()) {
+        DeleteFileW(path.c_str());
+    }
+}
+
+// The one ttff_*.csv beside the program: its lines, CR kept; the file is removed.
+std::vector<std::string> TakeCsv(std::wstring& path) {
+    const std::vector<std::wstring> paths = CsvFiles();
+    if (paths.size() != 1) {
+        ADD_FAILURE() << paths.size() << " CSV files beside the program";
         return {};
     }
-    EXPECT_FALSE(FindNextFileW(search, &found)) << "more than one CSV file";
-    FindClose(search);
-    path = folder + found.cFileName;
-    std::ifstream file(std::string(path.begin(), path.end()), std::ios::binary);
+    path = paths.front();
+    std::ifstream file(Narrow(path), std::ios::binary);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(file, line)) {
@@ -317,6 +338,7 @@ std::vector<std::string> TakeCsv(std::wstring& path) {
 }
 
 TEST_F(ReceiverWindowTest, TtffTestRestartsAfterAHeldFixAndClosingKeepsTheRunsDone) {
+    RemoveCsvFiles();
     ASSERT_NE(Open(), nullptr);
     RecordingPort port;
     Type(IDC_TTFF_RUNS, L"3");
@@ -355,9 +377,11 @@ TEST_F(ReceiverWindowTest, TtffTestRestartsAfterAHeldFixAndClosingKeepsTheRunsDo
     Click(IDC_TTFF_RUN);
     EXPECT_EQ(port.Received(), "$PMTK103*30\r\n$PMTK103*30\r\n$PMTK103*30\r\n") << Narrow(Status());
     Click(IDC_TTFF_STOP);
+    EXPECT_TRUE(CsvFiles().empty()) << "a file for a test without runs";
 }
 
 TEST_F(ReceiverWindowTest, TtffTestShowsEachRunAndTheStatistics) {
+    RemoveCsvFiles();
     ASSERT_NE(Open(), nullptr);
     RecordingPort port;
     Type(IDC_TTFF_RUNS, L"2");
