@@ -25,6 +25,8 @@ constexpr const wchar_t* kDefaultTimeout = L"120";
 constexpr const wchar_t* kSpeedChoices[] = {L"Max", L"1x", L"2x", L"5x", L"10x"};
 constexpr WPARAM kSpeedFactors[] = {0, 1, 2, 5, 10};
 
+constexpr int kMaxRepeatSeconds = 3600;
+
 constexpr const wchar_t* kNotSent = L"Nothing was sent: no port is open, or a replay is running.";
 
 std::wstring Wide(const std::u16string& text) {
@@ -44,6 +46,18 @@ template <size_t N> void FillChoices(HWND box, const wchar_t* const (&choices)[N
         SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice));
     }
     SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+// The panel's hidden fields feed the repeated sentence and the log file; the main window's
+// handlers of those controls read them there.
+HWND PanelOf(HWND owner) {
+    HWND child = nullptr;
+    while ((child = FindWindowExW(owner, child, L"#32770", nullptr)) != nullptr) {
+        if (GetDlgItem(child, IDC_CUSTOM) != nullptr) {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 int Selected(HWND box) {
@@ -106,6 +120,10 @@ BOOL ReceiverWindow::OnInitDialog() {
     SetDlgItemTextW(hwnd, IDC_TTFF_RUNS, kDefaultRuns);
     SetDlgItemTextW(hwnd, IDC_TTFF_TIMEOUT, kDefaultTimeout);
     CheckDlgButton(hwnd, IDC_REOPEN, reopen ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd, IDC_AUTO_REPEAT, repeating ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd, IDC_KEEP_LOG, logging ? BST_CHECKED : BST_UNCHECKED);
+    EnableWindow(GetDlgItem(hwnd, IDC_LOG_FILE_NAME), !logging);
+    EnableWindow(GetDlgItem(hwnd, IDC_LOG_MOD), !logging);
     SetDlgItemTextW(hwnd, IDC_REPLAY_PAUSE, replayPaused ? L"Res&ume" : L"Pa&use");
     EnableWindow(GetDlgItem(hwnd, IDC_REPLAY_STEP), replayPaused);
 
@@ -136,6 +154,8 @@ void ReceiverWindow::OnCommand(int id, int notification) {
         break;
     case IDC_PRESET: ShowPresetInfo(); break;
     case IDC_SEND_PRESET: SendPreset(); break;
+    case IDC_AUTO_REPEAT: SetAutoRepeat(); break;
+    case IDC_KEEP_LOG: SetLogFile(); break;
     case IDC_FIND_BAUD: FindBaudRate(); break;
     case IDC_REOPEN: SetReopen(); break;
     case IDC_REPLAY_SPEED:
@@ -273,6 +293,71 @@ void ReceiverWindow::SendPreset() {
         }
     }
     Say(sent ? std::wstring(preset.name) + L": sent." : kNotSent);
+}
+
+void ReceiverWindow::SetAutoRepeat() {
+    const HWND panel = PanelOf(owner);
+    const bool wanted = IsDlgButtonChecked(hwnd, IDC_AUTO_REPEAT) == BST_CHECKED;
+    CheckDlgButton(hwnd, IDC_AUTO_REPEAT, BST_UNCHECKED);
+    if (!wanted || panel == nullptr) {
+        SendMessageW(owner, UM_AUTO_SEND_OFF, 0, 0);
+        CheckDlgButton(panel, IDC_AUTO, BST_UNCHECKED);
+        repeating = false;
+        Say(L"Repeat stopped.");
+        return;
+    }
+    std::u16string sentence;
+    const int seconds = ReadCount(Utf16(Text(IDC_REPEAT_SECONDS)), kMaxRepeatSeconds);
+    if (seconds == 0) {
+        Say(L"Repeat every: type a whole number of seconds from 1 to " +
+            std::to_wstring(kMaxRepeatSeconds) + L".");
+        return;
+    }
+    if (!LinkReady()) {
+        return;
+    }
+    if (FrameCommand(Utf16(Text(IDC_COMMAND_TEXT)), sentence) != FrameOutcome::Framed) {
+        Say(L"Type the command to repeat first (at most 253 characters).");
+        return;
+    }
+    SetDlgItemTextW(panel, IDC_CUSTOM, Wide(sentence).c_str());
+    SetDlgItemTextW(panel, IDC_INTERVAL, std::to_wstring(seconds).c_str());
+    CheckDlgButton(panel, IDC_AUTO, BST_CHECKED);
+    SendMessageW(owner, UM_AUTO_SEND_ON, 0, 0);
+    repeating = true;
+    CheckDlgButton(hwnd, IDC_AUTO_REPEAT, BST_CHECKED);
+    Say(L"Repeating " + Wide(sentence) + L" every " + std::to_wstring(seconds) + L" s.");
+}
+
+void ReceiverWindow::SetLogFile() {
+    const HWND panel = PanelOf(owner);
+    const bool wanted = IsDlgButtonChecked(hwnd, IDC_KEEP_LOG) == BST_CHECKED;
+    CheckDlgButton(hwnd, IDC_KEEP_LOG, BST_UNCHECKED);
+    logging = false;
+    if (wanted && Text(IDC_LOG_FILE_NAME).empty()) {
+        Say(L"Type a name for the log file first.");
+        return;
+    }
+    if (panel == nullptr) {
+        return;
+    }
+    if (wanted) {
+        SetDlgItemTextW(panel, IDC_LOG_NAME, Text(IDC_LOG_FILE_NAME).c_str());
+        SetDlgItemTextW(panel, IDC_SNR_OFFSET, Text(IDC_LOG_MOD).c_str());
+        CheckDlgButton(panel, IDC_LOG, BST_CHECKED);
+        SendMessageW(owner, UM_LOG_OPEN, 0, 0);
+        // The handler unchecks the panel's box when the file cannot be made.
+        logging = IsDlgButtonChecked(panel, IDC_LOG) == BST_CHECKED;
+        Say(logging ? L"Logging to " + Text(IDC_LOG_FILE_NAME) + L"_log.txt beside the program."
+                    : L"Could not make " + Text(IDC_LOG_FILE_NAME) + L"_log.txt.");
+    } else {
+        SendMessageW(owner, UM_LOG_CLOSE, 0, 0);
+        CheckDlgButton(panel, IDC_LOG, BST_UNCHECKED);
+        Say(L"Log file closed.");
+    }
+    CheckDlgButton(hwnd, IDC_KEEP_LOG, logging ? BST_CHECKED : BST_UNCHECKED);
+    EnableWindow(GetDlgItem(hwnd, IDC_LOG_FILE_NAME), !logging);
+    EnableWindow(GetDlgItem(hwnd, IDC_LOG_MOD), !logging);
 }
 
 void ReceiverWindow::FindBaudRate() {

@@ -36,6 +36,8 @@ private:
     void SendTyped();
     void SendPreset();
     void ShowPresetInfo();
+    void SetAutoRepeat();
+    void SetLogFile();
     void FindBaudRate();
     void SetReopen();
     void SetReplaySpeed();
@@ -66,6 +68,8 @@ private:
     size_t runsRecorded = 0;          // runs shown and written
     // Kept while the window is closed: the main window keeps these settings too.
     bool reopen = true;
+    bool repeating = false;
+    bool logging = false;
     int replaySpeedIndex = 0;
     bool replayPaused = false;
 };

@@ -4,6 +4,7 @@
 #include "MessagePump.h"
 
 #include "app/Messages.h"
+#include "control/LogFile.h"
 #include "res/resource.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,13 @@ constexpr const wchar_t* kGsa3D = L"$GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.3,2.1*3
 
 std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
+}
+
+std::wstring ProgramFolder() {
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    const std::wstring path(module);
+    return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
 HWND FindReceiver(HWND main) {
@@ -209,6 +217,42 @@ TEST_F(ReceiverWindowTest, CommandsFromTheMainWindowAndPresetsAreLoggedToo) {
     EXPECT_EQ(Log(), expected);
 }
 
+TEST_F(ReceiverWindowTest, HiddenCommandsRunThroughTheMainWindowsOwnHandlers) {
+    ASSERT_NE(Open(), nullptr);
+    RecordingPort port;
+    auto Toggle = [&](int box, bool on) {
+        CheckDlgButton(receiver, box, on ? BST_CHECKED : BST_UNCHECKED);
+        Click(box);
+        return IsDlgButtonChecked(receiver, box) == BST_CHECKED;
+    };
+
+    SendDlgItemMessageW(receiver, IDC_PRESET, CB_SETCURSEL, 17, 0); // factory reset
+    Click(IDC_SEND_PRESET);
+    EXPECT_EQ(port.Received(), "$PMTK104*37\r\n");
+
+    Type(IDC_COMMAND_TEXT, L"PMTK605");
+    Type(IDC_REPEAT_SECONDS, L"0");
+    EXPECT_FALSE(Toggle(IDC_AUTO_REPEAT, true));
+    EXPECT_EQ(Status().rfind(L"Repeat every:", 0), 0u);
+    Type(IDC_REPEAT_SECONDS, L"1");
+    EXPECT_TRUE(Toggle(IDC_AUTO_REPEAT, true));
+    EXPECT_TRUE(PumpUntil([&] { return port.LineTimes().size() == 3; }, 3000));
+    EXPECT_EQ(port.Received(), "$PMTK104*37\r\n$PMTK605*31\r\n$PMTK605*31\r\n");
+    EXPECT_FALSE(Toggle(IDC_AUTO_REPEAT, false));
+    EXPECT_FALSE(PumpUntil([&] { return port.LineTimes().size() > 3; }, 1500))
+        << "the repeat went on";
+
+    Type(IDC_LOG_FILE_NAME, L"workbench");
+    Type(IDC_LOG_MOD, L"-3");
+    EXPECT_TRUE(Toggle(IDC_KEEP_LOG, true));
+    EXPECT_NE(LogFileHandle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(SnrOffset, -3);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(receiver, IDC_LOG_FILE_NAME)));
+    EXPECT_FALSE(Toggle(IDC_KEEP_LOG, false));
+    EXPECT_EQ(LogFileHandle, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(DeleteFileW((ProgramFolder() + L"workbench_log.txt").c_str()));
+}
+
 TEST_F(ReceiverWindowTest, BadInputAndOddStatesSayWhyAndChangeNothing) {
     ASSERT_NE(Open(), nullptr);
     const std::wstring tooLong(254, L'A');
@@ -288,13 +332,6 @@ TEST_F(ReceiverWindowTest, KeyboardReachesTheControlsByMnemonicTabAndEnter) {
     Key(WM_KEYDOWN, VK_RETURN);
     DrainMessages();
     EXPECT_EQ(port.Received(), "$PMTK605*31\r\n");
-}
-
-std::wstring ProgramFolder() {
-    wchar_t module[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    const std::wstring path(module);
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
 std::vector<std::wstring> CsvFiles() {
