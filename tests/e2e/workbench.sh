@@ -20,12 +20,6 @@ HOT=1100 WARM=1101 COLD=1102 FULL_COLD=1103
 RUNS=1104 RESTART=1105 TIMEOUT=1106 RUN_TEST=1107 RESULTS=1110 SUMMARY=1111
 COMMAND=1112 SEND_COMMAND=1113 LOG=1117 STATUS=1124
 
-# The simulator's chosen answers and fix delays are newer than some builds of it.
-if ! "$GPSSIM" --help | grep -q -- --fix-after; then
-    echo "SKIPPED: this gpssim has no --fix-after and --ack"
-    exit 77
-fi
-
 rm -f "$E2E_BIN"/ttff_*.csv
 sim_start --fix-after 4,6,5 --ack 314=none
 app_start

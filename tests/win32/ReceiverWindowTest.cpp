@@ -103,7 +103,7 @@ TEST_F(ReceiverWindowTest, OpensOnceOwnedByTheMainWindowAndComesBackToTheFront) 
     SendMessageW(receiver, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(receiver));
     ASSERT_NE(Open(), nullptr);
-    RecordingPort port;
+    RecordingPort port(window.Port());
     Click(IDC_HOT_START);
     EXPECT_EQ(port.Received(), "$PMTK101*32\r\n");
 }
@@ -139,7 +139,7 @@ TEST_F(ReceiverWindowTest, RestartButtonsWriteTheirSentenceAndRestartTheFirstFix
             window.Feed(L"$PAIR001,062,0*3F\r\n");
         }
         for (const Case& c : cases) {
-            RecordingPort port;
+            RecordingPort port(window.Port());
             SetWindowTextW(window.Main(), L"Stellwen for MTK 37 Sec");
             Click(c.button);
             EXPECT_EQ(port.Received(), airoha ? c.pair : c.pmtk) << c.button;
@@ -155,7 +155,7 @@ TEST_F(ReceiverWindowTest, RestartButtonsWriteTheirSentenceAndRestartTheFirstFix
 
 TEST_F(ReceiverWindowTest, TypedCommandIsFramedAndItsAnswerShowsInWords) {
     ASSERT_NE(Open(), nullptr);
-    RecordingPort port;
+    RecordingPort port(window.Port());
     struct Case {
         const wchar_t* typed;
         const char* written;
@@ -188,7 +188,7 @@ TEST_F(ReceiverWindowTest, TypedCommandIsFramedAndItsAnswerShowsInWords) {
 
 TEST_F(ReceiverWindowTest, NoAnswerWithinASecondIsNoReply) {
     ASSERT_NE(Open(), nullptr);
-    RecordingPort port;
+    RecordingPort port(window.Port());
     Type(IDC_COMMAND_TEXT, L"PMTK220,1000");
     const ULONGLONG sent = GetTickCount64();
     Click(IDC_SEND_COMMAND);
@@ -205,7 +205,7 @@ TEST_F(ReceiverWindowTest, NoAnswerWithinASecondIsNoReply) {
 
 TEST_F(ReceiverWindowTest, CommandsFromTheMainWindowAndPresetsAreLoggedToo) {
     ASSERT_NE(Open(), nullptr);
-    RecordingPort port;
+    RecordingPort port(window.Port());
     window.Send(UM_GET_VERSION);
     SendDlgItemMessageW(receiver, IDC_PRESET, CB_SETCURSEL, 13, 0); // SBAS on
     SendMessageW(receiver, WM_COMMAND, MAKEWPARAM(IDC_PRESET, CBN_SELCHANGE),
@@ -219,7 +219,7 @@ TEST_F(ReceiverWindowTest, CommandsFromTheMainWindowAndPresetsAreLoggedToo) {
 
 TEST_F(ReceiverWindowTest, HiddenCommandsRunThroughTheMainWindowsOwnHandlers) {
     ASSERT_NE(Open(), nullptr);
-    RecordingPort port;
+    RecordingPort port(window.Port());
     auto Toggle = [&](int box, bool on) {
         CheckDlgButton(receiver, box, on ? BST_CHECKED : BST_UNCHECKED);
         Click(box);
@@ -280,7 +280,7 @@ TEST_F(ReceiverWindowTest, BadInputAndOddStatesSayWhyAndChangeNothing) {
     for (const Case& c : cases) {
         std::unique_ptr<RecordingPort> port;
         if (c.port) {
-            port = std::make_unique<RecordingPort>();
+            port = std::make_unique<RecordingPort>(window.Port());
         }
         SendMessageW(receiver, UM_LINK_STATE, c.link, 0);
         Type(IDC_TTFF_RUNS, L"3");
@@ -299,7 +299,7 @@ TEST_F(ReceiverWindowTest, BadInputAndOddStatesSayWhyAndChangeNothing) {
     }
     // The main window's own checks, for any window that asks it.
     constexpr size_t kMaxLength = 253;
-    RecordingPort port;
+    RecordingPort port(window.Port());
     const std::wstring longest = L"$" + std::wstring(kMaxLength - 4, L'A') + L"*00";
     EXPECT_EQ(SendMessageW(window.Main(), UM_RECEIVER_SEND, 0,
                            reinterpret_cast<LPARAM>((longest + L"A").c_str())),
@@ -313,7 +313,7 @@ TEST_F(ReceiverWindowTest, BadInputAndOddStatesSayWhyAndChangeNothing) {
 
 TEST_F(ReceiverWindowTest, KeyboardReachesTheControlsByMnemonicTabAndEnter) {
     ASSERT_NE(Open(), nullptr);
-    RecordingPort port;
+    RecordingPort port(window.Port());
     SetForegroundWindow(receiver);
     auto Key = [&](UINT message, WPARAM key) {
         MSG msg{GetFocus(), message, key, 0, 0, {}};
@@ -377,7 +377,7 @@ std::vector<std::string> TakeCsv(std::wstring& path) {
 TEST_F(ReceiverWindowTest, TtffTestRestartsAfterAHeldFixAndClosingKeepsTheRunsDone) {
     RemoveCsvFiles();
     ASSERT_NE(Open(), nullptr);
-    RecordingPort port;
+    RecordingPort port(window.Port());
     Type(IDC_TTFF_RUNS, L"3");
     Type(IDC_TTFF_TIMEOUT, L"30");
     Click(IDC_TTFF_RUN);
@@ -420,7 +420,7 @@ TEST_F(ReceiverWindowTest, TtffTestRestartsAfterAHeldFixAndClosingKeepsTheRunsDo
 TEST_F(ReceiverWindowTest, TtffTestShowsEachRunAndTheStatistics) {
     RemoveCsvFiles();
     ASSERT_NE(Open(), nullptr);
-    RecordingPort port;
+    RecordingPort port(window.Port());
     Type(IDC_TTFF_RUNS, L"2");
     SendDlgItemMessageW(receiver, IDC_TTFF_RESTART, CB_SETCURSEL, 0, 0);
     Click(IDC_TTFF_RUN);
