@@ -32,19 +32,6 @@ std::u16string_view Trimmed(std::u16string_view text) {
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-// The comma-separated field at index (0 is the address), without the checksum.
-std::u16string_view Field(std::u16string_view sentence, size_t index) {
-    sentence = sentence.substr(0, sentence.find(u'*'));
-    for (size_t i = 0; i < index; ++i) {
-        const size_t comma = sentence.find(u',');
-        if (comma == std::u16string_view::npos) {
-            return {};
-        }
-        sentence.remove_prefix(comma + 1);
-    }
-    return sentence.substr(0, sentence.find(u','));
-}
-
 bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -94,6 +81,18 @@ std::u16string PmtkName(int number) {
 
 } // namespace
 
+std::u16string_view SentenceField(std::u16string_view sentence, size_t index) {
+    sentence = sentence.substr(0, sentence.find(u'*'));
+    for (size_t i = 0; i < index; ++i) {
+        const size_t comma = sentence.find(u',');
+        if (comma == std::u16string_view::npos) {
+            return {};
+        }
+        sentence.remove_prefix(comma + 1);
+    }
+    return sentence.substr(0, sentence.find(u','));
+}
+
 std::u16string WithChecksum(std::u16string_view body) {
     uint8_t sum = 0;
     for (const char16_t c : body) {
@@ -130,7 +129,7 @@ FrameOutcome FrameCommand(std::u16string_view typed, std::u16string& sentence) {
 }
 
 std::u16string CommandName(std::u16string_view sentence) {
-    std::u16string_view name = Field(Trimmed(sentence), 0);
+    std::u16string_view name = SentenceField(Trimmed(sentence), 0);
     if (!name.empty() && name.front() == u'$') {
         name.remove_prefix(1);
     }
@@ -151,13 +150,13 @@ bool ReadReply(std::u16string_view line, CommandReply& reply) {
     const std::u16string name = CommandName(line);
     if (name == u"PMTK001") {
         reply.to = u"PMTK";
-        reply.to.append(Field(line, 1));
-        return AckWords(Field(line, 2), kPmtkAckWords, reply.words);
+        reply.to.append(SentenceField(line, 1));
+        return AckWords(SentenceField(line, 2), kPmtkAckWords, reply.words);
     }
     if (name == u"PAIR001") {
         reply.to = u"PAIR";
-        reply.to.append(Field(line, 1));
-        return AckWords(Field(line, 2), kPairAckWords, reply.words);
+        reply.to.append(SentenceField(line, 1));
+        return AckWords(SentenceField(line, 2), kPairAckWords, reply.words);
     }
     // Query replies: PMTK5xx answers PMTK4xx and PMTK7xx answers PMTK6xx (605 gives 705).
     const int number = CommandNumber(name, u"PMTK");

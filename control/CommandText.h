@@ -15,6 +15,10 @@ enum class FrameOutcome { Framed, Empty, TooLong };
 // has no checksum of its own; a checksum that was typed stays as typed.
 FrameOutcome FrameCommand(std::u16string_view typed, std::u16string& sentence);
 
+// The comma-separated field at index (0 is the address), without the checksum; empty when the
+// sentence has fewer fields.
+std::u16string_view SentenceField(std::u16string_view sentence, size_t index);
+
 // "$" + body + "*hh" with the computed checksum.
 std::u16string WithChecksum(std::u16string_view body);
 

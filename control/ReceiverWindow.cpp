@@ -307,10 +307,8 @@ void ReceiverWindow::SetAutoRepeat() {
         return;
     }
     std::u16string sentence;
-    const int seconds = ReadCount(Utf16(Text(IDC_REPEAT_SECONDS)), kMaxRepeatSeconds);
+    const int seconds = ReadCountField(IDC_REPEAT_SECONDS, kMaxRepeatSeconds, L"Repeat every:");
     if (seconds == 0) {
-        Say(L"Repeat every: type a whole number of seconds from 1 to " +
-            std::to_wstring(kMaxRepeatSeconds) + L".");
         return;
     }
     if (!LinkReady()) {
@@ -400,15 +398,10 @@ void ReceiverWindow::StartTtff() {
         Say(L"A TTFF test is already running: stop it or wait for its end.");
         return;
     }
-    const int runs = ReadCount(Utf16(Text(IDC_TTFF_RUNS)), kMaxRuns);
-    if (runs == 0) {
-        Say(L"Runs: type a whole number from 1 to " + std::to_wstring(kMaxRuns) + L".");
-        return;
-    }
-    const int timeout = ReadCount(Utf16(Text(IDC_TTFF_TIMEOUT)), kMaxTimeoutSeconds);
+    const int runs = ReadCountField(IDC_TTFF_RUNS, kMaxRuns, L"Runs:");
+    const int timeout =
+        runs == 0 ? 0 : ReadCountField(IDC_TTFF_TIMEOUT, kMaxTimeoutSeconds, L"Timeout (s):");
     if (timeout == 0) {
-        Say(L"Timeout: type a whole number of seconds from 1 to " +
-            std::to_wstring(kMaxTimeoutSeconds) + L".");
         return;
     }
     if (!LinkReady()) {
@@ -530,6 +523,15 @@ bool ReceiverWindow::LinkReady() {
     case Link::Replay: Say(L"A replay is running: commands go nowhere."); return false;
     default: return true;
     }
+}
+
+int ReceiverWindow::ReadCountField(int id, int limit, const wchar_t* label) {
+    const int count = ReadCount(Utf16(Text(id)), limit);
+    if (count == 0) {
+        Say(std::wstring(label) + L" type a whole number from 1 to " + std::to_wstring(limit) +
+            L".");
+    }
+    return count;
 }
 
 bool ReceiverWindow::SendSentence(const std::u16string& sentence) {

@@ -54,6 +54,8 @@ private:
 
     // Commands need a port; false, with the reason shown, when the link says there is none.
     bool LinkReady();
+    // The count in field id, from 1 to limit; 0, with the reason shown, for anything else.
+    int ReadCountField(int id, int limit, const wchar_t* label);
     bool SendSentence(const std::u16string& sentence);
     void Say(const std::wstring& text) const;
     std::wstring Text(int id) const;

@@ -1,18 +1,8 @@
 #include "control/TtffTest.h"
 
-namespace {
+#include "control/CommandText.h"
 
-// The comma-separated field at index (0 is the address).
-std::u16string_view Field(std::u16string_view line, size_t index) {
-    for (size_t i = 0; i < index; ++i) {
-        const size_t comma = line.find(u',');
-        if (comma == std::u16string_view::npos) {
-            return {};
-        }
-        line.remove_prefix(comma + 1);
-    }
-    return line.substr(0, line.find_first_of(u",*"));
-}
+namespace {
 
 // "$GPRMC", "$GNGSA", ...: any talker.
 bool IsSentence(std::u16string_view address, std::u16string_view type) {
@@ -22,12 +12,12 @@ bool IsSentence(std::u16string_view address, std::u16string_view type) {
 } // namespace
 
 FixKind ReportedFix(std::u16string_view line) {
-    const std::u16string_view address = Field(line, 0);
+    const std::u16string_view address = SentenceField(line, 0);
     if (IsSentence(address, u"RMC")) {
-        return Field(line, 2) == u"A" ? FixKind::Fix : FixKind::NoFix;
+        return SentenceField(line, 2) == u"A" ? FixKind::Fix : FixKind::NoFix;
     }
     if (IsSentence(address, u"GSA")) {
-        const std::u16string_view mode = Field(line, 2);
+        const std::u16string_view mode = SentenceField(line, 2);
         if (mode == u"3") {
             return FixKind::Fix3D;
         }
