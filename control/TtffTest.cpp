@@ -42,6 +42,7 @@ TtffTest::Step TtffTest::NextRun() {
     restartWritten = false;
     fixSeen = false;
     holding = false;
+    restartSeen = false;
     return Step::Restart;
 }
 
@@ -63,6 +64,12 @@ TtffTest::Step TtffTest::OnLine(std::u16string_view line, uint32_t nowMs) {
     }
     if (fix == FixKind::NoFix) {
         holding = false; // a fix must hold unbroken before the next restart
+        restartSeen = true;
+        return Step::Wait;
+    }
+    // Lines sent before the module took the restart may still be on their way; its fix counts
+    // only once it has reported having none.
+    if (!restartSeen) {
         return Step::Wait;
     }
     if (!holding) {

@@ -1,6 +1,6 @@
 // A time-to-first-fix test: restarts one after the other, each timed from the moment its
-// command was written to the first line that reports a fix. Driven by the window with the
-// tick count, so the sequence itself needs no clock and no port.
+// command was written to the first line that reports a fix after one that reports none. Driven by
+// the window with the tick count, so the sequence itself needs no clock and no port.
 #pragma once
 
 #include <cstdint>
@@ -53,4 +53,5 @@ private:
     bool restartWritten = false;
     bool fixSeen = false;
     bool holding = false;
+    bool restartSeen = false; // the module reported no fix since the restart
 };

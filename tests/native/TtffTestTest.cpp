@@ -90,6 +90,9 @@ TEST(TtffTest, TimesEachRunFromItsRestartAndWaitsForTheFixToHold) {
 
     test.RestartWritten(13000);
     EXPECT_EQ(test.RunNumber(), 2);
+    // The rest of the epoch sent before the restart took effect still reports the old fix.
+    EXPECT_EQ(test.OnLine(kFixRmc, 13300), TtffTest::Step::Wait);
+    EXPECT_EQ(test.OnLine(kGsaNoFix, 14000), TtffTest::Step::Wait);
     EXPECT_EQ(test.OnLine(kGsa2D, 19000), TtffTest::Step::RunDone);
     EXPECT_EQ(test.OnTick(21000), TtffTest::Step::Wait);
     EXPECT_EQ(test.OnLine(kGsa2D, 22000), TtffTest::Step::Wait);
@@ -119,6 +122,7 @@ TEST(TtffTest, StopEndsTheTestAndKeepsTheRunsDone) {
     TtffTest test;
     test.Start(3, 10000);
     test.RestartWritten(0);
+    test.OnLine(kNoFixRmc, 1000);
     test.OnLine(kGsa3D, 4000);
     test.Stop();
     EXPECT_FALSE(test.Running());

@@ -20,6 +20,7 @@ namespace {
 constexpr const wchar_t* kAnyLine = L"$GPGGA,,,,,,0,00,,,M,,M,,*66\r\n";
 constexpr const wchar_t* kFixRmc =
     L"$GPRMC,120004.000,A,4807.038,N,01131.000,E,0.0,0.0,121226,,,A*6F\r\n";
+constexpr const wchar_t* kGsaNoFix = L"$GPGSA,A,1,,,,,,,,,,,,,,,*1E\r\n";
 constexpr const wchar_t* kGsa3D = L"$GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.3,2.1*3F\r\n";
 
 std::string Narrow(const std::wstring& text) {
@@ -390,6 +391,7 @@ TEST_F(ReceiverWindowTest, TtffTestRestartsAfterAHeldFixAndClosingKeepsTheRunsDo
     EXPECT_EQ(port.Received(), "$PMTK103*30\r\n") << "a restart in the middle of a test";
 
     PumpUntil([] { return false; }, 400);
+    window.Feed(kGsaNoFix);
     const double fixAfterMs = NowMs() - port.LineTimes().at(0);
     window.Feed(kGsa3D);
     window.Feed(kFixRmc);
@@ -425,6 +427,7 @@ TEST_F(ReceiverWindowTest, TtffTestShowsEachRunAndTheStatistics) {
     SendDlgItemMessageW(receiver, IDC_TTFF_RESTART, CB_SETCURSEL, 0, 0);
     Click(IDC_TTFF_RUN);
     for (int run = 0; run < 2; ++run) {
+        window.Feed(kGsaNoFix);
         window.Feed(kGsa3D);
         ASSERT_TRUE(PumpUntil(
             [&] {
