@@ -6,6 +6,7 @@ set -eu
 . "$(dirname "$0")/e2e-lib.sh"
 . "$(dirname "$0")/control-lib.sh"
 e2e_init workbench
+register_port
 
 receiver() {
     local status=0
