@@ -97,7 +97,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
 
     case UM_TOGGLE_PORT: return session.TogglePort(hwnd);
     case UM_COLD_START: return commands.ResetReceiver(IDC_COLD_START, kColdStartSentence, nullptr);
-    case UM_NMEA_LINE: return intake.ParseSentence(reinterpret_cast<const char16_t*>(wParam));
+    case UM_NMEA_LINE: return OnNmeaLine(reinterpret_cast<const char16_t*>(wParam));
     case UM_POWER_SAVE_ON: return commands.SendFixedCommand(kPowerSaveOnSentence);
     case UM_POWER_SAVE_OFF: return commands.SendFixedCommand(kPowerSaveOffSentence);
     case UM_WAAS_ON: return commands.SendFixedCommand(kWaasOnSentence);
@@ -115,6 +115,8 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     // A GPS-only switch restarts the receiver with a cold start.
     case UM_GPS_ONLY:
         return commands.ResetReceiver(IDC_GPS_ONLY, kGpsOnlySentence, kColdStartSentence);
+    case UM_RECEIVER_SEND: return receiver.Send(reinterpret_cast<const wchar_t*>(lParam));
+    case UM_RESTART: return receiver.Restart(wParam);
 
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -165,10 +167,18 @@ void MainWindow::OnActivate(int state) {
 
 void MainWindow::OnCommand(int command) {
     switch (command) {
+    case IDM_RECEIVER: receiver.Open(hwnd); break;
     case IDM_ABOUT: AboutDialog{hwnd}; break;
     case IDM_EXIT: OnExitCommand(); break;
     default: break;
     }
+}
+
+// The intake takes every line first; the Receiver window hears the ones with a right checksum.
+LRESULT MainWindow::OnNmeaLine(const char16_t* line) {
+    const LRESULT result = intake.ParseSentence(line);
+    receiver.Heard(line);
+    return result;
 }
 
 void MainWindow::OnExitCommand() {

@@ -5,6 +5,7 @@
 #include "app/PaneHost.h"
 #include "app/WindowObject.h"
 #include "control/LogFile.h"
+#include "control/ReceiverLink.h"
 #include "control/ReceiverCommands.h"
 #include "nmea/SentenceIntake.h"
 #include "panel/ControlPanel.h"
@@ -34,6 +35,7 @@ private:
     void OnTimer(UINT_PTR timer);
     void OnSettleTimer();
     void OnDeviceChange(WPARAM event);
+    LRESULT OnNmeaLine(const char16_t* line);
 
     ControlPanel panel;
     SkyView skyView;
@@ -42,4 +44,5 @@ private:
     SentenceIntake intake{skyView.data, host, host, &host};
     PortSession session{panel, skyView, intake};
     ReceiverCommands commands{*this, panel, skyView, intake, session};
+    ReceiverLink receiver{commands, session};
 };

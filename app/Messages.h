@@ -21,3 +21,18 @@ constexpr UINT UM_AUTO_SEND_ON = 2738;
 constexpr UINT UM_AUTO_SEND_OFF = 2739;
 constexpr UINT UM_FACTORY_RESET = 2740;
 constexpr UINT UM_GPS_ONLY = 2741;
+// Between the main window and the Receiver window.
+constexpr UINT UM_RECEIVER_SEND = 2742;
+constexpr UINT UM_RESTART = 2743;
+constexpr UINT UM_COMMAND_WRITTEN = 2744;
+constexpr UINT UM_RECEIVER_LINE = 2745;
+constexpr UINT UM_FIND_BAUD = 2746;
+constexpr UINT UM_BAUD_FOUND = 2747;
+constexpr UINT UM_SET_REOPEN = 2748;
+constexpr UINT UM_REPLAY_SPEED = 2749;
+constexpr UINT UM_REPLAY_PAUSE = 2750;
+constexpr UINT UM_REPLAY_STEP = 2751;
+constexpr UINT UM_REPLAY_PROGRESS = 2752;
+constexpr UINT UM_LINK_STATE = 2753;
+constexpr UINT UM_RECEIVER_NOTICE = 2754;
+

@@ -3,6 +3,7 @@
 #include "serial/PortSession.h"
 
 #include "app/Messages.h"
+#include "app/WindowObject.h"
 #include "nmea/LineAssembler.h"
 
 #include <commdlg.h>
@@ -287,5 +288,11 @@ int PortSession::SendSentence(const wchar_t* sentence) {
     bytes[count++] = '\r';
     bytes[count++] = '\n';
     DWORD written = 0;
-    return WriteFile(portHandle, bytes, static_cast<DWORD>(count), &written, nullptr) ? 1 : 0;
+    if (!WriteFile(portHandle, bytes, static_cast<DWORD>(count), &written, nullptr)) {
+        return 0;
+    }
+    if (writeWatcher != nullptr && writeWatcher->hwnd != nullptr) {
+        SendMessageW(writeWatcher->hwnd, UM_COMMAND_WRITTEN, 0, reinterpret_cast<LPARAM>(sentence));
+    }
+    return 1;
 }

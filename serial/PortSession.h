@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+class WindowObject;
+
 class ControlPanel;
 class SentenceIntake;
 class SkyView;
@@ -29,6 +31,10 @@ public:
     // Writes sentence and CR LF to the open port. 1 when written; 0 on failure and during replay.
     int SendSentence(const wchar_t* sentence);
     bool IsOpen() const { return portHandle != INVALID_HANDLE_VALUE; }
+    bool ReplayOpen() const { return replayOpen; }
+
+    // Told of every sentence written (UM_COMMAND_WRITTEN) while its window exists.
+    const WindowObject* writeWatcher = nullptr;
 
     HANDLE portHandle = INVALID_HANDLE_VALUE; // written on the UI thread only
     volatile LONG running = 0;                // 1 while the reader is to go on reading

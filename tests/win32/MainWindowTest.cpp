@@ -64,7 +64,7 @@ void ExpectRect(const RECT& actual, int left, int top, int right, int bottom) {
     EXPECT_EQ(actual.bottom, bottom);
 }
 
-TEST_F(MainWindowTest, IsAFixedFrameWithTitleClassAndAboutMenu) {
+TEST_F(MainWindowTest, IsAFixedFrameWithTitleClassAndItsMenu) {
     RECT frame;
     GetWindowRect(window, &frame);
     EXPECT_EQ(frame.right - frame.left, 580);
@@ -82,12 +82,16 @@ TEST_F(MainWindowTest, IsAFixedFrameWithTitleClassAndAboutMenu) {
 
     const HMENU menu = GetMenu(window);
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(GetMenuItemCount(menu), 1);
-    EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(IDM_ABOUT));
-    EXPECT_EQ(GetSubMenu(menu, 0), nullptr);
-    wchar_t item[32] = {};
-    GetMenuStringW(menu, 0, item, 32, MF_BYPOSITION);
-    EXPECT_STREQ(item, L"About");
+    ASSERT_EQ(GetMenuItemCount(menu), 2);
+    const std::pair<UINT, const wchar_t*> items[] = {{IDM_RECEIVER, L"Receiver"},
+                                                     {IDM_ABOUT, L"About"}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(GetMenuItemID(menu, i), items[i].first);
+        EXPECT_EQ(GetSubMenu(menu, i), nullptr);
+        wchar_t item[32] = {};
+        GetMenuStringW(menu, i, item, 32, MF_BYPOSITION);
+        EXPECT_STREQ(item, items[i].second);
+    }
 }
 
 TEST_F(MainWindowTest, PanelTakesTheUpperPartAndSkyViewReachesPastTheBottom) {

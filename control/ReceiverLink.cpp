@@ -1,0 +1,67 @@
+#include "control/ReceiverLink.h"
+
+#include "app/Messages.h"
+#include "control/CommandText.h"
+#include "control/ReceiverCommands.h"
+#include "nmea/Checksum.h"
+#include "res/resource.h"
+#include "serial/PortSession.h"
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+// In UM_RESTART's wParam order: hot, warm, cold, full cold.
+constexpr const char16_t* kPmtkRestarts[] = {u"PMTK101", u"PMTK102", u"PMTK103", u"PMTK104"};
+constexpr const char16_t* kPairRestarts[] = {u"PAIR004", u"PAIR005", u"PAIR006", u"PAIR007"};
+constexpr WPARAM kRestartKinds = 4;
+constexpr WPARAM kFullColdRestart = 3;
+
+// ChecksumPasses counts CR LF behind the digits; a line that ends otherwise gets the same test.
+bool ChecksumRight(const char16_t* line) {
+    size_t length = std::char_traits<char16_t>::length(line);
+    while (length > 0 && (line[length - 1] == u'\r' || line[length - 1] == u'\n')) {
+        --length;
+    }
+    return ChecksumPasses(line, length + 2);
+}
+
+} // namespace
+
+ReceiverLink::ReceiverLink(ReceiverCommands& commands, PortSession& session)
+    : commands(commands), session(session) {
+    session.writeWatcher = &window;
+}
+
+bool ReceiverLink::Writable() const {
+    return session.IsOpen() && !session.ReplayOpen();
+}
+
+LRESULT ReceiverLink::Send(const wchar_t* sentence) {
+    if (!Writable() || std::wcslen(sentence) > kMaxCommandLength) {
+        return 0;
+    }
+    return session.SendSentence(sentence);
+}
+
+LRESULT ReceiverLink::Restart(WPARAM kind) {
+    if (kind >= kRestartKinds || !Writable()) {
+        return 0;
+    }
+    const std::u16string sentence =
+        WithChecksum(speaksPair ? kPairRestarts[kind] : kPmtkRestarts[kind]);
+    const int trigger = kind == kFullColdRestart ? IDC_FACTORY_RESET : IDC_COLD_START;
+    return commands.ResetReceiver(trigger, reinterpret_cast<const wchar_t*>(sentence.c_str()),
+                                  nullptr);
+}
+
+void ReceiverLink::Heard(const char16_t* line) {
+    if (!ChecksumRight(line)) {
+        return;
+    }
+    speaksPair = speaksPair || SpeaksPair(line);
+    if (window.hwnd != nullptr) {
+        SendMessageW(window.hwnd, UM_RECEIVER_LINE, 0, reinterpret_cast<LPARAM>(line));
+    }
+}

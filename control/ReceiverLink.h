@@ -1,0 +1,32 @@
+// The main window's side of the Receiver window: it owns the window, writes the sentences and
+// restarts the window asks for, and passes on the lines that arrive.
+#pragma once
+
+#include "control/ReceiverWindow.h"
+
+class PortSession;
+class ReceiverCommands;
+
+class ReceiverLink {
+public:
+    ReceiverLink(ReceiverCommands& commands, PortSession& session);
+    ReceiverLink(const ReceiverLink&) = delete;
+    ReceiverLink& operator=(const ReceiverLink&) = delete;
+
+    // Makes the window, owned by owner, or brings it to the front.
+    void Open(HWND owner) { window.Open(owner); }
+    // UM_RECEIVER_SEND: 1 when the whole sentence was written.
+    LRESULT Send(const wchar_t* sentence);
+    // UM_RESTART: kind 0 hot, 1 warm, 2 cold, 3 full cold; 1 when written.
+    LRESULT Restart(WPARAM kind);
+    // Every received line, after the intake has taken it.
+    void Heard(const char16_t* line);
+
+private:
+    bool Writable() const;
+
+    ReceiverCommands& commands;
+    PortSession& session;
+    ReceiverWindow window;
+    bool speaksPair = false; // the module sent a PAIR line: an Airoha module
+};

@@ -1,0 +1,77 @@
+// The Receiver window: the bring-up workbench beside the main window. Restarts, the
+// time-to-first-fix test, typed and preset commands with the module's answers, the baud search,
+// reopening after an unplug and the replay pace. It reaches the main window through private
+// messages only.
+#pragma once
+
+#include "app/WindowObject.h"
+#include "control/CommandLog.h"
+#include "control/TtffCsvFile.h"
+#include "control/TtffTest.h"
+
+#include <string>
+
+class ReceiverWindow final : public WindowObject {
+public:
+    // Makes the window, owned by owner, or brings the open one to the front.
+    void Open(HWND owner);
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
+                          LPARAM lParam) noexcept override;
+
+private:
+    enum class Link { Unknown, Closed, Port, Replay };
+
+    BOOL OnInitDialog();
+    void OnCommand(int id, int notification);
+    void OnClose();
+    void OnDestroy();
+    void OnTick();
+    void OnCommandWritten(const wchar_t* sentence);
+    void OnLine(const wchar_t* line);
+    void OnLinkState(WPARAM state);
+    void OnBaudFound(WPARAM rate);
+    void OnReplayProgress(WPARAM percent, LPARAM secondsOfDay);
+
+    void Restart(int kind);
+    void SendTyped();
+    void SendPreset();
+    void ShowPresetInfo();
+    void SetAutoRepeat();
+    void SetLogFile();
+    void FindBaudRate();
+    void SetReopen();
+    void SetReplaySpeed();
+    void TogglePause();
+
+    void StartTtff();
+    void StopTtff(const wchar_t* why);
+    void EndTtff(const wchar_t* why);
+    void TakeTtffStep(TtffTest::Step step);
+    void SendTtffRestart();
+    void RecordRuns();
+    void ShowTtffProgress();
+    void ShowSummary();
+
+    // Commands need a port; false, with the reason shown, when the link says there is none.
+    bool LinkReady();
+    // The count in field id, from 1 to limit; 0, with the reason shown, for anything else.
+    int ReadCountField(int id, int limit, const wchar_t* label);
+    bool SendSentence(const std::u16string& sentence);
+    void Say(const std::wstring& text) const;
+    std::wstring Text(int id) const;
+
+    HWND owner = nullptr;
+    Link link = Link::Unknown;
+    CommandLog commandLog;
+    TtffTest ttff;
+    TtffCsvFile csv;
+    int ttffRestart = 0;              // the restart of the running test
+    bool ttffRestartInFlight = false; // its restart is being written now
+    size_t runsRecorded = 0;          // runs shown and written
+    // Kept while the window is closed: the main window keeps these settings too.
+    bool reopen = true;
+    bool repeating = false;
+    bool logging = false;
+    int replaySpeedIndex = 0;
+    bool replayPaused = false;
+};

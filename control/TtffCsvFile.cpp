@@ -1,0 +1,49 @@
+#include "control/TtffCsvFile.h"
+
+#include "control/TtffReport.h"
+
+#include <cwchar>
+#include <iterator>
+
+namespace {
+
+std::wstring ProgramFolder() {
+    wchar_t module[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
+    std::wstring folder(module, length);
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+bool WriteAll(HANDLE file, const std::string& text) {
+    DWORD written = 0;
+    return WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+}
+
+} // namespace
+
+void TtffCsvFile::Name(const SYSTEMTIME& start) {
+    Close();
+    wchar_t name[40] = {};
+    swprintf(name, std::size(name), L"ttff_%04u%02u%02u_%02u%02u%02u.csv", start.wYear,
+             start.wMonth, start.wDay, start.wHour, start.wMinute, start.wSecond);
+    path = ProgramFolder() + name;
+}
+
+bool TtffCsvFile::Append(const std::string& row) {
+    if (file == INVALID_HANDLE_VALUE) {
+        file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE || !WriteAll(file, kCsvHeader)) {
+            return false;
+        }
+    }
+    return WriteAll(file, row);
+}
+
+void TtffCsvFile::Close() {
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+    }
+}

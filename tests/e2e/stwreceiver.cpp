@@ -1,0 +1,154 @@
+// stwreceiver: opens and drives the Receiver window of a running stellwen.exe, for the
+// end-to-end tests of the workbench.
+//
+//   stwreceiver.exe COMMAND [ARGS] [COMMAND [ARGS]]...
+//   open TIMEOUT              open the window as Ctrl+R does and wait for it
+//   press ID                  press button ID (sent: returns when handled)
+//   type ID TEXT              set the text of control ID
+//   select ID INDEX           choose entry INDEX of list ID, as a user's choice does
+//   text ID                   print the text of control ID
+//   list ID                   print the entries of list box ID, one a line
+//   wait-text ID TEXT TIMEOUT wait until control ID's text contains TEXT; prints it
+//   wait-list ID TEXT TIMEOUT wait until an entry of list box ID contains TEXT; prints it
+// The first command that fails ends the run with exit code 1 and a line on stderr.
+#include "res/resource.h"
+#include "tests/e2e/Target.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kPollMs = 50;
+
+void Print(const std::wstring& text) {
+    std::printf("%ls\n", text.c_str());
+    std::fflush(stdout);
+}
+
+bool Poll(DWORD timeoutMs, const std::function<bool()>& done) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) {
+            return false;
+        }
+        Sleep(kPollMs);
+    }
+    return true;
+}
+
+HWND ReceiverWindow() {
+    return FindWindowW(L"#32770", L"Receiver");
+}
+
+std::vector<std::wstring> Entries(HWND list) {
+    std::vector<std::wstring> entries;
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring entry(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+class Driver {
+public:
+    Driver(int count, wchar_t** arguments) : count(count), arguments(arguments) {}
+
+    int Run() {
+        while (next < count) {
+            const std::wstring command = Take();
+            if (!Step(command)) {
+                std::fprintf(stderr, "stwreceiver: %ls failed\n", command.c_str());
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+private:
+    const wchar_t* Take() { return next < count ? arguments[next++] : L""; }
+    int TakeNumber() { return _wtoi(Take()); }
+    HWND Control() { return GetDlgItem(ReceiverWindow(), TakeNumber()); }
+
+    bool Open() {
+        const DWORD timeout = TakeNumber();
+        Target target;
+        if (!target.Find()) {
+            return false;
+        }
+        PostMessageW(target.Main(), WM_COMMAND, MAKEWPARAM(IDM_RECEIVER, 0), 0);
+        return Poll(timeout, [] { return ReceiverWindow() != nullptr; });
+    }
+
+    bool Step(const std::wstring& command) {
+        if (command == L"open") {
+            return Open();
+        }
+        const HWND control = Control();
+        if (control == nullptr) {
+            return false;
+        }
+        const int id = GetDlgCtrlID(control);
+        if (command == L"press") {
+            SendMessageW(ReceiverWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(control));
+            return true;
+        }
+        if (command == L"type") {
+            return SetWindowTextW(control, Take());
+        }
+        if (command == L"select") {
+            const int index = TakeNumber();
+            SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            SendMessageW(ReceiverWindow(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(control));
+            return SendMessageW(control, CB_GETCURSEL, 0, 0) == index;
+        }
+        if (command == L"text") {
+            Print(Target::Text(control));
+            return true;
+        }
+        if (command == L"list") {
+            for (const std::wstring& entry : Entries(control)) {
+                Print(entry);
+            }
+            return true;
+        }
+        if (command == L"wait-text" || command == L"wait-list") {
+            const std::wstring wanted = Take();
+            const DWORD timeout = TakeNumber();
+            std::wstring seen;
+            const bool found = Poll(timeout, [&] {
+                const std::vector<std::wstring> texts =
+                    command == L"wait-list" ? Entries(control)
+                                            : std::vector<std::wstring>{Target::Text(control)};
+                for (const std::wstring& text : texts) {
+                    if (text.find(wanted) != std::wstring::npos) {
+                        seen = text;
+                        return true;
+                    }
+                }
+                return false;
+            });
+            Print(seen);
+            return found;
+        }
+        std::fprintf(stderr, "stwreceiver: unknown command %ls\n", command.c_str());
+        return false;
+    }
+
+    int count;
+    wchar_t** arguments;
+    int next = 1;
+};
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    return Driver(argc, argv).Run();
+}

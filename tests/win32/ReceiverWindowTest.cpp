@@ -1,0 +1,455 @@
+// The Receiver window on a hidden main window with a recording port: how it opens, what each
+// button writes, the command log's answers, the time-to-first-fix test and refused input.
+#include "ControlTestWindow.h"
+#include "MessagePump.h"
+
+#include "app/Messages.h"
+#include "control/LogFile.h"
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const wchar_t* kAnyLine = L"$GPGGA,,,,,,0,00,,,M,,M,,*66\r\n";
+constexpr const wchar_t* kFixRmc =
+    L"$GPRMC,120004.000,A,4807.038,N,01131.000,E,0.0,0.0,121226,,,A*6F\r\n";
+constexpr const wchar_t* kGsaNoFix = L"$GPGSA,A,1,,,,,,,,,,,,,,,*1E\r\n";
+constexpr const wchar_t* kGsa3D = L"$GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.3,2.1*3F\r\n";
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+std::wstring ProgramFolder() {
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    const std::wstring path(module);
+    return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+HWND FindReceiver(HWND main) {
+    struct Search {
+        HWND main;
+        std::vector<HWND> found;
+    } search{main, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetWindow(window, GW_OWNER) == s->main && WindowText(window) == L"Receiver") {
+                s->found.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    EXPECT_LE(search.found.size(), 1u) << "more than one Receiver window";
+    return search.found.empty() ? nullptr : search.found.front();
+}
+
+class ReceiverWindowTest : public ::testing::Test {
+protected:
+    HWND Open() {
+        SendMessageW(window.Main(), WM_COMMAND, MAKEWPARAM(IDM_RECEIVER, 0), 0);
+        receiver = FindReceiver(window.Main());
+        return receiver;
+    }
+    void Click(int id) const {
+        SendMessageW(receiver, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(receiver, id)));
+        DrainMessages();
+    }
+    void Type(int id, const wchar_t* text) const { SetDlgItemTextW(receiver, id, text); }
+    std::wstring Status() const { return WindowText(GetDlgItem(receiver, IDC_RECEIVER_STATUS)); }
+    std::wstring Text(int id) const { return WindowText(GetDlgItem(receiver, id)); }
+    std::vector<std::wstring> Lines(int listId) const {
+        const HWND list = GetDlgItem(receiver, listId);
+        std::vector<std::wstring> lines;
+        const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring line(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    std::vector<std::wstring> Log() const { return Lines(IDC_COMMAND_LOG); }
+
+    ControlTestWindow window;
+    HWND receiver = nullptr;
+};
+
+TEST_F(ReceiverWindowTest, OpensOnceOwnedByTheMainWindowAndComesBackToTheFront) {
+    const HMENU menu = GetMenu(window.Main());
+    ASSERT_EQ(GetMenuItemCount(menu), 2);
+    EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(IDM_RECEIVER));
+    EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(IDM_ABOUT));
+
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(receiver));
+    EXPECT_FALSE(GetWindowLongW(receiver, GWL_STYLE) & WS_CHILD);
+
+    ShowWindow(receiver, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(receiver));
+    EXPECT_EQ(Open(), receiver) << "a second window instead of the first";
+    EXPECT_FALSE(IsIconic(receiver));
+
+    // Closed and opened again, it is a working window again.
+    SendMessageW(receiver, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(receiver));
+    ASSERT_NE(Open(), nullptr);
+    RecordingPort port(window.Port());
+    Click(IDC_HOT_START);
+    EXPECT_EQ(port.Received(), "$PMTK101*32\r\n");
+}
+
+TEST_F(ReceiverWindowTest, CtrlROpensItThroughTheAcceleratorTable) {
+    const HACCEL accelerators =
+        LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
+    SetControlKey(true);
+    MSG key{window.Main(), WM_KEYDOWN, 'R', 0x00130001, 0, {}};
+    const int translated = TranslateAcceleratorW(window.Main(), accelerators, &key);
+    SetControlKey(false);
+    EXPECT_TRUE(translated);
+    DrainMessages();
+    EXPECT_NE(FindReceiver(window.Main()), nullptr);
+}
+
+TEST_F(ReceiverWindowTest, RestartButtonsWriteTheirSentenceAndRestartTheFirstFixClock) {
+    struct Case {
+        int button;
+        const char* pmtk;
+        const char* pair;
+    };
+    const Case cases[] = {
+        {IDC_HOT_START, "$PMTK101*32\r\n", "$PAIR004*3E\r\n"},
+        {IDC_WARM_START, "$PMTK102*31\r\n", "$PAIR005*3F\r\n"},
+        {IDC_RECEIVER_COLD_START, "$PMTK103*30\r\n", "$PAIR006*3C\r\n"},
+        {IDC_FULL_COLD_START, "$PMTK104*37\r\n", "$PAIR007*3D\r\n"},
+    };
+    ASSERT_NE(Open(), nullptr);
+    for (const bool airoha : {false, true}) {
+        if (airoha) {
+            // Any PAIR line with a right checksum tells an Airoha module.
+            window.Feed(L"$PAIR001,062,0*3F\r\n");
+        }
+        for (const Case& c : cases) {
+            RecordingPort port(window.Port());
+            SetWindowTextW(window.Main(), L"Stellwen for MTK 37 Sec");
+            Click(c.button);
+            EXPECT_EQ(port.Received(), airoha ? c.pair : c.pmtk) << c.button;
+            EXPECT_EQ(window.Title(), L"Stellwen for MTK") << c.button;
+        }
+    }
+    // Restarts are never answered on MTK modules; PAIR restarts are.
+    const std::vector<std::wstring> log = Log();
+    ASSERT_EQ(log.size(), 8u);
+    EXPECT_EQ(log[0], L"$PMTK101*32  ->  no answer expected");
+    EXPECT_EQ(log[4].find(L"no answer expected"), std::wstring::npos) << "PAIR004";
+}
+
+TEST_F(ReceiverWindowTest, TypedCommandIsFramedAndItsAnswerShowsInWords) {
+    ASSERT_NE(Open(), nullptr);
+    RecordingPort port(window.Port());
+    struct Case {
+        const wchar_t* typed;
+        const char* written;
+        const wchar_t* reply;
+        const wchar_t* logged;
+    };
+    const Case cases[] = {
+        {L"PMTK220,1000", "$PMTK220,1000*1F\r\n", L"$PMTK001,220,3*30\r\n",
+         L"$PMTK220,1000*1F  ->  succeeded"},
+        {L"$PMTK999*00", "$PMTK999*00\r\n", L"$PMTK001,999,1*3B\r\n",
+         L"$PMTK999*00  ->  unsupported"},
+        {L"PMTK314,-1", "$PMTK314,-1*04\r\n", L"$PMTK001,314,2*37\r\n",
+         L"$PMTK314,-1*04  ->  failed"},
+        {L"PMTK605", "$PMTK605*31\r\n", L"$PMTK705,AXN_5.1.7_3333,0002,1.0*55\r\n",
+         L"$PMTK605*31  ->  $PMTK705,AXN_5.1.7_3333,0002,1.0*55"},
+    };
+    std::string written;
+    for (const Case& c : cases) {
+        Type(IDC_COMMAND_TEXT, c.typed);
+        Click(IDC_SEND_COMMAND);
+        written += c.written;
+        EXPECT_EQ(port.Received(), written);
+        // An answer to another command, or with a spoilt checksum, is not this one's.
+        window.Feed(L"$PMTK001,101,3*33\r\n");
+        window.Feed(L"$PMTK001,220,0*00\r\n");
+        window.Feed(c.reply);
+        EXPECT_EQ(Log().back(), c.logged);
+    }
+}
+
+TEST_F(ReceiverWindowTest, NoAnswerWithinASecondIsNoReply) {
+    ASSERT_NE(Open(), nullptr);
+    RecordingPort port(window.Port());
+    Type(IDC_COMMAND_TEXT, L"PMTK220,1000");
+    const ULONGLONG sent = GetTickCount64();
+    Click(IDC_SEND_COMMAND);
+    window.Feed(kAnyLine);
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_EQ(Log()[0], L"$PMTK220,1000*1F");
+    ASSERT_TRUE(PumpUntil([&] { return Log()[0] != L"$PMTK220,1000*1F"; }, 3000));
+    EXPECT_GE(GetTickCount64() - sent, 900u);
+    EXPECT_EQ(Log()[0], L"$PMTK220,1000*1F  ->  no reply");
+    // A late answer changes nothing.
+    window.Feed(L"$PMTK001,220,3*30\r\n");
+    EXPECT_EQ(Log()[0], L"$PMTK220,1000*1F  ->  no reply");
+}
+
+TEST_F(ReceiverWindowTest, CommandsFromTheMainWindowAndPresetsAreLoggedToo) {
+    ASSERT_NE(Open(), nullptr);
+    RecordingPort port(window.Port());
+    window.Send(UM_GET_VERSION);
+    SendDlgItemMessageW(receiver, IDC_PRESET, CB_SETCURSEL, 13, 0); // SBAS on
+    SendMessageW(receiver, WM_COMMAND, MAKEWPARAM(IDC_PRESET, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(receiver, IDC_PRESET)));
+    EXPECT_NE(Text(IDC_PRESET_INFO).find(L"SBAS"), std::wstring::npos);
+    Click(IDC_SEND_PRESET);
+    EXPECT_EQ(port.Received(), "$PMTK605*31\r\n$PMTK313,1*2E\r\n$PMTK301,2*2E\r\n");
+    const std::vector<std::wstring> expected = {L"$PMTK605*31", L"$PMTK313,1*2E", L"$PMTK301,2*2E"};
+    EXPECT_EQ(Log(), expected);
+}
+
+TEST_F(ReceiverWindowTest, HiddenCommandsRunThroughTheMainWindowsOwnHandlers) {
+    ASSERT_NE(Open(), nullptr);
+    RecordingPort port(window.Port());
+    auto Toggle = [&](int box, bool on) {
+        CheckDlgButton(receiver, box, on ? BST_CHECKED : BST_UNCHECKED);
+        Click(box);
+        return IsDlgButtonChecked(receiver, box) == BST_CHECKED;
+    };
+
+    SendDlgItemMessageW(receiver, IDC_PRESET, CB_SETCURSEL, 17, 0); // factory reset
+    Click(IDC_SEND_PRESET);
+    EXPECT_EQ(port.Received(), "$PMTK104*37\r\n");
+
+    Type(IDC_COMMAND_TEXT, L"PMTK605");
+    Type(IDC_REPEAT_SECONDS, L"0");
+    EXPECT_FALSE(Toggle(IDC_AUTO_REPEAT, true));
+    EXPECT_EQ(Status().rfind(L"Repeat every:", 0), 0u);
+    Type(IDC_REPEAT_SECONDS, L"1");
+    EXPECT_TRUE(Toggle(IDC_AUTO_REPEAT, true));
+    EXPECT_TRUE(PumpUntil([&] { return port.LineTimes().size() == 3; }, 3000));
+    EXPECT_EQ(port.Received(), "$PMTK104*37\r\n$PMTK605*31\r\n$PMTK605*31\r\n");
+    EXPECT_FALSE(Toggle(IDC_AUTO_REPEAT, false));
+    EXPECT_FALSE(PumpUntil([&] { return port.LineTimes().size() > 3; }, 1500))
+        << "the repeat went on";
+
+    Type(IDC_LOG_FILE_NAME, L"workbench");
+    Type(IDC_LOG_MOD, L"-3");
+    EXPECT_TRUE(Toggle(IDC_KEEP_LOG, true));
+    EXPECT_NE(LogFileHandle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(SnrOffset, -3);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(receiver, IDC_LOG_FILE_NAME)));
+    EXPECT_FALSE(Toggle(IDC_KEEP_LOG, false));
+    EXPECT_EQ(LogFileHandle, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(DeleteFileW((ProgramFolder() + L"workbench_log.txt").c_str()));
+}
+
+TEST_F(ReceiverWindowTest, BadInputAndOddStatesSayWhyAndChangeNothing) {
+    ASSERT_NE(Open(), nullptr);
+    const std::wstring tooLong(254, L'A');
+    struct Case {
+        const char* name;
+        bool port;
+        WPARAM link; // posted as the main window would; 3 leaves it unknown
+        int runsOrCommand;
+        const wchar_t* text;
+        const wchar_t* word;
+    };
+    const Case cases[] = {
+        {"no port", false, 3, IDC_COMMAND_TEXT, L"PMTK605", L"Nothing was sent"},
+        {"closed", true, 0, IDC_COMMAND_TEXT, L"PMTK605", L"No port is open"},
+        {"replay", true, 2, IDC_COMMAND_TEXT, L"PMTK605", L"A replay is running"},
+        {"empty command", true, 1, IDC_COMMAND_TEXT, L"  ", L"Type a command"},
+        {"long command", true, 1, IDC_COMMAND_TEXT, tooLong.c_str(), L"Too long"},
+        {"runs empty", true, 1, IDC_TTFF_RUNS, L"", L"Runs:"},
+        {"runs zero", true, 1, IDC_TTFF_RUNS, L"0", L"Runs:"},
+        {"runs negative", true, 1, IDC_TTFF_RUNS, L"-3", L"Runs:"},
+        {"runs text", true, 1, IDC_TTFF_RUNS, L"three", L"Runs:"},
+        {"test without port", false, 3, IDC_TTFF_RUNS, L"2", L"Test not started"},
+        {"test in replay", true, 2, IDC_TTFF_RUNS, L"2", L"A replay is running"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<RecordingPort> port;
+        if (c.port) {
+            port = std::make_unique<RecordingPort>(window.Port());
+        }
+        SendMessageW(receiver, UM_LINK_STATE, c.link, 0);
+        Type(IDC_TTFF_RUNS, L"3");
+        Type(c.runsOrCommand, c.text);
+        SetWindowTextW(window.Main(), L"Stellwen for MTK 37 Sec");
+        Click(c.runsOrCommand == IDC_TTFF_RUNS ? IDC_TTFF_RUN : IDC_SEND_COMMAND);
+
+        EXPECT_EQ(Status().rfind(c.word, 0), 0u) << c.name << ": " << Narrow(Status());
+        if (port) {
+            EXPECT_EQ(port->Received(), "") << c.name;
+        }
+        EXPECT_TRUE(Log().empty()) << c.name;
+        EXPECT_TRUE(Lines(IDC_TTFF_RESULTS).empty()) << c.name;
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(receiver, IDC_TTFF_STOP))) << c.name;
+        EXPECT_EQ(window.Title(), L"Stellwen for MTK 37 Sec") << c.name;
+    }
+    // The main window's own checks, for any window that asks it.
+    constexpr size_t kMaxLength = 253;
+    RecordingPort port(window.Port());
+    const std::wstring longest = L"$" + std::wstring(kMaxLength - 4, L'A') + L"*00";
+    EXPECT_EQ(SendMessageW(window.Main(), UM_RECEIVER_SEND, 0,
+                           reinterpret_cast<LPARAM>((longest + L"A").c_str())),
+              0);
+    EXPECT_EQ(SendMessageW(window.Main(), UM_RESTART, 4, 0), 0);
+    EXPECT_EQ(port.Received(), "");
+    EXPECT_EQ(
+        SendMessageW(window.Main(), UM_RECEIVER_SEND, 0, reinterpret_cast<LPARAM>(longest.c_str())),
+        1);
+}
+
+TEST_F(ReceiverWindowTest, KeyboardReachesTheControlsByMnemonicTabAndEnter) {
+    ASSERT_NE(Open(), nullptr);
+    RecordingPort port(window.Port());
+    SetForegroundWindow(receiver);
+    auto Key = [&](UINT message, WPARAM key) {
+        MSG msg{GetFocus(), message, key, 0, 0, {}};
+        return IsDialogMessageW(receiver, &msg);
+    };
+    const HWND command = GetDlgItem(receiver, IDC_COMMAND_TEXT);
+    EXPECT_TRUE(Key(WM_SYSCHAR, 'm'));
+    EXPECT_EQ(GetFocus(), command);
+    EXPECT_TRUE(Key(WM_KEYDOWN, VK_TAB));
+    EXPECT_EQ(GetFocus(), GetDlgItem(receiver, IDC_SEND_COMMAND));
+    EXPECT_TRUE(Key(WM_SYSCHAR, 'r'));
+    EXPECT_EQ(GetFocus(), GetDlgItem(receiver, IDC_TTFF_RUNS));
+
+    SetFocus(command);
+    SetWindowTextW(command, L"PMTK605");
+    Key(WM_KEYDOWN, VK_RETURN);
+    DrainMessages();
+    EXPECT_EQ(port.Received(), "$PMTK605*31\r\n");
+}
+
+std::vector<std::wstring> CsvFiles() {
+    std::vector<std::wstring> paths;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((ProgramFolder() + L"ttff_*.csv").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return paths;
+    }
+    do {
+        paths.push_back(ProgramFolder() + found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return paths;
+}
+
+// Files of earlier runs would be taken for this test's.
+void RemoveCsvFiles() {
+    for (const std::wstring& path : CsvFiles()) {
+        DeleteFileW(path.c_str());
+    }
+}
+
+// The one ttff_*.csv beside the program: its lines, CR kept; the file is removed.
+std::vector<std::string> TakeCsv(std::wstring& path) {
+    const std::vector<std::wstring> paths = CsvFiles();
+    if (paths.size() != 1) {
+        ADD_FAILURE() << paths.size() << " CSV files beside the program";
+        return {};
+    }
+    path = paths.front();
+    std::ifstream file(Narrow(path), std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(file, line)) {
+        lines.push_back(line);
+    }
+    file.close();
+    DeleteFileW(path.c_str());
+    return lines;
+}
+
+TEST_F(ReceiverWindowTest, TtffTestRestartsAfterAHeldFixAndClosingKeepsTheRunsDone) {
+    RemoveCsvFiles();
+    ASSERT_NE(Open(), nullptr);
+    RecordingPort port(window.Port());
+    Type(IDC_TTFF_RUNS, L"3");
+    Type(IDC_TTFF_TIMEOUT, L"30");
+    Click(IDC_TTFF_RUN);
+    EXPECT_EQ(port.Received(), "$PMTK103*30\r\n");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(receiver, IDC_TTFF_STOP)));
+
+    Click(IDC_TTFF_RUN);
+    EXPECT_EQ(Status().rfind(L"A TTFF test is already running", 0), 0u);
+    Click(IDC_HOT_START);
+    EXPECT_EQ(port.Received(), "$PMTK103*30\r\n") << "a restart in the middle of a test";
+
+    PumpUntil([] { return false; }, 400);
+    window.Feed(kGsaNoFix);
+    const double fixAfterMs = NowMs() - port.LineTimes().at(0);
+    window.Feed(kGsa3D);
+    window.Feed(kFixRmc);
+    EXPECT_NE(Text(IDC_TTFF_PROGRESS).find(L"Run 1 of 3: fix after"), std::wstring::npos);
+    // The next restart waits for the fix to hold.
+    EXPECT_TRUE(PumpUntil([&] { return port.LineTimes().size() == 2; }, 6000));
+    EXPECT_EQ(port.Received(), "$PMTK103*30\r\n$PMTK103*30\r\n");
+
+    SendMessageW(receiver, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(IsWindow(receiver));
+    std::wstring path;
+    const std::vector<std::string> lines = TakeCsv(path);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "run,restart,ttff_s,fix\r");
+    std::smatch row;
+    ASSERT_TRUE(std::regex_match(lines[1], row, std::regex("1,cold,(\\d+\\.\\d),3D\r")))
+        << lines[1];
+    EXPECT_NEAR(std::stod(row[1]) * 1000, fixAfterMs, 150) << lines[1];
+
+    // The test ended with its window: a new window starts a new one.
+    ASSERT_NE(Open(), nullptr);
+    Click(IDC_TTFF_RUN);
+    EXPECT_EQ(port.Received(), "$PMTK103*30\r\n$PMTK103*30\r\n$PMTK103*30\r\n") << Narrow(Status());
+    Click(IDC_TTFF_STOP);
+    EXPECT_TRUE(CsvFiles().empty()) << "a file for a test without runs";
+}
+
+TEST_F(ReceiverWindowTest, TtffTestShowsEachRunAndTheStatistics) {
+    RemoveCsvFiles();
+    ASSERT_NE(Open(), nullptr);
+    RecordingPort port(window.Port());
+    Type(IDC_TTFF_RUNS, L"2");
+    SendDlgItemMessageW(receiver, IDC_TTFF_RESTART, CB_SETCURSEL, 0, 0);
+    Click(IDC_TTFF_RUN);
+    for (int run = 0; run < 2; ++run) {
+        window.Feed(kGsaNoFix);
+        window.Feed(kGsa3D);
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return port.LineTimes().size() == static_cast<size_t>(run) + 2 ||
+                       !IsWindowEnabled(GetDlgItem(receiver, IDC_TTFF_STOP));
+            },
+            6000));
+    }
+    EXPECT_EQ(port.Received(), "$PMTK101*32\r\n$PMTK101*32\r\n");
+    const std::vector<std::wstring> results = Lines(IDC_TTFF_RESULTS);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].rfind(L"Run 1: ", 0), 0u);
+    EXPECT_NE(results[1].find(L", 3D"), std::wstring::npos);
+    EXPECT_TRUE(std::regex_match(
+        Text(IDC_TTFF_SUMMARY),
+        std::wregex(L"Min [.0-9]+ s   Median [.0-9]+ s   Mean [.0-9]+ s   Max [.0-9]+ s")))
+        << Narrow(Text(IDC_TTFF_SUMMARY));
+    std::wstring path;
+    const std::vector<std::string> lines = TakeCsv(path);
+    EXPECT_EQ(Status(), L"Test finished. Runs written to " + path);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex("2,hot,\\d+\\.\\d,3D\r"))) << lines[2];
+}
+
+} // namespace
