@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "app/MessageLoop.h"
+#include "control/CommandText.h"
 #include "res/resource.h"
 #include "tests/win32/DibPixels.h"
 #include "tests/win32/MessagePump.h"
@@ -12,7 +13,6 @@
 
 #include <dbt.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -349,14 +349,7 @@ TEST(CaptionFont, MarlettIsInstalledForTheCloseBox) {
 
 // A sentence with its checksum and CR LF, as the reader hands it over.
 std::u16string Sentence(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body) {
-        sum ^= static_cast<unsigned char>(c);
-    }
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    const std::string line = "$" + body + tail;
-    return std::u16string(line.begin(), line.end());
+    return WithChecksum(std::u16string(body.begin(), body.end())) + u"\r\n";
 }
 
 // One MediaTek-style epoch (GGA first, RMC last) with count used satellites numbered from first,
