@@ -161,12 +161,15 @@ void SentenceIntake::StartSet(Talker talker, int32_t signalId) {
         if (nextEpoch) {
             signalsDone[s] = 0;
         }
-        int32_t SatelliteRecord::*band =
-            IsMainBand(system, signalId) ? &SatelliteRecord::snr : &SatelliteRecord::secondSnr;
-        ForEachRecord(incoming, system, [nextEpoch, band](SatelliteRecord& record) {
-            record.inView = nextEpoch ? 0 : record.inView;
-            record.*band = 0;
-        });
+        // One plain pass per member, which the compiler keeps tight.
+        if (nextEpoch) {
+            ForEachRecord(incoming, system, [](SatelliteRecord& record) { record.inView = 0; });
+        }
+        if (IsMainBand(system, signalId)) {
+            ForEachRecord(incoming, system, [](SatelliteRecord& record) { record.snr = 0; });
+        } else {
+            ForEachRecord(incoming, system, [](SatelliteRecord& record) { record.secondSnr = 0; });
+        }
     }
 }
 
