@@ -22,11 +22,12 @@ inline bool IsLineEnd(char16_t c) {
     return c == u'\0' || c == u'\r' || c == u'\n';
 }
 
-// The line ends and ",", "*" in one test: all of them are below 64.
+// The line ends and ",", "*" in one test. "," is the highest of them, so digits and letters,
+// most of a line, are turned away by the first compare.
 inline bool EndsField(char16_t c) {
     constexpr uint64_t kEnds = uint64_t{1} << u'\0' | uint64_t{1} << u'\n' | uint64_t{1} << u'\r' |
                                uint64_t{1} << u',' | uint64_t{1} << u'*';
-    return c < 64 && ((kEnds >> c) & 1) != 0;
+    return c <= u',' && ((kEnds >> c) & 1) != 0;
 }
 
 // Copies one field into a slot, cut to fit; returns where the field ended. Inline: it runs for
