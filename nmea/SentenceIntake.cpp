@@ -87,11 +87,11 @@ SentenceIntake::SentenceIntake(SkyData& sky, IntakeClock& clock, IntakeView& vie
     : sky(sky), clock(clock), view(view), shell(shell) {}
 
 int SentenceIntake::ParseSentence(const char16_t* line) {
-    // One pass finds the keys and the length of what fits in the working text.
+    // One pass finds the keys and the length of what fits in the working copy.
     const KeyScan::Result scan = kKeyScan.Find(line, kWorkingCopySize - 1);
     const size_t len = scan.length;
     const uint32_t found = scan.found;
-    // A line that fits is read where it stands; only a longer one is cut into the working text.
+    // A line that fits is read where it stands; only a longer one is cut into the working copy.
     char16_t cut[kWorkingCopySize];
     const char16_t* text = line;
     if (line[len] != u'\0') {
