@@ -1,5 +1,6 @@
-// Fixed slots of fixed-width text that a sentence's fields are split into, and the
-// %d-style reading of numbers from them. Nothing here allocates or touches the host.
+// Fixed slots of fixed-width text that a sentence's fields are split into, views of fields where
+// they stand in the line, and the %d-style reading of numbers from them. Nothing here allocates
+// or touches the host.
 #pragma once
 
 #include <cstddef>
