@@ -1,9 +1,12 @@
-// Fixed slots of fixed-width text that a sentence's fields are split into, and the
-// %d-style reading of numbers from them. Nothing here allocates or touches the host.
+// Fixed slots of fixed-width text that a sentence's fields are split into, views of fields where
+// they stand in the line, and the %d-style reading of numbers from them. Nothing here allocates
+// or touches the host.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 template <int SlotCount, int SlotWidth> struct FieldTable {
     static constexpr int kSlots = SlotCount;
@@ -20,11 +23,12 @@ inline bool IsLineEnd(char16_t c) {
     return c == u'\0' || c == u'\r' || c == u'\n';
 }
 
-// The line ends and ",", "*" in one test: all of them are below 64.
+// The line ends and ",", "*" in one test. "," is the highest of them, so digits and letters,
+// most of a line, are turned away by the first compare.
 inline bool EndsField(char16_t c) {
     constexpr uint64_t kEnds = uint64_t{1} << u'\0' | uint64_t{1} << u'\n' | uint64_t{1} << u'\r' |
                                uint64_t{1} << u',' | uint64_t{1} << u'*';
-    return c < 64 && ((kEnds >> c) & 1) != 0;
+    return c <= u',' && ((kEnds >> c) & 1) != 0;
 }
 
 // Copies one field into a slot, cut to fit; returns where the field ended. Inline: it runs for
@@ -48,25 +52,25 @@ template <int S, int W> void SplitFields(const char16_t* line, FieldTable<S, W>&
     SplitFields(line, &table.slots[0][0], S, W);
 }
 
-// Like %d: leading blanks, an optional sign, then digits. Values beyond 32 bits saturate.
-// Returns false and leaves the target unchanged when no number can be read.
-// Inline: a satellites-in-view line reads sixteen numbers.
-inline bool ReadNumber(const char16_t* text, int32_t& target) {
-    const char16_t* p = text;
-    while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) {
-        ++p;
+// Like %d over at most limit code units: leading blanks, an optional sign, then digits. Values
+// beyond 32 bits saturate. Returns false and leaves the target unchanged when no number can be
+// read. Inline: a satellites-in-view line reads sixteen numbers.
+inline bool ReadNumber(const char16_t* text, size_t limit, int32_t& target) {
+    size_t i = 0;
+    while (i < limit && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) {
+        ++i;
     }
-    const bool negative = *p == u'-';
-    if (*p == u'-' || *p == u'+') {
-        ++p;
+    const bool negative = i < limit && text[i] == u'-';
+    if (i < limit && (text[i] == u'-' || text[i] == u'+')) {
+        ++i;
     }
-    if (*p < u'0' || *p > u'9') {
+    if (i >= limit || text[i] < u'0' || text[i] > u'9') {
         return false;
     }
     int64_t value = 0;
-    for (; *p >= u'0' && *p <= u'9'; ++p) {
+    for (; i < limit && text[i] >= u'0' && text[i] <= u'9'; ++i) {
         if (value <= INT32_MAX) {
-            value = value * 10 + (*p - u'0');
+            value = value * 10 + (text[i] - u'0');
         }
     }
     if (negative) {
@@ -75,6 +79,11 @@ inline bool ReadNumber(const char16_t* text, int32_t& target) {
     target = static_cast<int32_t>(value < INT32_MIN ? INT32_MIN
                                                     : (value > INT32_MAX ? INT32_MAX : value));
     return true;
+}
+
+// The same over zero-terminated text, which the terminator ends.
+inline bool ReadNumber(const char16_t* text, int32_t& target) {
+    return ReadNumber(text, SIZE_MAX, target);
 }
 
 // The number at position k of a field; a field shorter than k gives no number.
@@ -91,7 +100,48 @@ template <size_t N> size_t CopyText(char16_t (&target)[N], const char16_t* text)
     return CopyText(target, N, text);
 }
 
+// A field where it stands in the line, as long as a slot of kWidth would keep it: reading it
+// costs no copy. Valid while the line is.
+struct FieldView {
+    const char16_t* text = u"";
+    size_t length = 0;
+
+    operator std::u16string_view() const { return {text, length}; }
+};
+
+template <int SlotCount, int SlotWidth> struct FieldViews {
+    static constexpr int kSlots = SlotCount;
+    static constexpr int kWidth = SlotWidth;
+
+    FieldView fields[SlotCount];
+    int count = 0; // fields the line had, at most kSlots
+
+    const FieldView& operator[](int n) const { return fields[n]; }
+};
+
+inline bool ReadNumber(const FieldView& field, int32_t& target) {
+    return ReadNumber(field.text, field.length, target);
+}
+
+// Views the field at p and returns where it ended, like CopyField.
+inline const char16_t* ViewField(const char16_t* p, FieldView& field, int slotWidth) {
+    const char16_t* start = p;
+    while (!EndsField(*p)) {
+        ++p;
+    }
+    const size_t length = static_cast<size_t>(p - start);
+    const size_t kept = static_cast<size_t>(slotWidth - 1);
+    field = {start, length < kept ? length : kept};
+    return p;
+}
+
+// Keeps a viewed field as a slot's copy, for a slot of at least the view's width.
+inline void StoreField(const FieldView& field, char16_t* slot) {
+    std::memcpy(slot, field.text, field.length * sizeof(char16_t));
+    slot[field.length] = u'\0';
+}
+
 using RmcTable = FieldTable<13, 48>;
 using GsaTable = FieldTable<19, 48>;
-using GsvTable = FieldTable<21, 48>;
+using GsvTable = FieldViews<21, 48>;
 using Pmtk705Table = FieldTable<4, 128>;

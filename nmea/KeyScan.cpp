@@ -24,25 +24,28 @@ int LowestBit(uint32_t mask) {
 
 KeyScan::Result KeyScan::Find(const char16_t* text, size_t limit) const {
     uint32_t found = 0;
-    size_t n = 0;
-    for (; n < limit; ++n) {
-        const char16_t c = text[n];
-        if (c >= kAscii || !stopsAt[c]) {
+    const char16_t* const end = text + limit;
+    const char16_t* p = text;
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        // Most characters take this one look-up; a non-ASCII one that shares the low seven bits
+        // of a stop is turned away just after.
+        if (!stopsAt[c % kAscii] || c >= kAscii) {
             continue;
         }
         if (c == u'\0') {
             break;
         }
-        if (n + 1 >= limit || text[n + 1] >= kAscii) {
+        if (p + 1 >= end || p[1] >= kAscii) {
             continue;
         }
-        for (uint32_t candidates = keysStartingWith[c] & keysWithSecond[text[n + 1]] & ~found;
+        for (uint32_t candidates = keysStartingWith[c] & keysWithSecond[p[1]] & ~found;
              candidates != 0; candidates &= candidates - 1) {
             const int i = LowestBit(candidates);
-            if (StartsWith(text + n, keys[i], limit - n)) {
+            if (StartsWith(p, keys[i], static_cast<size_t>(end - p))) {
                 found |= uint32_t{1} << i;
             }
         }
     }
-    return {found, n};
+    return {found, static_cast<size_t>(p - text)};
 }

@@ -4,8 +4,12 @@
 #include "nmea/SatelliteFields.h"
 #include "nmea/SkyPosition.h"
 
+#include <string_view>
+
 namespace {
 
+constexpr int kTotalField = 1;
+constexpr int kMessageField = 2;
 constexpr int kFirstSatelliteField = 4;
 constexpr int kFieldsPerSatellite = 4;
 constexpr int kFirstUsedField = 3;
@@ -20,11 +24,11 @@ uint32_t Bit(int n) {
 
 // One hexadecimal digit and nothing else: the NMEA 4.10 signal and system IDs. SiRF puts a
 // decimal number in the GSA's system-ID place, which this refuses.
-bool ReadIdDigit(const char16_t* field, int32_t& id) {
-    const char16_t c = field[0];
-    if (c == u'\0' || field[1] != u'\0') {
+bool ReadIdDigit(std::u16string_view field, int32_t& id) {
+    if (field.size() != 1) {
         return false;
     }
+    const char16_t c = field[0];
     if (c >= u'0' && c <= u'9') {
         id = c - u'0';
         return true;
@@ -53,7 +57,7 @@ int SplitSatelliteFields(const char16_t* line, GsvTable& fields, int32_t& signal
     int fieldsBeforeStar = -1;
     int k = 0;
     for (; k < GsvTable::kSlots; ++k) {
-        p = CopyField(p, fields.slots[k], GsvTable::kWidth);
+        p = ViewField(p, fields.fields[k], GsvTable::kWidth);
         if (*p == u'*' && fieldsBeforeStar < 0) {
             fieldsBeforeStar = k + 1;
         }
@@ -63,6 +67,7 @@ int SplitSatelliteFields(const char16_t* line, GsvTable& fields, int32_t& signal
         }
         ++p;
     }
+    fields.count = k;
     const int dataFields = fieldsBeforeStar >= 0 ? fieldsBeforeStar : k;
     const int satellites = (dataFields - kFirstSatelliteField) / kFieldsPerSatellite;
     const int leftOver = dataFields - kFirstSatelliteField - kFieldsPerSatellite * satellites;
@@ -156,12 +161,15 @@ void SentenceIntake::StartSet(Talker talker, int32_t signalId) {
         if (nextEpoch) {
             signalsDone[s] = 0;
         }
-        int32_t SatelliteRecord::*band =
-            IsMainBand(system, signalId) ? &SatelliteRecord::snr : &SatelliteRecord::secondSnr;
-        ForEachRecord(incoming, system, [nextEpoch, band](SatelliteRecord& record) {
-            record.inView = nextEpoch ? 0 : record.inView;
-            record.*band = 0;
-        });
+        // One plain pass per member, which the compiler keeps tight.
+        if (nextEpoch) {
+            ForEachRecord(incoming, system, [](SatelliteRecord& record) { record.inView = 0; });
+        }
+        if (IsMainBand(system, signalId)) {
+            ForEachRecord(incoming, system, [](SatelliteRecord& record) { record.snr = 0; });
+        } else {
+            ForEachRecord(incoming, system, [](SatelliteRecord& record) { record.secondSnr = 0; });
+        }
     }
 }
 
@@ -187,14 +195,19 @@ void SentenceIntake::FinishSet(Talker talker, int32_t signalId) {
 // $GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
 // Satellites go into the set under way; the pane sees them when the set's last message came.
 void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
-    GsvTable& fields = gsvFields[static_cast<int>(talker)];
+    GsvTable fields;
     int32_t signalId = 0;
     const int satellites = SplitSatelliteFields(line, fields, signalId);
     talkersSeen |= Bit(static_cast<int>(talker));
 
+    // A line too short to number itself reads the numbers the talker's last line left.
+    GsvNumbering& numbering = gsvNumbering[static_cast<int>(talker)];
+    for (int n = kTotalField; n <= kMessageField && n < fields.count; ++n) {
+        StoreField(fields[n], numbering.slots[n]);
+    }
     int32_t total = 0, message = 0;
-    const bool numbered =
-        ReadNumber(fields[1], total) && ReadNumber(fields[2], message) && message >= 1;
+    const bool numbered = ReadNumber(numbering[kTotalField], total) &&
+                          ReadNumber(numbering[kMessageField], message) && message >= 1;
     // Some receivers put the second band's satellites in the last message of the main set
     // (LC79D): the set's first message names the set.
     int32_t& setSignal = setSignals[static_cast<int>(talker)];

@@ -79,38 +79,6 @@ bool IdentifySatellite(Talker talker, int32_t number, SatelliteId& id) {
     return false;
 }
 
-Talker OwnTalker(GnssSystem system) {
-    switch (system) {
-    case GnssSystem::Gps:
-    case GnssSystem::Sbas: return Talker::Gp;
-    case GnssSystem::Glonass: return Talker::Gl;
-    case GnssSystem::Galileo: return Talker::Ga;
-    case GnssSystem::Beidou: return Talker::Bd;
-    case GnssSystem::Qzss: return Talker::Qz;
-    case GnssSystem::Navic: return Talker::Gi;
-    }
-    return Talker::Gn;
-}
-
-bool IsMainBand(GnssSystem system, int32_t signalId) {
-    if (signalId == 0) {
-        return true;
-    }
-    if (signalId == kUnnamedSignal) {
-        return false;
-    }
-    switch (system) {
-    case GnssSystem::Gps:
-    case GnssSystem::Sbas: return signalId <= 3;                     // L1 C/A, L1 P(Y), L1 M
-    case GnssSystem::Glonass: return signalId <= 2;                  // L1 C/A, L1 P
-    case GnssSystem::Galileo: return signalId == 6 || signalId == 7; // E1 A, E1 B/C
-    case GnssSystem::Beidou: return signalId <= 4;                   // B1I, B1Q, B1C, B1A
-    case GnssSystem::Qzss: return signalId <= 4;                     // L1 C/A, L1C, L1S
-    case GnssSystem::Navic: return signalId == 1;                    // L5 SPS
-    }
-    return true;
-}
-
 const char* SystemName(GnssSystem system) {
     switch (system) {
     case GnssSystem::Gps: return "GPS";
@@ -122,17 +90,4 @@ const char* SystemName(GnssSystem system) {
     case GnssSystem::Navic: return "NavIC";
     }
     return "";
-}
-
-NumberRange NumbersOf(GnssSystem system) {
-    switch (system) {
-    case GnssSystem::Gps: return {1, 32};
-    case GnssSystem::Sbas: return {33, 64};
-    case GnssSystem::Glonass: return {65, 96};
-    case GnssSystem::Galileo: return {1, 36};
-    case GnssSystem::Beidou: return {1, 63};
-    case GnssSystem::Qzss: return {193, 202};
-    case GnssSystem::Navic: return {1, 14};
-    }
-    return {1, 0};
 }

@@ -91,9 +91,14 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     const KeyScan::Result scan = kKeyScan.Find(line, kWorkingCopySize - 1);
     const size_t len = scan.length;
     const uint32_t found = scan.found;
-    char16_t copy[kWorkingCopySize];
-    std::memcpy(copy, line, len * sizeof(char16_t));
-    copy[len] = u'\0';
+    // A line that fits is read where it stands; only a longer one is cut into the working copy.
+    char16_t cut[kWorkingCopySize];
+    const char16_t* text = line;
+    if (line[len] != u'\0') {
+        std::memcpy(cut, line, len * sizeof(char16_t));
+        cut[len] = u'\0';
+        text = cut;
+    }
 
     if (reenablePending != 0) {
         if (shell != nullptr) {
@@ -103,14 +108,14 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     }
 
     if (shell != nullptr) {
-        TakeReplies(*shell, copy, found);
+        TakeReplies(*shell, text, found);
     }
 
     // The checksum decides colour and logging only; a red line is still decoded.
-    if (ChecksumPasses(copy, len)) {
+    if (ChecksumPasses(text, len)) {
         view.SetConsoleColor(kConsoleBlack);
         if (shell != nullptr) {
-            shell->WriteLogLine(copy, len);
+            shell->WriteLogLine(text, len);
         }
     } else {
         view.SetConsoleColor(kConsoleRed);
@@ -125,13 +130,13 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     if (ttffStart == 0) {
         ttffStart = clock.TickCount();
     } else {
-        Dispatch(copy, found);
+        Dispatch(text, found);
     }
 
     if (view.ConsoleLineCount() > kConsoleLineLimit) {
         view.ClearConsole();
     }
-    view.AppendToConsole(copy);
+    view.AppendToConsole(text);
 
     if (repaintPending != 0) {
         view.RepaintSkyView();

@@ -55,7 +55,10 @@ private:
 
     RmcTable rmcFields;
     GsaTable gsaFields[kTalkerCount];
-    GsvTable gsvFields[kTalkerCount];
+    // Per talker, the satellites-in-view message count and number (fields 1 and 2) as last
+    // received.
+    using GsvNumbering = FieldTable<3, GsvTable::kWidth>;
+    GsvNumbering gsvNumbering[kTalkerCount];
     Pmtk705Table pmtk705Fields;
     // The satellites-in-view sets under way: only the tables are used. A system's list goes
     // to the sky data when a set ends, so the pane never shows a list half received.

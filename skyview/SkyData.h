@@ -45,8 +45,23 @@ struct SkyData {
     SatelliteTable navicSatellites;   // NavIC, by NavIC satellite number
 };
 
-SatelliteTable& TableOf(SkyData& data, GnssSystem system);
-const SatelliteTable& TableOf(const SkyData& data, GnssSystem system);
+// Inline: the decoders look a table up for every satellite.
+inline const SatelliteTable& TableOf(const SkyData& data, GnssSystem system) {
+    switch (system) {
+    case GnssSystem::Gps:
+    case GnssSystem::Sbas:
+    case GnssSystem::Glonass: return data.satellites;
+    case GnssSystem::Galileo: return data.galileoSatellites;
+    case GnssSystem::Beidou: return data.beidouSatellites;
+    case GnssSystem::Qzss: return data.qzssSatellites;
+    case GnssSystem::Navic: return data.navicSatellites;
+    }
+    return data.satellites;
+}
+
+inline SatelliteTable& TableOf(SkyData& data, GnssSystem system) {
+    return const_cast<SatelliteTable&>(TableOf(static_cast<const SkyData&>(data), system));
+}
 
 // Whether a record of a system's table belongs to that system: GPS, SBAS and GLONASS share one.
 bool BelongsTo(GnssSystem system, int number);

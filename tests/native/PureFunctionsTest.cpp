@@ -155,13 +155,18 @@ TEST(SplitSatelliteFields, CountsOnlyWholeSatellitesBeforeTheChecksum) {
     }
 }
 
-TEST(SplitSatelliteFields, StoresEveryFieldIncludingTheChecksum) {
+TEST(SplitSatelliteFields, KeepsEveryFieldIncludingTheChecksumCutToASlotsWidth) {
     GsvTable fields;
-    CopyText(fields.slots[8], u"old");
     SplitSatelliteFields(u"$GPGSV,3,3,09,32,,,*4A\r\n", fields);
+    EXPECT_EQ(fields.count, 9);
     EXPECT_EQ(std::u16string(fields[4]), u"32");
     EXPECT_EQ(std::u16string(fields[7]), u"");
     EXPECT_EQ(std::u16string(fields[8]), u"4A");
+
+    const std::u16string longField(60, u'7');
+    const std::u16string line = u"$GPGSV," + longField + u",1*00";
+    SplitSatelliteFields(line.c_str(), fields); // the views point into the line
+    EXPECT_EQ(std::u16string(fields[1]), longField.substr(0, GsvTable::kWidth - 1));
 }
 
 // The number ranges of gpsd's NMEA notes, by talker.

@@ -195,6 +195,15 @@ TEST(Epoch, ASetWithoutItsFirstMessageLeavesTheListAsItWas) {
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2}));
 }
 
+// A line cut after its message count reads the message number of the talker's last line; the
+// set that number starts goes on with the next message.
+TEST(Epoch, ALineCutShortReadsTheTalkersLastMessageNumber) {
+    IntakeFixture f;
+    f.Feed({kGga, u"$GPGSV,1,1,02,01,40,083,46,02,40,083,46"});
+    f.Feed({kGga, u"$GPGSV,2\r\n", u"$GPGSV,2,2,05,04,40,083,46"});
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{4}));
+}
+
 TEST(Epoch, EachTableIsClearedOnItsOwnFirstLine) {
     IntakeFixture f;
     f.Feed({kGga, u"$BDGSV,1,1,01,14,40,083,46", u"$BDGSA,A,3,14,,,,,,,,,,,,2.5,1.3,2.1"});

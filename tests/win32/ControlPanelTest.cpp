@@ -616,9 +616,9 @@ TEST_F(ControlPanelTest, ConsoleInsertsAFramesLinesWithOneCallPerRunOfOneColour)
     const auto colorOf = [](int line) {
         return line >= 10 && line < 15 ? RGB(255, 0, 0) : RGB(0, 0, 0);
     };
+    panel.consoleFrame.ticks = StoppedClock;
     std::wstring expected;
     ConsoleCalls calls(panel.console);
-    const DWORD start = GetTickCount();
     for (int line = 0; line < 30; ++line) {
         const std::wstring text = L"$GPGSV,3,1,12,line " + std::to_wstring(line) + L"\r\n";
         panel.SetConsoleColor(colorOf(line));
@@ -626,11 +626,8 @@ TEST_F(ControlPanelTest, ConsoleInsertsAFramesLinesWithOneCallPerRunOfOneColour)
         panel.ConsoleLineCount();
         expected += text;
     }
-    const bool oneFrame = GetTickCount() - start < kConsoleFrameMs;
-    Pump(150);
-    if (oneFrame) { // a slow machine may end a frame within the burst
-        EXPECT_EQ(calls.replaceSel, 3) << "black, red, black";
-    }
+    ASSERT_TRUE(PumpUntil([&] { return RedrawOn(panel.console); }));
+    EXPECT_EQ(calls.replaceSel, 3) << "black, red, black";
     EXPECT_EQ(calls.lineCount, 0) << "the panel counts the lines itself";
     EXPECT_EQ(Text(panel.console), expected);
     for (const int line : {0, 9, 10, 14, 15, 29}) {

@@ -9,22 +9,49 @@ void StateJson::RawText(const char* text) {
     }
 }
 
+namespace {
+
+// "00" to "99": two digits per division, since this runs for every satellite of every epoch.
+struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs() : text{} {
+        for (int n = 0; n < 100; ++n) {
+            text[2 * n] = static_cast<char>('0' + n / 10);
+            text[2 * n + 1] = static_cast<char>('0' + n % 10);
+        }
+    }
+};
+constexpr DigitPairs kDigitPairs;
+
+int DigitCount(unsigned long long magnitude) {
+    int count = 1;
+    for (; magnitude >= 10; magnitude /= 10) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
 void StateJson::Digits(long long value) {
-    // Digits backwards into a small buffer: this runs for every satellite of every epoch.
-    char digits[24];
-    char* const end = digits + sizeof digits;
-    char* p = end;
     unsigned long long magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value)
                                              : static_cast<unsigned long long>(value);
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
     if (value < 0) {
-        *--p = '-';
+        buffer[used++] = '-';
     }
-    while (p != end) {
-        buffer[used++] = *p++;
+    const int count = DigitCount(magnitude);
+    char* p = buffer + used + count;
+    used += static_cast<size_t>(count);
+    for (; magnitude >= 100; magnitude /= 100) {
+        const char* pair = kDigitPairs.text + 2 * (magnitude % 100);
+        *--p = pair[1];
+        *--p = pair[0];
+    }
+    if (magnitude >= 10) {
+        *--p = kDigitPairs.text[2 * magnitude + 1];
+        *--p = kDigitPairs.text[2 * magnitude];
+    } else {
+        *--p = static_cast<char>('0' + magnitude);
     }
 }
 
