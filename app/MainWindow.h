@@ -9,6 +9,7 @@
 #include "control/ReceiverCommands.h"
 #include "nmea/SentenceIntake.h"
 #include "panel/ControlPanel.h"
+#include "serial/PortLink.h"
 #include "serial/PortSession.h"
 #include "skyview/SkyView.h"
 
@@ -26,6 +27,9 @@ public:
     // The tests stand a pipe in for the port.
     PortSession& Session() { return session; }
 
+    // The Receiver window while it exists: the link tells it what happens to the port.
+    HWND receiverWindow = nullptr;
+
 private:
     LRESULT OnCreate();
     void OnDestroy();
@@ -42,7 +46,8 @@ private:
     LogFile log{panel};
     PaneHost host{*this, panel, skyView, log};
     SentenceIntake intake{skyView.data, host, host, &host};
-    PortSession session{panel, skyView, intake};
+    PortSession session;
+    PortLink link{*this, session, panel, skyView, intake, receiverWindow};
     ReceiverCommands commands{*this, panel, skyView, intake, session};
     ReceiverLink receiver{commands, session};
 };
