@@ -26,9 +26,7 @@ public:
 
     // The tests stand a pipe in for the port.
     PortSession& Session() { return session; }
-
-    // The Receiver window while it exists: the link tells it what happens to the port.
-    HWND receiverWindow = nullptr;
+    PortLink& Link() { return link; }
 
 private:
     LRESULT OnCreate();
@@ -47,7 +45,7 @@ private:
     PaneHost host{*this, panel, skyView, log};
     SentenceIntake intake{skyView.data, host, host, &host};
     PortSession session;
-    PortLink link{*this, session, panel, skyView, intake, receiverWindow};
+    PortLink link{*this, session, panel, skyView, intake};
     ReceiverCommands commands{*this, panel, skyView, intake, session};
     ReceiverLink receiver{commands, session};
 };

@@ -16,9 +16,8 @@ class WindowObject;
 
 class PortLink {
 public:
-    // receiverWindow: the Receiver window's handle, null while it does not exist.
     PortLink(const WindowObject& owner, PortSession& session, ControlPanel& panel, SkyView& skyView,
-             SentenceIntake& intake, const HWND& receiverWindow);
+             SentenceIntake& intake);
 
     // "Start GPS" / "Close GPS" of the panel: opens the chosen port at the chosen rate, or closes
     // the open one (or stops a search or the attempts to reopen).
@@ -42,6 +41,10 @@ public:
     bool Searching() const { return searchIndex >= 0; }
     bool Reopening() const { return reopenPending; }
 
+    // Told of the link's state, the baud found, the replay's progress and notices while its
+    // window exists.
+    const WindowObject* receiverWindow = nullptr;
+
 private:
     void ReadChosenPort(wchar_t (&text)[kPortTextLength]) const;
     // What a Start does once a port or file is open: a fresh sky view, title and first-fix clock.
@@ -64,7 +67,6 @@ private:
     ControlPanel& panel;
     SkyView& skyView;
     SentenceIntake& intake;
-    const HWND& receiverWindow;
 
     wchar_t openedPort[kPortTextLength] = {}; // the text of the COM port opened last
     wchar_t searchPort[kPortTextLength] = {};

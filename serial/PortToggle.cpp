@@ -30,9 +30,8 @@ DWORD TypedBaudRate(HWND baudBox) {
 } // namespace
 
 PortLink::PortLink(const WindowObject& owner, PortSession& session, ControlPanel& panel,
-                   SkyView& skyView, SentenceIntake& intake, const HWND& receiverWindow)
-    : owner(owner), session(session), panel(panel), skyView(skyView), intake(intake),
-      receiverWindow(receiverWindow) {}
+                   SkyView& skyView, SentenceIntake& intake)
+    : owner(owner), session(session), panel(panel), skyView(skyView), intake(intake) {}
 
 // The selected entry's text, or what the user typed into the box when nothing is selected; cut at
 // its first colon, so "Log File:" becomes "Log File".
@@ -107,14 +106,14 @@ LRESULT PortLink::ReportLinkState() {
 }
 
 void PortLink::TellReceiver(UINT message, WPARAM wParam, LPARAM lParam) const {
-    if (receiverWindow != nullptr) {
-        PostMessageW(receiverWindow, message, wParam, lParam);
+    if (receiverWindow != nullptr && receiverWindow->hwnd != nullptr) {
+        PostMessageW(receiverWindow->hwnd, message, wParam, lParam);
     }
 }
 
 void PortLink::Notice(const wchar_t* text) const {
-    if (receiverWindow != nullptr) {
-        SendMessageW(receiverWindow, UM_RECEIVER_NOTICE, 0, reinterpret_cast<LPARAM>(text));
+    if (receiverWindow != nullptr && receiverWindow->hwnd != nullptr) {
+        SendMessageW(receiverWindow->hwnd, UM_RECEIVER_NOTICE, 0, reinterpret_cast<LPARAM>(text));
     }
 }
 

@@ -63,8 +63,7 @@ public:
 
     HWND Main() const { return window.hwnd; }
     PortSession& Port() { return window.Session(); }
-    // Where the main window tells the Receiver window what happens to the link.
-    HWND& ReceiverWindow() { return window.receiverWindow; }
+    PortLink& Link() { return window.Link(); }
     ControlPanel& Panel() const { return *panel; }
     SkyView& Sky() const { return *sky; }
 

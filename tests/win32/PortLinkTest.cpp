@@ -22,19 +22,29 @@ struct Heard {
 };
 
 // Stands in for the Receiver window: keeps every message the main window sends or posts it.
-class Listener {
+class Listener : public WindowObject {
 public:
     Listener() {
         WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = Procedure;
+        windowClass.lpfnWndProc = ObjectWindowProc;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = kListenerClass;
         RegisterClassW(&windowClass);
-        hwnd = CreateWindowW(kListenerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                             windowClass.hInstance, nullptr);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        CreateWindowW(kListenerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                      windowClass.hInstance, this);
     }
-    ~Listener() { DestroyWindow(hwnd); }
+    ~Listener() override { DestroyWindow(hwnd); }
+
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
+                          LPARAM lParam) noexcept override {
+        if (message < UM_FIND_BAUD || message > UM_RECEIVER_NOTICE) {
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+        const wchar_t* text =
+            message == UM_RECEIVER_NOTICE ? reinterpret_cast<const wchar_t*>(lParam) : L"";
+        all.push_back({message, wParam, lParam, text});
+        return 1;
+    }
 
     // The messages of one number, in order.
     std::vector<Heard> Of(UINT message) const {
@@ -47,26 +57,13 @@ public:
         return found;
     }
 
-    HWND hwnd = nullptr;
-
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = reinterpret_cast<Listener*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self != nullptr && message >= UM_FIND_BAUD && message <= UM_RECEIVER_NOTICE) {
-            const wchar_t* text =
-                message == UM_RECEIVER_NOTICE ? reinterpret_cast<const wchar_t*>(lParam) : L"";
-            self->all.push_back({message, wParam, lParam, text});
-            return 1;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-
     std::vector<Heard> all;
 };
 
 class PortLinkTest : public ::testing::Test {
 protected:
-    void SetUp() override { window.ReceiverWindow() = listener.hwnd; }
+    void SetUp() override { window.Link().receiverWindow = &listener; }
 
     LRESULT Send(UINT message, WPARAM wParam) const {
         return SendMessageW(window.Main(), message, wParam, 0);
