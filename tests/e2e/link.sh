@@ -51,8 +51,8 @@ sim_wait_log "back on"
 drive sleep 2000 text 1004 console
 check '[ "$(result 1)" = "Start GPS" ] && ! grep -q "GPS port back" "$DRIVE_OUT"' \
     "Close GPS stopped the attempts to reopen"
-drive wait-threads-at-most "$threads" 5000 wait-handles-at-most "$handles" 5000
-check true "no reader and no handle is left from the outage"
+check 'drive wait-threads-at-most "$threads" 5000 wait-handles-at-most "$handles" 5000' \
+    "no reader and no handle is left from the outage"
 sim_stop
 
 # Ten epochs one second apart, twelve lines each.
@@ -82,5 +82,4 @@ check '[ "$(result 2)" = "$(result 3)" ] && ! grep -qF "$epoch2" "$DRIVE_OUT"' \
     "Pause holds the console still after the first epoch"
 drive send $UM_REPLAY_STEP 0 wait-console "$epoch2_end" 5000 sleep 1500 console
 check '! grep -qF "$epoch3" "$DRIVE_OUT"' "Step lets one epoch through and holds again"
-drive send $UM_REPLAY_PAUSE 0 wait-console "$last" 15000 press 1004
-check true "Resume plays the rest"
+check 'drive send $UM_REPLAY_PAUSE 0 wait-console "$last" 15000 press 1004' "Resume plays the rest"
