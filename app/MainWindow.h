@@ -45,7 +45,7 @@ private:
     PaneHost host{*this, panel, skyView, log};
     SentenceIntake intake{skyView.data, host, host, &host};
     PortSession session;
-    PortLink link{*this, session, panel, skyView, intake};
     ReceiverCommands commands{*this, panel, skyView, intake, session};
     ReceiverLink receiver{commands, session};
+    PortLink link{*this, session, panel, skyView, intake, &receiver.Window()};
 };

@@ -17,7 +17,7 @@ class WindowObject;
 class PortLink {
 public:
     PortLink(const WindowObject& owner, PortSession& session, ControlPanel& panel, SkyView& skyView,
-             SentenceIntake& intake);
+             SentenceIntake& intake, const WindowObject* receiverWindow);
 
     // "Start GPS" / "Close GPS" of the panel: opens the chosen port at the chosen rate, or closes
     // the open one (or stops a search or the attempts to reopen).

@@ -30,8 +30,9 @@ DWORD TypedBaudRate(HWND baudBox) {
 } // namespace
 
 PortLink::PortLink(const WindowObject& owner, PortSession& session, ControlPanel& panel,
-                   SkyView& skyView, SentenceIntake& intake)
-    : owner(owner), session(session), panel(panel), skyView(skyView), intake(intake) {}
+                   SkyView& skyView, SentenceIntake& intake, const WindowObject* receiverWindow)
+    : receiverWindow(receiverWindow), owner(owner), session(session), panel(panel),
+      skyView(skyView), intake(intake) {}
 
 // The selected entry's text, or what the user typed into the box when nothing is selected; cut at
 // its first colon, so "Log File:" becomes "Log File".
