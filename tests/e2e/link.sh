@@ -6,6 +6,7 @@
 set -eu
 . "$(dirname "$0")/e2e-lib.sh"
 e2e_init link
+register_port
 
 UM_FIND_BAUD=2746
 UM_REPLAY_SPEED=2749
@@ -83,3 +84,30 @@ check '[ "$(result 2)" = "$(result 3)" ] && ! grep -qF "$epoch2" "$DRIVE_OUT"' \
 drive send $UM_REPLAY_STEP 0 wait-console "$epoch2_end" 5000 sleep 1500 console
 check '! grep -qF "$epoch3" "$DRIVE_OUT"' "Step lets one epoch through and holds again"
 check 'drive send $UM_REPLAY_PAUSE 0 wait-console "$last" 15000 press 1004' "Resume plays the rest"
+
+# The same through the Receiver window's controls (res/resource.h).
+FIND_BAUD=1118 REOPEN=1119 SPEED=1120 PAUSE=1121 PROGRESS=1123 STATUS=1124
+sim_start --baud 38400
+drive select-port "$PORT_NAME" >/dev/null
+receiver open 10000 press $FIND_BAUD wait-text $STATUS 38400 30000 >/dev/null
+drive text 1001 press 1004
+check '[ "$(result 1)" = 38400 ]' "\"Find Baud Rate\" finds the module at 38400 and says so"
+
+receiver select $SPEED 1 >/dev/null
+drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$recording")" 10000 \
+    wait-console "$first" 10000 >/dev/null
+receiver press $PAUSE >/dev/null
+drive console-lines sleep 2000 console-lines
+check '[ "$(result 1)" = "$(result 2)" ]' "the window's Pause holds the replay"
+receiver press $PAUSE wait-text $PROGRESS "100% read, 08:00:09" 15000 >/dev/null
+check 'drive wait-console "$last" 5000 press 1004 >/dev/null' \
+    "its Resume plays on at 1x, and its progress reaches the end and the recording's last time"
+
+receiver press $REOPEN >/dev/null
+sim_start --vanish-at 2 --vanish-for 2
+drive select-port "$PORT_NAME" press 1004 >/dev/null
+sim_wait_log "back on"
+drive sleep 2000 console text 1004
+check '! grep -q "GPS port lost" "$DRIVE_OUT" && [ "$(tail -n 1 "$DRIVE_OUT" | tr -d "\r")" = "Close GPS" ]' \
+    "with its reopen box cleared a vanished port is left as it is"
+drive press 1004 >/dev/null
