@@ -103,7 +103,7 @@ receiver press $PAUSE wait-text $PROGRESS "100% read, 08:00:09" 15000 >/dev/null
 check 'drive wait-console "$last" 5000 press 1004 >/dev/null' \
     "its Resume plays on at 1x, and its progress reaches the end and the recording's last time"
 
-receiver press $REOPEN >/dev/null
+receiver check $REOPEN 0 >/dev/null
 sim_start --vanish-at 2 --vanish-for 2
 drive select-port "$PORT_NAME" press 1004 >/dev/null
 sim_wait_log "back on"
