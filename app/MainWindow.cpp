@@ -95,7 +95,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_DEVICECHANGE: OnDeviceChange(wParam); return TRUE;
 
-    case UM_TOGGLE_PORT: return session.TogglePort(hwnd);
+    case UM_TOGGLE_PORT: return link.TogglePort();
     case UM_COLD_START: return commands.ResetReceiver(IDC_COLD_START, kColdStartSentence, nullptr);
     case UM_NMEA_LINE: return OnNmeaLine(reinterpret_cast<const char16_t*>(wParam));
     case UM_POWER_SAVE_ON: return commands.SendFixedCommand(kPowerSaveOnSentence);
@@ -117,6 +117,13 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
         return commands.ResetReceiver(IDC_GPS_ONLY, kGpsOnlySentence, kColdStartSentence);
     case UM_RECEIVER_SEND: return receiver.Send(reinterpret_cast<const wchar_t*>(lParam));
     case UM_RESTART: return receiver.Restart(wParam);
+    case UM_FIND_BAUD: return link.FindBaudRate();
+    case UM_SET_REOPEN: return link.SetReopen(wParam != 0);
+    case UM_REPLAY_SPEED: return link.SetReplaySpeed(wParam);
+    case UM_REPLAY_PAUSE: return link.PauseReplay(wParam != 0);
+    case UM_REPLAY_STEP: return link.StepReplay();
+    case UM_LINK_STATE: return link.ReportLinkState();
+    case UM_PORT_LOST: return link.OnPortLost(static_cast<LONG>(wParam));
 
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -148,6 +155,7 @@ LRESULT MainWindow::OnCreate() {
 
 void MainWindow::OnDestroy() {
     KillTimer(hwnd, TIMER_DEVICE_SETTLE);
+    link.OnDestroy();
     DeleteObject(skyView.background);
     if (session.IsOpen()) {
         session.ClosePort();
@@ -193,6 +201,9 @@ void MainWindow::OnTimer(UINT_PTR timer) {
     switch (timer) {
     case TIMER_DEVICE_SETTLE: OnSettleTimer(); break;
     case TIMER_AUTO_SEND: SendMessageW(hwnd, UM_SEND_CUSTOM, 0, 0); break;
+    case TIMER_BAUD_SEARCH:
+    case TIMER_REOPEN:
+    case TIMER_REPLAY_PROGRESS: link.OnTimer(timer); break;
     default: break;
     }
 }
@@ -209,6 +220,7 @@ void MainWindow::OnDeviceChange(WPARAM event) {
         return;
     }
     Sleep(kArrivalPauseMilliseconds);
+    link.OnDeviceArrival();
     if (SettlePending) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "control/ReceiverCommands.h"
 #include "nmea/SentenceIntake.h"
 #include "panel/ControlPanel.h"
+#include "serial/PortLink.h"
 #include "serial/PortSession.h"
 #include "skyview/SkyView.h"
 
@@ -25,6 +26,7 @@ public:
 
     // The tests stand a pipe in for the port.
     PortSession& Session() { return session; }
+    PortLink& Link() { return link; }
 
 private:
     LRESULT OnCreate();
@@ -42,7 +44,8 @@ private:
     LogFile log{panel};
     PaneHost host{*this, panel, skyView, log};
     SentenceIntake intake{skyView.data, host, host, &host};
-    PortSession session{panel, skyView, intake};
+    PortSession session;
     ReceiverCommands commands{*this, panel, skyView, intake, session};
     ReceiverLink receiver{commands, session};
+    PortLink link{*this, session, panel, skyView, intake, &receiver.Window()};
 };

@@ -35,4 +35,7 @@ constexpr UINT UM_REPLAY_STEP = 2751;
 constexpr UINT UM_REPLAY_PROGRESS = 2752;
 constexpr UINT UM_LINK_STATE = 2753;
 constexpr UINT UM_RECEIVER_NOTICE = 2754;
+// From the reader thread to the main window: the open port's device has gone (wParam: the
+// session's generation when it was opened).
+constexpr UINT UM_PORT_LOST = 2755;
 

@@ -19,9 +19,12 @@ extern HINSTANCE AppInstance;
 
 // Timers of the program's windows, in one list so that no two meet on one window.
 enum TimerId : UINT_PTR {
-    kFrameTimer = 1,            // a pane's frame clock, on the pane's own window
-    TIMER_DEVICE_SETTLE = 4096, // main window
-    TIMER_AUTO_SEND = 4098,     // main window
+    kFrameTimer = 1,              // a pane's frame clock, on the pane's own window
+    TIMER_DEVICE_SETTLE = 4096,   // main window
+    TIMER_AUTO_SEND = 4098,       // main window
+    TIMER_BAUD_SEARCH = 4099,     // main window
+    TIMER_REOPEN = 4100,          // main window
+    TIMER_REPLAY_PROGRESS = 4101, // main window
 };
 
 // Window procedure of the program's window class; the creation parameter is the object.

@@ -15,6 +15,8 @@ public:
 
     // Makes the window, owned by owner, or brings it to the front.
     void Open(HWND owner) { window.Open(owner); }
+    // The window, whose handle is null while it is closed.
+    const WindowObject& Window() const { return window; }
     // UM_RECEIVER_SEND: 1 when the whole sentence was written.
     LRESULT Send(const wchar_t* sentence);
     // UM_RESTART: kind 0 hot, 1 warm, 2 cold, 3 full cold; 1 when written.

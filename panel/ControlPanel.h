@@ -30,6 +30,9 @@ public:
     HWND Control(int id) const { return GetDlgItem(hwnd, id); }
     void EnableControl(int id, bool enable) const { EnableWindow(Control(id), enable); }
     void SetControlText(int id, const wchar_t* text) const { SetDlgItemTextW(hwnd, id, text); }
+    // The Start/Close button's text and the controls that only an open (or closed) port allows;
+    // opening also empties the console and the version fields.
+    void ShowPortState(bool open);
 
     CHARFORMATW charFormat{};
     // ConsoleEdit from OnInitDialog on; made anew when a long one is emptied.
@@ -48,7 +51,6 @@ private:
     void OnReset(UINT message);
     void OnSend();
     void PostCheckBox(int id, UINT switchOn) const;
-    void ShowPortState(bool open);
     template <size_t N> void EnableControls(const int (&ids)[N], bool enable) const;
     void OnScanButton();
     void ScanPorts();

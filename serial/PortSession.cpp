@@ -4,6 +4,7 @@
 
 #include "app/Messages.h"
 #include "app/WindowObject.h"
+#include "nmea/Checksum.h"
 #include "nmea/LineAssembler.h"
 
 #include <commdlg.h>
@@ -12,6 +13,7 @@
 #include <cwchar>
 #include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -25,6 +27,8 @@ constexpr DWORD kReadTimeoutMs = 100;
 // A replay file at its end or a port that keeps failing (an unplugged bridge) is retried at this
 // pace instead of spinning a core.
 constexpr DWORD kIdleReadPauseMs = 20;
+// Up to this many bytes per read: a port returns what has arrived at once.
+constexpr DWORD kChunkBytes = 4096;
 
 enum class Encoding { Bytes, Utf16 };
 
@@ -47,70 +51,109 @@ struct PortSession::ReaderStart {
     LONG generation;
     Encoding encoding;
     bool replay;
+    uint64_t skipped; // a byte order mark at the start of the file
 };
 
-PortSession::PortSession(ControlPanel& panel, SkyView& skyView, SentenceIntake& intake)
-    : panel(panel), skyView(skyView), intake(intake) {}
-
-PortSession::ReadOutcome PortSession::ReadCharacter(const ReaderStart& start, char16_t& character) {
+// One lock per read: the handle cannot be closed under the read, and a stale reader reads nothing.
+PortSession::ReadOutcome PortSession::ReadChunk(const ReaderStart& start, void* buffer, DWORD size,
+                                                DWORD& received) {
     HandleLockGuard guard(handleLock);
     if (generation != start.generation) {
         return ReadOutcome::Stopped;
     }
-    DWORD received = 0;
-    BOOL succeeded;
-    if (start.encoding == Encoding::Utf16) {
-        succeeded = ReadFile(portHandle, &character, sizeof character, &received, nullptr);
-        if (received == sizeof character) {
-            return ReadOutcome::Character;
-        }
-    } else {
-        uint8_t byte = 0;
-        succeeded = ReadFile(portHandle, &byte, 1, &received, nullptr);
-        if (received == 1) {
-            character = LineAssembler::FromByte(byte);
-            return ReadOutcome::Character;
-        }
+    received = 0;
+    if (!ReadFile(portHandle, buffer, size, &received, nullptr)) {
+        return ReadOutcome::Failed;
     }
-    return succeeded ? ReadOutcome::Nothing : ReadOutcome::Failed;
+    return received > 0 ? ReadOutcome::Bytes : ReadOutcome::Nothing;
 }
 
-// With fAbortOnError a line error fails every read until the errors are cleared.
-void PortSession::ClearPortErrors(const ReaderStart& start) {
+// With fAbortOnError a line error fails every read until the errors are cleared. A port whose
+// device has gone fails the clearing too (under Wine its reads keep bringing nothing instead).
+bool PortSession::PortGone(const ReaderStart& start) {
     HandleLockGuard guard(handleLock);
-    if (generation == start.generation && !start.replay) {
-        DWORD errors = 0;
-        ClearCommError(portHandle, &errors, nullptr);
-    }
+    DWORD errors = 0;
+    return generation == start.generation && !ClearCommError(portHandle, &errors, nullptr);
 }
 
-bool PortSession::StillReading(const ReaderStart& start) {
-    HandleLockGuard guard(handleLock);
+bool PortSession::StillReading(const ReaderStart& start) const {
     return running == 1 && generation == start.generation;
+}
+
+// A line goes to the owner when its epoch is due (replay) and the reader is still wanted.
+bool PortSession::HandOver(const ReaderStart& start, const char16_t* line) {
+    if (!StillReading(start)) {
+        return false;
+    }
+    if (!start.replay && line[0] == u'$' &&
+        ChecksumPasses(line, std::char_traits<char16_t>::length(line))) {
+        ++validLines;
+    }
+    SendMessageW(start.owner, UM_NMEA_LINE, reinterpret_cast<WPARAM>(line), 0);
+    return StillReading(start);
+}
+
+void PortSession::ReadLines(const ReaderStart& start) {
+    LineAssembler line;
+    ReplayClock clock;
+    const DWORD unitBytes = start.encoding == Encoding::Utf16 ? 2 : 1;
+    uint8_t chunk[kChunkBytes];
+    DWORD carried = 0;              // a UTF-16 file's odd byte, waiting for its pair
+    uint64_t taken = start.skipped; // bytes of the file that have been assembled
+    bool lossReported = false;
+    while (StillReading(start)) {
+        DWORD received = 0;
+        const ReadOutcome outcome =
+            ReadChunk(start, chunk + carried, kChunkBytes - carried, received);
+        if (outcome == ReadOutcome::Stopped) {
+            return;
+        }
+        if (outcome != ReadOutcome::Bytes) {
+            // Silence, the end of a replay file or a failed read: the line under way is lost.
+            line.Reset();
+            carried = 0;
+            if (start.replay) {
+                pace.Progress(taken, clock.SecondsOfDay());
+            } else if (PortGone(start) && !lossReported) {
+                lossReported = true;
+                PostMessageW(start.owner, UM_PORT_LOST, static_cast<WPARAM>(start.generation), 0);
+            }
+            if (start.replay || lossReported || outcome == ReadOutcome::Failed) {
+                Sleep(kIdleReadPauseMs);
+            }
+            continue;
+        }
+        const DWORD available = carried + received;
+        DWORD used = 0;
+        for (; used + unitBytes <= available; used += unitBytes) {
+            const char16_t unit = unitBytes == 2
+                                      ? static_cast<char16_t>(chunk[used] | chunk[used + 1] << 8)
+                                      : LineAssembler::FromByte(chunk[used]);
+            if (line.Add(unit) != LineAssembler::Step::LineComplete) {
+                continue;
+            }
+            if (start.replay) {
+                const ReplayClock::Pace epoch = clock.Next(line.Text());
+                if (!pace.HoldEpoch(epoch, [&] { return StillReading(start); })) {
+                    return;
+                }
+                pace.Progress(taken + used + unitBytes, clock.SecondsOfDay());
+            }
+            if (!HandOver(start, line.Text())) {
+                return;
+            }
+        }
+        carried = available - used;
+        if (carried > 0) {
+            chunk[0] = chunk[used];
+        }
+        taken += used;
+    }
 }
 
 DWORD WINAPI PortSession::ReaderThread(void* parameter) {
     const std::unique_ptr<ReaderStart> start(static_cast<ReaderStart*>(parameter));
-    PortSession& session = *start->session;
-    LineAssembler line;
-    do {
-        session.ClearPortErrors(*start);
-        char16_t character = 0;
-        ReadOutcome outcome;
-        while ((outcome = session.ReadCharacter(*start, character)) == ReadOutcome::Character) {
-            const LineAssembler::Step step = line.Add(character);
-            if (step == LineAssembler::Step::LineComplete) {
-                SendMessageW(start->owner, UM_NMEA_LINE, reinterpret_cast<WPARAM>(line.Text()), 0);
-            }
-            if (step != LineAssembler::Step::Stored) {
-                break;
-            }
-        }
-        line.Reset();
-        if (outcome == ReadOutcome::Failed || (outcome == ReadOutcome::Nothing && start->replay)) {
-            Sleep(kIdleReadPauseMs);
-        }
-    } while (session.StillReading(*start));
+    start->session->ReadLines(*start);
     return 0;
 }
 
@@ -120,6 +163,7 @@ HANDLE PortSession::TakePortHandle() {
     ++generation;
     const HANDLE taken = portHandle;
     portHandle = INVALID_HANDLE_VALUE;
+    pace.Wake(); // a reader that waits for its next epoch stops waiting
     return taken;
 }
 
@@ -230,7 +274,7 @@ int PortSession::OpenPort(HWND owner, wchar_t* portText, int baudIndex) {
     return OpenPortAtRate(owner, portText, listed ? BaudRates[baudIndex] : kDefaultBaudRate);
 }
 
-int PortSession::OpenPortAtRate(HWND owner, wchar_t* portText, DWORD baudRate) {
+int PortSession::OpenPortAtRate(HWND owner, wchar_t* portText, DWORD rate) {
     CloseTakenPort();
 
     const bool replay = wcscmp(portText, kReplayEntry) == 0;
@@ -245,17 +289,25 @@ int PortSession::OpenPortAtRate(HWND owner, wchar_t* portText, DWORD baudRate) {
         return 0;
     }
     const Encoding encoding = replay ? ReplayEncoding(port) : Encoding::Bytes;
-    if (!replay) {
-        ConfigureComPort(port, baudRate);
+    if (replay) {
+        LARGE_INTEGER size{};
+        GetFileSizeEx(port, &size);
+        pace.Begin(static_cast<uint64_t>(size.QuadPart));
+    } else {
+        ConfigureComPort(port, rate);
     }
 
-    auto start = std::make_unique<ReaderStart>(ReaderStart{this, owner, 0, encoding, replay});
+    const uint64_t skipped = encoding == Encoding::Utf16 ? 2 : 0;
+    auto start =
+        std::make_unique<ReaderStart>(ReaderStart{this, owner, 0, encoding, replay, skipped});
     {
         HandleLockGuard guard(handleLock);
         portHandle = port;
         start->generation = generation;
     }
     replayOpen = replay;
+    baudRate = replay ? 0 : rate;
+    validLines = 0;
     running = 1;
     const HANDLE thread = CreateThread(nullptr, 0, ReaderThread, start.get(), 0, nullptr);
     if (thread == nullptr) {
@@ -272,6 +324,11 @@ int PortSession::ClosePort() {
     CloseTakenPort();
     Sleep(kClosePauseMs);
     return 1;
+}
+
+void PortSession::ClosePortNow() {
+    running = 0;
+    CloseTakenPort();
 }
 
 int PortSession::SendSentence(const wchar_t* sentence) {

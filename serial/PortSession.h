@@ -1,64 +1,72 @@
-// The session with the receiver: the one open COM port or replay file, its reader thread, the
-// "Start GPS" toggle and the writing of command sentences. The main window owns the one session.
+// The session with the receiver: the one open COM port or replay file, its reader thread and the
+// writing of command sentences. The main window owns the one session.
 #pragma once
+
+#include "serial/ReplayPace.h"
 
 #include <windows.h>
 
-class WindowObject;
+#include <atomic>
 
-class ControlPanel;
-class SentenceIntake;
-class SkyView;
+class WindowObject;
 
 constexpr DWORD BaudRates[] = {1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};
 constexpr DWORD kDefaultBaudRate = 4800;
+constexpr int kPortTextLength = 256;
 
 class PortSession {
 public:
-    PortSession(ControlPanel& panel, SkyView& skyView, SentenceIntake& intake);
+    PortSession() = default;
     PortSession(const PortSession&) = delete;
     PortSession& operator=(const PortSession&) = delete;
 
-    // "Start GPS" / "Close GPS" of owner's panel: opens the chosen port at the chosen rate, or
-    // closes the open one.
-    LRESULT TogglePort(HWND owner);
     // Opens portText (a friendly name with "(COM", "Log File" for replay, or a device name) and
-    // starts the reader, which sends UM_NMEA_LINE to owner for every line. 1 on success.
+    // starts the reader, which sends UM_NMEA_LINE to owner for every line, and posts UM_PORT_LOST
+    // (wParam: Generation()) when the device has gone. 1 on success.
     int OpenPort(HWND owner, wchar_t* portText, int baudIndex);
     // The same at a rate that is not in BaudRates (a rate typed into the baud box).
     int OpenPortAtRate(HWND owner, wchar_t* portText, DWORD baudRate);
     int ClosePort();
+    // Closes at once, without the pauses that let a reader finish its line.
+    void ClosePortNow();
     // Writes sentence and CR LF to the open port. 1 when written; 0 on failure and during replay.
     int SendSentence(const wchar_t* sentence);
     bool IsOpen() const { return portHandle != INVALID_HANDLE_VALUE; }
     bool ReplayOpen() const { return replayOpen; }
+    // Counts the open periods: a loss reported for an earlier one is old news.
+    LONG Generation() const { return generation; }
+    // Lines with a right checksum since the port was opened.
+    LONG ValidLines() const { return validLines; }
+    // The rate the open COM port was set to.
+    DWORD BaudRate() const { return baudRate; }
 
     // Told of every sentence written (UM_COMMAND_WRITTEN) while its window exists.
     const WindowObject* writeWatcher = nullptr;
 
     HANDLE portHandle = INVALID_HANDLE_VALUE; // written on the UI thread only
     volatile LONG running = 0;                // 1 while the reader is to go on reading
+    ReplayPace pace;
 
 private:
     struct ReaderStart;
-    enum class ReadOutcome { Character, Nothing, Failed, Stopped };
+    enum class ReadOutcome { Bytes, Nothing, Failed, Stopped };
 
     static DWORD WINAPI ReaderThread(void* parameter);
-    ReadOutcome ReadCharacter(const ReaderStart& start, char16_t& character);
-    void ClearPortErrors(const ReaderStart& start);
-    bool StillReading(const ReaderStart& start);
+    void ReadLines(const ReaderStart& start);
+    ReadOutcome ReadChunk(const ReaderStart& start, void* buffer, DWORD size, DWORD& received);
+    bool HandOver(const ReaderStart& start, const char16_t* line);
+    bool PortGone(const ReaderStart& start);
+    bool StillReading(const ReaderStart& start) const;
     HANDLE TakePortHandle();
     void CloseTakenPort();
-
-    ControlPanel& panel;
-    SkyView& skyView;
-    SentenceIntake& intake;
 
     // portHandle and generation change together under this lock, and a reader reads only while
     // the generation it was started for is current. So a stop that comes before the reader has
     // started still ends it, and a closed handle value that the system hands out again for the
     // next port is never read by the old reader.
     SRWLOCK handleLock = SRWLOCK_INIT;
-    LONG generation = 0;
+    std::atomic<LONG> generation{0};
+    std::atomic<LONG> validLines{0};
+    DWORD baudRate = 0;
     bool replayOpen = false; // UI thread only: nothing is ever written into a replay file
 };

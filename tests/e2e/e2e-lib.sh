@@ -13,6 +13,7 @@
 #   app_start            starts stellwen.exe and waits for its window
 #   drive ARGS...        runs stwdrive.exe (see stwdrive.cpp for its commands); its output is in
 #                        $DRIVE_OUT, one result per line, and is also printed
+#   receiver ARGS...     runs stwreceiver.exe on the Receiver window, like drive
 #   result N             line N of the last drive's output
 #   check CONDITION TEXT fails the test with TEXT unless the shell condition holds
 #   check_within S CONDITION TEXT   the same, polling the condition for up to S seconds
@@ -114,6 +115,14 @@ drive() {
     if [ "$status" -ne 0 ]; then
         echo "stwdrive $*: $(cat "$WORK/drive.err")" >&2
     fi
+    return "$status"
+}
+
+receiver() {
+    local status=0
+    wine "$E2E_BIN/stwreceiver.exe" "$@" >"$DRIVE_OUT" 2>"$WORK/drive.err" || status=$?
+    cat "$DRIVE_OUT"
+    [ "$status" -eq 0 ] || echo "stwreceiver $*: $(cat "$WORK/drive.err")" >&2
     return "$status"
 }
 

@@ -24,11 +24,14 @@ handles=$(result 4)
 drive press 1004
 check 'sim_wait_log "hung up after"' "the simulator hangs up mid-line"
 last_whole=$(sed -n 's/^gpssim: hung up after //p' "$WORK/sim.log" | tr -d '\r')
-drive wait-console "$last_whole" 10000 console
+check 'drive wait-console "$last_whole" 10000 wait-console "GPS port lost" 10000 >/dev/null' \
+    "the last whole line and the loss of the port are shown"
+drive console
 tr -d '\r' <"$DRIVE_OUT" | sed '/^$/d' >"$WORK/console.txt"
-check '[ "$(tail -n 1 "$WORK/console.txt")" = "$last_whole" ]' \
-    "after a hang-up the last whole line is the last one shown"
+check '[ "$(grep -v "^GPS port lost" "$WORK/console.txt" | tail -n 1)" = "$last_whole" ]' \
+    "after a hang-up the last whole line is the last one shown, and the loss is said"
 check 'sim_wait_log "back on"' "the simulated bridge comes back"
+# The program may have reopened the port by itself already: Close then stops either way.
 check 'drive answers 5000 press 1004 press 1004 wait-console-lines 13 15000 press 1004' \
     "after the port comes back, Close and Start read from it again"
 back_to_start "hang-up"

@@ -12,8 +12,11 @@
 //   select-baud INDEX             select a baud list entry by position
 //   press ID                      press the panel button ID (sent: returns when handled); prints ms
 //   post-press ID                 press the button ID without waiting (for buttons that open a
-//   dialog) message NUMBER                send a private message to the main window; prints its
-//   result title | text ID | console     print the window title, a control's text, the console text
+//                                 dialog)
+//   message NUMBER                send a private message to the main window; prints its result
+//   send NUMBER WPARAM            the same with that wParam
+//   mark | elapsed                remember the time; print the milliseconds since the mark
+//   title | text ID | console     print the window title, a control's text, the console text
 //   console-lines                 print the console's line count
 //   wait-title TEXT TIMEOUT       wait until the title starts with TEXT; prints it
 //   wait-text ID TEXT TIMEOUT     wait until control ID's text contains TEXT
@@ -176,6 +179,20 @@ private:
         if (command == L"message") {
             const UINT message = static_cast<UINT>(TakeNumber());
             Print(std::to_wstring(SendMessageW(target.Main(), message, 0, 0)));
+            return true;
+        }
+        if (command == L"send") {
+            const UINT message = static_cast<UINT>(TakeNumber());
+            const WPARAM wParam = static_cast<WPARAM>(TakeNumber());
+            Print(std::to_wstring(SendMessageW(target.Main(), message, wParam, 0)));
+            return true;
+        }
+        if (command == L"mark") {
+            markTicks = GetTickCount();
+            return true;
+        }
+        if (command == L"elapsed") {
+            Print(std::to_wstring(GetTickCount() - markTicks));
             return true;
         }
         if (command == L"window-rect") {
@@ -365,6 +382,7 @@ private:
     int count;
     wchar_t** arguments;
     int next = 1;
+    DWORD markTicks = 0;
     Target target;
 };
 

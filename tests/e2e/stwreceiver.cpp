@@ -4,6 +4,7 @@
 //   stwreceiver.exe COMMAND [ARGS] [COMMAND [ARGS]]...
 //   open TIMEOUT              open the window as Ctrl+R does and wait for it
 //   press ID                  press button ID (sent: returns when handled)
+//   check ID 0|1              set check box ID and click it, as a user's click does
 //   type ID TEXT              set the text of control ID
 //   select ID INDEX           choose entry INDEX of list ID, as a user's choice does
 //   text ID                   print the text of control ID
@@ -95,6 +96,12 @@ private:
         }
         const int id = GetDlgCtrlID(control);
         if (command == L"press") {
+            SendMessageW(ReceiverWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(control));
+            return true;
+        }
+        if (command == L"check") {
+            SendMessageW(control, BM_SETCHECK, TakeNumber() ? BST_CHECKED : BST_UNCHECKED, 0);
             SendMessageW(ReceiverWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                          reinterpret_cast<LPARAM>(control));
             return true;

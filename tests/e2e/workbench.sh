@@ -8,14 +8,6 @@ set -eu
 e2e_init workbench
 register_port
 
-receiver() {
-    local status=0
-    wine "$E2E_BIN/stwreceiver.exe" "$@" >"$DRIVE_OUT" 2>"$WORK/drive.err" || status=$?
-    cat "$DRIVE_OUT"
-    [ "$status" -eq 0 ] || echo "stwreceiver $*: $(cat "$WORK/drive.err")" >&2
-    return "$status"
-}
-
 # Control identifiers of the Receiver window (res/resource.h).
 HOT=1100 WARM=1101 COLD=1102 FULL_COLD=1103
 RUNS=1104 RESTART=1105 TIMEOUT=1106 RUN_TEST=1107 RESULTS=1110 SUMMARY=1111

@@ -63,6 +63,7 @@ public:
 
     HWND Main() const { return window.hwnd; }
     PortSession& Port() { return window.Session(); }
+    PortLink& Link() { return window.Link(); }
     ControlPanel& Panel() const { return *panel; }
     SkyView& Sky() const { return *sky; }
 

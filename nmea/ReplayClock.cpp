@@ -1,0 +1,122 @@
+#include "nmea/ReplayClock.h"
+
+namespace {
+
+constexpr int32_t kDayMs = 24 * 60 * 60 * 1000;
+constexpr const char16_t* kTimedTypes[] = {u"RMC", u"GGA", u"ZDA"};
+
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+int TwoDigits(const char16_t* at) {
+    return (at[0] - u'0') * 10 + (at[1] - u'0');
+}
+
+// Length of the address between "$" and the first comma; 0 when the line has none that fits.
+int AddressLength(const char16_t* line, int capacity) {
+    if (line[0] != u'$') {
+        return 0;
+    }
+    for (int i = 1; i < capacity; ++i) {
+        if (line[i] == u',') {
+            return i - 1;
+        }
+        if (line[i] == 0) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+bool SameText(const char16_t* a, const char16_t* b, int length) {
+    for (int i = 0; i < length; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Sets of GSV messages repeat within an epoch, so they never mark one.
+bool IsSatellitesInView(const char16_t* address, int length) {
+    return length == 5 && SameText(address + 2, u"GSV", 3);
+}
+
+} // namespace
+
+int32_t SentenceTimeOfDayMs(const char16_t* line) {
+    // "$ttRMC," with a two-letter talker.
+    if (AddressLength(line, 8) != 5) {
+        return -1;
+    }
+    bool timed = false;
+    for (const char16_t* type : kTimedTypes) {
+        timed = timed || SameText(line + 3, type, 3);
+    }
+    const char16_t* field = line + 7;
+    for (int i = 0; i < 6; ++i) {
+        if (!timed || !IsDigit(field[i])) {
+            return -1;
+        }
+    }
+    const int hours = TwoDigits(field);
+    const int minutes = TwoDigits(field + 2);
+    const int seconds = TwoDigits(field + 4); // 60 is a leap second
+    if (hours > 23 || minutes > 59 || seconds > 60) {
+        return -1;
+    }
+    int32_t milliseconds = 0;
+    if (field[6] == u'.') {
+        int32_t scale = 100;
+        for (const char16_t* digit = field + 7; IsDigit(*digit) && scale > 0; ++digit) {
+            milliseconds += (*digit - u'0') * scale;
+            scale /= 10;
+        }
+    }
+    return ((hours * 60 + minutes) * 60 + seconds) * 1000 + milliseconds;
+}
+
+ReplayClock::Pace ReplayClock::Next(const char16_t* line) {
+    const int32_t time = SentenceTimeOfDayMs(line);
+    if (time < 0) {
+        return epochMs < 0 ? OpenUntimed(line) : Pace{};
+    }
+    Pace pace;
+    if (epochMs >= 0 && time == epochMs) {
+        return pace;
+    }
+    pace.opensEpoch = true;
+    if (epochMs >= 0) {
+        // Past midnight the time of day starts again from zero.
+        pace.afterMs = static_cast<uint32_t>((time - epochMs + kDayMs) % kDayMs);
+    } else if (anyEpoch) {
+        pace.afterMs = kUntimedEpochMs;
+    }
+    if (pace.afterMs > kLongestGapMs) {
+        pace.gapMs = pace.afterMs;
+        pace.afterMs = kShortenedGapMs;
+    }
+    epochMs = time;
+    anyEpoch = true;
+    return pace;
+}
+
+ReplayClock::Pace ReplayClock::OpenUntimed(const char16_t* line) {
+    const int length = AddressLength(line, kAddressUnits);
+    if (length == 0 || IsSatellitesInView(line + 1, length)) {
+        return {};
+    }
+    if (marker[0] == 0) {
+        for (int i = 0; i < length; ++i) {
+            marker[i] = line[1 + i];
+        }
+    } else if (marker[length] != 0 || !SameText(marker, line + 1, length)) {
+        return {};
+    }
+    Pace pace;
+    pace.opensEpoch = true;
+    pace.afterMs = anyEpoch ? kUntimedEpochMs : 0;
+    anyEpoch = true;
+    return pace;
+}
