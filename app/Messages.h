@@ -38,4 +38,3 @@ constexpr UINT UM_RECEIVER_NOTICE = 2754;
 // From the reader thread to the main window: the open port's device has gone (wParam: the
 // session's generation when it was opened).
 constexpr UINT UM_PORT_LOST = 2755;
-

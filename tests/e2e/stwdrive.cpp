@@ -42,6 +42,7 @@
 //   quit TIMEOUT                  close the main window and wait until the process has ended
 #include "app/Messages.h"
 #include "res/resource.h"
+#include "tests/e2e/ArgumentDriver.h"
 #include "tests/e2e/Target.h"
 
 #include <algorithm>
@@ -98,25 +99,11 @@ COLORREF ParseColour(const wchar_t* hex) {
     return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-class Driver {
+class Driver final : public ArgumentDriver {
 public:
-    Driver(int count, wchar_t** arguments) : count(count), arguments(arguments) {}
-
-    int Run() {
-        while (next < count) {
-            const std::wstring command = Take();
-            if (!Step(command)) {
-                std::fprintf(stderr, "stwdrive: %ls failed\n", command.c_str());
-                return 1;
-            }
-        }
-        return 0;
-    }
+    Driver(int count, wchar_t** arguments) : ArgumentDriver("stwdrive", count, arguments) {}
 
 private:
-    const wchar_t* Take() { return next < count ? arguments[next++] : L""; }
-    int TakeNumber() { return _wtoi(Take()); }
-
     HWND Pane(const std::wstring& name) const {
         return name == L"console" ? target.Console() : target.Sky();
     }
@@ -139,7 +126,7 @@ private:
 
     static HWND FileDialog() { return FindWindowW(L"#32770", kDialogTitle); }
 
-    bool Step(const std::wstring& command) {
+    bool Step(const std::wstring& command) override {
         if (command == L"find") {
             const DWORD timeout = TakeNumber();
             if (!Poll(timeout, [this] { return target.Find(); })) {
@@ -379,9 +366,6 @@ private:
         return false;
     }
 
-    int count;
-    wchar_t** arguments;
-    int next = 1;
     DWORD markTicks = 0;
     Target target;
 };

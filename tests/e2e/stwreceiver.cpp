@@ -13,6 +13,7 @@
 //   wait-list ID TEXT TIMEOUT wait until an entry of list box ID contains TEXT; prints it
 // The first command that fails ends the run with exit code 1 and a line on stderr.
 #include "res/resource.h"
+#include "tests/e2e/ArgumentDriver.h"
 #include "tests/e2e/Target.h"
 
 #include <cstdio>
@@ -56,24 +57,11 @@ std::vector<std::wstring> Entries(HWND list) {
     return entries;
 }
 
-class Driver {
+class Driver final : public ArgumentDriver {
 public:
-    Driver(int count, wchar_t** arguments) : count(count), arguments(arguments) {}
-
-    int Run() {
-        while (next < count) {
-            const std::wstring command = Take();
-            if (!Step(command)) {
-                std::fprintf(stderr, "stwreceiver: %ls failed\n", command.c_str());
-                return 1;
-            }
-        }
-        return 0;
-    }
+    Driver(int count, wchar_t** arguments) : ArgumentDriver("stwreceiver", count, arguments) {}
 
 private:
-    const wchar_t* Take() { return next < count ? arguments[next++] : L""; }
-    int TakeNumber() { return _wtoi(Take()); }
     HWND Control() { return GetDlgItem(ReceiverWindow(), TakeNumber()); }
 
     bool Open() {
@@ -86,7 +74,7 @@ private:
         return Poll(timeout, [] { return ReceiverWindow() != nullptr; });
     }
 
-    bool Step(const std::wstring& command) {
+    bool Step(const std::wstring& command) override {
         if (command == L"open") {
             return Open();
         }
@@ -148,10 +136,6 @@ private:
         std::fprintf(stderr, "stwreceiver: unknown command %ls\n", command.c_str());
         return false;
     }
-
-    int count;
-    wchar_t** arguments;
-    int next = 1;
 };
 
 } // namespace
