@@ -31,6 +31,15 @@ printf '\xff\xfe' >"$log"
 check 'drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$log")" 10000 \
     wait-console "FROM MY OWN LOG*7D" 10000 press 1004 wait-pixels sky 00FF00 100 5000' \
     "a UTF-16 log of the program replays as its lines, satellites included"
+# A log saved on Linux or macOS: every line ends in LF alone, and every checksum is right.
+lf_log="$WORK/lf_log.nmea"
+"$GPSSIM" --output /dev/stdout --epochs 3 --fix-delay 0 | tr -d '\r' >"$lf_log"
+lf_last=$(tail -n 1 "$lf_log")
+drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$lf_log")" 10000 \
+    wait-console "$lf_last" 10000 press 1004
+drive pixels console FF0000 pixels console 000000
+check '[ "$(result 1)" = 0 ] && [ "$(result 2)" -gt 200 ]' \
+    "a log with LF line ends replays black, none of it red ($(result 1) red, $(result 2) black pixels)"
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
 
 start=$(date +%s%N)
