@@ -1,6 +1,6 @@
 // Which satellite system a number in a GSA or GSV line belongs to, and where it is kept.
 // Receivers number satellites in overlapping ways: the talker, the NMEA 4.10 system ID and
-// the number's range together decide, following the ranges gpsd documents.
+// the number's range together decide, following the ranges that NMEA 4.x receivers use.
 #pragma once
 
 #include <cstdint>
