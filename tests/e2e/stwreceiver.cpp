@@ -15,6 +15,7 @@
 #include "res/resource.h"
 #include "tests/e2e/ArgumentDriver.h"
 #include "tests/e2e/Target.h"
+#include "tests/win32/WindowText.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -44,17 +45,6 @@ bool Poll(DWORD timeoutMs, const std::function<bool()>& done) {
 
 HWND ReceiverWindow() {
     return FindWindowW(L"#32770", L"Receiver");
-}
-
-std::vector<std::wstring> Entries(HWND list) {
-    std::vector<std::wstring> entries;
-    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        std::wstring entry(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
-        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
-        entries.push_back(entry);
-    }
-    return entries;
 }
 
 class Driver final : public ArgumentDriver {
@@ -109,7 +99,7 @@ private:
             return true;
         }
         if (command == L"list") {
-            for (const std::wstring& entry : Entries(control)) {
+            for (const std::wstring& entry : ListBoxEntries(control)) {
                 Print(entry);
             }
             return true;
@@ -120,7 +110,7 @@ private:
             std::wstring seen;
             const bool found = Poll(timeout, [&] {
                 const std::vector<std::wstring> texts =
-                    command == L"wait-list" ? Entries(control)
+                    command == L"wait-list" ? ListBoxEntries(control)
                                             : std::vector<std::wstring>{Target::Text(control)};
                 for (const std::wstring& text : texts) {
                     if (text.find(wanted) != std::wstring::npos) {

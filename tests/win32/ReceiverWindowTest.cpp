@@ -69,15 +69,7 @@ protected:
     std::wstring Status() const { return WindowText(GetDlgItem(receiver, IDC_RECEIVER_STATUS)); }
     std::wstring Text(int id) const { return WindowText(GetDlgItem(receiver, id)); }
     std::vector<std::wstring> Lines(int listId) const {
-        const HWND list = GetDlgItem(receiver, listId);
-        std::vector<std::wstring> lines;
-        const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            std::wstring line(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
-            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
-            lines.push_back(line);
-        }
-        return lines;
+        return ListBoxEntries(GetDlgItem(receiver, listId));
     }
     std::vector<std::wstring> Log() const { return Lines(IDC_COMMAND_LOG); }
 
