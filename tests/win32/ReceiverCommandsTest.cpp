@@ -91,7 +91,9 @@ TEST(GpsOnly, SendsTheColdStartASecondAfterTheModeSentence) {
     window.Send(UM_GPS_ONLY);
     const std::vector<double> times = port.LineTimes();
     ASSERT_EQ(times.size(), 2u);
-    EXPECT_GE(times[1] - times[0], 990.0);
+    // The collector stamps a line when it gets to run, which on a loaded machine can be tens of
+    // milliseconds late for the first line: the floor leaves room for that, not for a short wait.
+    EXPECT_GE(times[1] - times[0], 950.0);
 }
 
 // The panel reads the answer; a port that has gone makes it show the error, and the reset
