@@ -108,7 +108,9 @@ done
 drive sleep 1500
 check '[ "$(received_count '"'"'$PMTK000*32'"'"')" = "$sent" ]' "and starts no timer"
 
-# The port goes away: the panel shows the errors, the reset still runs.
+# The port goes away: the panel shows the errors, the reset still runs. Reopening after an unplug
+# is turned off (2748, 0) so that the lost port stays open and dead, as these errors need.
+drive send 2748 0
 sim_stop
 drive press 1003 title console
 check '[ "$(result 1)" -ge 490 ] && [ "$(result 2)" = "Stellwen for MTK" ]' "Cold Start on a lost port still runs its sequence"
