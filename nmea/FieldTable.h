@@ -119,7 +119,25 @@ template <int SlotCount, int SlotWidth> struct FieldViews {
     const FieldView& operator[](int n) const { return fields[n]; }
 };
 
+// Most fields of satellite sentences are one to four plain digits, which read the same by the
+// shortcut; anything else takes the whole rule.
 inline bool ReadNumber(const FieldView& field, int32_t& target) {
+    constexpr size_t kShortcutDigits = 4;
+    if (field.length - 1 < kShortcutDigits) {
+        int32_t value = 0;
+        size_t i = 0;
+        for (; i < field.length; ++i) {
+            const unsigned digit = static_cast<unsigned>(field.text[i]) - u'0';
+            if (digit > 9) {
+                break;
+            }
+            value = value * 10 + static_cast<int32_t>(digit);
+        }
+        if (i == field.length) {
+            target = value;
+            return true;
+        }
+    }
     return ReadNumber(field.text, field.length, target);
 }
 

@@ -1,5 +1,7 @@
 #include "nmea/KeyScan.h"
 
+#include "nmea/LowestBit.h"
+
 namespace {
 
 // key[0] is known to match; the text has room units left from its start.
@@ -12,25 +14,38 @@ bool StartsWith(const char16_t* text, const char16_t* key, size_t room) {
     return true;
 }
 
-// Index of the lowest set bit of a non-zero mask (de Bruijn multiplication: portable, branchless).
-int LowestBit(uint32_t mask) {
-    static constexpr int kPositions[32] = {0,  1,  28, 2,  29, 14, 24, 3,  30, 22, 20,
-                                           15, 25, 17, 4,  8,  31, 27, 13, 23, 21, 19,
-                                           16, 7,  26, 12, 18, 6,  11, 5,  10, 9};
-    return kPositions[((mask & (0u - mask)) * 0x077CB531u) >> 27];
-}
-
 } // namespace
+
+const char16_t* KeyScan::SkipToStop(const char16_t* p) const {
+    for (;; p += 4) {
+        if (stopsAt[p[0] % kAscii]) {
+            return p;
+        }
+        if (stopsAt[p[1] % kAscii]) {
+            return p + 1;
+        }
+        if (stopsAt[p[2] % kAscii]) {
+            return p + 2;
+        }
+        if (stopsAt[p[3] % kAscii]) {
+            return p + 3;
+        }
+    }
+}
 
 KeyScan::Result KeyScan::Find(const char16_t* text, size_t limit) const {
     uint32_t found = 0;
     const char16_t* const end = text + limit;
     const char16_t* p = text;
-    for (; p < end; ++p) {
+    for (;; ++p) {
+        p = SkipToStop(p);
+        if (p >= end) {
+            p = end;
+            break;
+        }
         const char16_t c = *p;
-        // Most characters take this one look-up; a non-ASCII one that shares the low seven bits
-        // of a stop is turned away just after.
-        if (!stopsAt[c % kAscii] || c >= kAscii) {
+        // A non-ASCII character that shares the low seven bits of a stop is turned away here.
+        if (c >= kAscii) {
             continue;
         }
         if (c == u'\0') {

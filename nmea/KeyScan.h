@@ -28,17 +28,23 @@ public:
         size_t length;  // code units scanned: up to the terminator, at most the limit
     };
 
-    // Scans at most limit code units of text, so a key that crosses the limit is not found.
+    // text: zero-terminated. Finds keys in at most limit code units of it, so a key that
+    // crosses the limit is not found; reading may run on to the terminator.
     Result Find(const char16_t* text, size_t limit) const;
 
 private:
     static constexpr int kAscii = 128;
+
+    // The first character at or after p that may start a key: the terminator at the latest.
+    // Most characters of a line are digits and separators, four of which cost four look-ups
+    // and one loop step.
+    const char16_t* SkipToStop(const char16_t* p) const;
 
     const char16_t* const* keys;
     // Keys by their first and second characters, so most characters of a line cost one or two
     // look-ups and only a key that matches both is compared in full.
     uint32_t keysStartingWith[kAscii]{};
     uint32_t keysWithSecond[kAscii]{};
-    // The first characters of keys and the terminator: the one test that most characters take.
+    // The first characters of keys and the terminator, by the low seven bits of a character.
     bool stopsAt[kAscii]{};
 };

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class LineAssembler {
 public:
@@ -30,6 +31,36 @@ public:
         }
         ++count;
         return Step::Stored;
+    }
+    // Adds received bytes, each as FromByte makes it a character, by the rule of Add, and calls
+    // onLine(Text()) for each line completed. A run of bytes up to a line feed that fits is
+    // copied at once; only a line that outgrows the buffer goes one byte at a time.
+    template <typename OnLine> void AddBytes(const uint8_t* bytes, size_t size, OnLine onLine) {
+        const uint8_t* const end = bytes + size;
+        while (bytes < end) {
+            const void* lineFeed = std::memchr(bytes, '\n', static_cast<size_t>(end - bytes));
+            const uint8_t* const runEnd =
+                lineFeed != nullptr ? static_cast<const uint8_t*>(lineFeed) + 1 : end;
+            const size_t length = static_cast<size_t>(runEnd - bytes);
+            if (count + length > kMaxCharacters + 1) {
+                for (; bytes < runEnd; ++bytes) {
+                    if (Add(FromByte(*bytes)) == Step::LineComplete) {
+                        onLine(Text());
+                    }
+                }
+                continue;
+            }
+            for (size_t i = 0; i < length; ++i) {
+                buffer[count + i] = FromByte(bytes[i]);
+            }
+            count += length;
+            bytes = runEnd;
+            if (lineFeed != nullptr) {
+                buffer[count] = 0;
+                count = 0;
+                onLine(Text());
+            }
+        }
     }
     // Forgets a partial line (silence, a failed read, a stop).
     void Reset() { count = 0; }

@@ -40,14 +40,6 @@ bool ReadIdDigit(std::u16string_view field, int32_t& id) {
     return false;
 }
 
-template <typename Action> void ForEachRecord(SkyData& data, GnssSystem system, Action action) {
-    SatelliteTable& table = TableOf(data, system);
-    const NumberRange numbers = NumbersOf(system);
-    for (int n = numbers.first; n <= numbers.last; ++n) {
-        action(table[n]);
-    }
-}
-
 } // namespace
 
 // $GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
@@ -114,7 +106,9 @@ void SentenceIntake::DecodeGsa(const char16_t* line, Talker talker) {
                                 : OwnTalker(system) == numbering;
         if (speaks && (usedCleared & Bit(s)) == 0) {
             usedCleared |= Bit(s);
-            ForEachRecord(sky, system, [](SatelliteRecord& record) { record.used = 0; });
+            SatelliteTable& table = TableOf(sky, system);
+            marked.ForEach(system, [&table](int32_t n) { table[n].used = 0; });
+            marked.Clear(system);
         }
     }
 
@@ -133,6 +127,7 @@ void SentenceIntake::DecodeGsa(const char16_t* line, Talker talker) {
         SatelliteId id{};
         if (ReadNumber(fields[n], number) && IdentifySatellite(numbering, number, id)) {
             TableOf(sky, id.system)[id.number].used = 1;
+            marked.Add(id);
         }
     }
 
@@ -161,15 +156,15 @@ void SentenceIntake::StartSet(Talker talker, int32_t signalId) {
         if (nextEpoch) {
             signalsDone[s] = 0;
         }
-        // One plain pass per member, which the compiler keeps tight.
-        if (nextEpoch) {
-            ForEachRecord(incoming, system, [](SatelliteRecord& record) { record.inView = 0; });
-        }
-        if (IsMainBand(system, signalId)) {
-            ForEachRecord(incoming, system, [](SatelliteRecord& record) { record.snr = 0; });
-        } else {
-            ForEachRecord(incoming, system, [](SatelliteRecord& record) { record.secondSnr = 0; });
-        }
+        const bool mainBand = IsMainBand(system, signalId);
+        SatelliteTable& table = TableOf(incoming, system);
+        written.ForEach(system, [&table, nextEpoch, mainBand](int32_t n) {
+            SatelliteRecord& record = table[n];
+            if (nextEpoch) {
+                record.inView = 0;
+            }
+            (mainBand ? record.snr : record.secondSnr) = 0;
+        });
     }
 }
 
@@ -182,12 +177,11 @@ void SentenceIntake::FinishSet(Talker talker, int32_t signalId) {
         signalsDone[s] |= Bit(signalId);
         const SatelliteTable& from = TableOf(incoming, system);
         SatelliteTable& to = TableOf(sky, system);
-        const NumberRange numbers = NumbersOf(system);
-        for (int n = numbers.first; n <= numbers.last; ++n) {
+        written.ForEach(system, [&from, &to](int32_t n) {
             const uint8_t used = to[n].used;
             to[n] = from[n];
             to[n].used = used;
-        }
+        });
     }
     repaintPending = 1;
 }
@@ -233,6 +227,7 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
             continue;
         }
         SatelliteRecord& record = TableOf(incoming, id.system)[id.number];
+        written.Add(id);
         record.inView = 1;
         // An SNR that is empty or not a number counts as no signal.
         int32_t snr = 0;

@@ -71,7 +71,7 @@ struct NumberRange {
     int32_t first;
     int32_t last;
 };
-inline NumberRange NumbersOf(GnssSystem system) {
+constexpr NumberRange NumbersOf(GnssSystem system) {
     switch (system) {
     case GnssSystem::Gps: return {1, 32};
     case GnssSystem::Sbas: return {33, 64};

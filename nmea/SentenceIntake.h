@@ -4,6 +4,7 @@
 
 #include "nmea/FieldTable.h"
 #include "nmea/IntakeHost.h"
+#include "nmea/NumberSet.h"
 #include "skyview/SkyData.h"
 
 #include <cstdint>
@@ -63,6 +64,11 @@ private:
     // The satellites-in-view sets under way: only the tables are used. A system's list goes
     // to the sky data when a set ends, so the pane never shows a list half received.
     SkyData incoming{};
+    // The records of the incoming tables ever written: all others are zero, so a set's start
+    // and end pass over these alone.
+    NumberSet written;
+    // The satellites whose used flag may be set in the sky data.
+    NumberSet marked;
     // Per system, the signals whose set has ended since its list was last started afresh;
     // a set of a signal already in it starts the next epoch's list.
     uint32_t signalsDone[kGnssSystemCount]{};

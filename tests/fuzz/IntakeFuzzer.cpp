@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,12 +48,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         intake.ArmReenable();
     }
 
-    LineAssembler assembler;
+    // The reader's byte-by-byte rule and the batch decoder's runs must cut the same lines.
+    LineAssembler byByte;
+    std::vector<std::u16string> lines;
     for (size_t i = 0; i < size; ++i) {
-        if (assembler.Add(LineAssembler::FromByte(data[i])) != LineAssembler::Step::LineComplete) {
-            continue;
+        if (byByte.Add(LineAssembler::FromByte(data[i])) == LineAssembler::Step::LineComplete) {
+            lines.emplace_back(byByte.Text());
         }
-        if (intake.ParseSentence(assembler.Text()) != 1) {
+    }
+    LineAssembler inRuns;
+    size_t matched = 0;
+    inRuns.AddBytes(data, size, [&](const char16_t* line) {
+        if (matched >= lines.size() || lines[matched] != line) {
+            std::abort();
+        }
+        ++matched;
+    });
+    if (matched != lines.size()) {
+        std::abort();
+    }
+
+    for (const std::u16string& line : lines) {
+        if (intake.ParseSentence(line.c_str()) != 1) {
             std::abort();
         }
         CheckFixTexts(sky.fixTexts);

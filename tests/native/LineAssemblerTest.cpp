@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,18 @@ std::vector<std::u16string> Assemble(LineAssembler& assembler, const std::string
             LineAssembler::Step::LineComplete) {
             lines.emplace_back(assembler.Text());
         }
+    }
+    return lines;
+}
+
+std::vector<std::u16string> AssembleInChunks(const std::string& bytes, size_t chunk) {
+    LineAssembler assembler;
+    std::vector<std::u16string> lines;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (size_t at = 0; at < bytes.size(); at += chunk) {
+        const size_t size = std::min(chunk, bytes.size() - at);
+        assembler.AddBytes(data + at, size,
+                           [&lines](const char16_t* line) { lines.emplace_back(line); });
     }
     return lines;
 }
@@ -46,6 +59,10 @@ TEST(LineAssembler, DeliversLinesByTheRules) {
     for (const Case& c : cases) {
         LineAssembler assembler;
         EXPECT_EQ(Assemble(assembler, c.bytes), c.lines) << c.name;
+        // In runs, as a read hands them over: the rule must not depend on where a read ends.
+        for (const size_t chunk : {size_t{1}, size_t{7}, size_t{509}, c.bytes.size()}) {
+            EXPECT_EQ(AssembleInChunks(c.bytes, chunk), c.lines) << c.name << ", chunk " << chunk;
+        }
     }
 }
 

@@ -59,20 +59,15 @@ public:
 
     // Cut into lines as the port reader cuts them; an unfinished last line is dropped.
     void Take(const unsigned char* bytes, size_t count) {
-        for (size_t i = 0; i < count; ++i) {
-            if (assembler.Add(LineAssembler::FromByte(bytes[i])) ==
-                LineAssembler::Step::LineComplete) {
-                Deliver();
-            }
-        }
+        assembler.AddBytes(bytes, count, [this](const char16_t* line) { Deliver(line); });
     }
 
     bool Finish() { return writer.End(lines, sky, host); }
 
 private:
-    void Deliver() {
+    void Deliver(const char16_t* line) {
         const long long epochsBefore = intake.epochs;
-        intake.ParseSentence(assembler.Text());
+        intake.ParseSentence(line);
         host.tick += ReplayHost::kTickPerLine;
         ++lines;
         if (intake.epochs != epochsBefore) {
