@@ -52,10 +52,27 @@ template <int S, int W> void SplitFields(const char16_t* line, FieldTable<S, W>&
     SplitFields(line, &table.slots[0][0], S, W);
 }
 
+inline bool IsDigit(char16_t c) {
+    return static_cast<unsigned>(c) - u'0' <= 9;
+}
+
 // Like %d over at most limit code units: leading blanks, an optional sign, then digits. Values
 // beyond 32 bits saturate. Returns false and leaves the target unchanged when no number can be
 // read. Inline: a satellites-in-view line reads sixteen numbers.
 inline bool ReadNumber(const char16_t* text, size_t limit, int32_t& target) {
+    // Most fields are a few plain digits, which the shortcut reads to the same value: nothing to
+    // skip before them and too few to saturate.
+    constexpr size_t kShortcutDigits = 9;
+    int32_t plain = 0;
+    size_t digits = 0;
+    for (; digits < limit && digits < kShortcutDigits && IsDigit(text[digits]); ++digits) {
+        plain = plain * 10 + (text[digits] - u'0');
+    }
+    if (digits > 0 && (digits == limit || !IsDigit(text[digits]))) {
+        target = plain;
+        return true;
+    }
+
     size_t i = 0;
     while (i < limit && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) {
         ++i;
@@ -119,26 +136,27 @@ template <int SlotCount, int SlotWidth> struct FieldViews {
     const FieldView& operator[](int n) const { return fields[n]; }
 };
 
-// Most fields of satellite sentences are one to four plain digits, which read the same by the
-// shortcut; anything else takes the whole rule.
+// Satellite fields are mostly empty or two or three plain digits, which read the same without
+// the loops of the whole rule.
 inline bool ReadNumber(const FieldView& field, int32_t& target) {
-    constexpr size_t kShortcutDigits = 4;
-    if (field.length - 1 < kShortcutDigits) {
-        int32_t value = 0;
-        size_t i = 0;
-        for (; i < field.length; ++i) {
-            const unsigned digit = static_cast<unsigned>(field.text[i]) - u'0';
-            if (digit > 9) {
-                break;
-            }
-            value = value * 10 + static_cast<int32_t>(digit);
-        }
-        if (i == field.length) {
-            target = value;
+    const char16_t* const t = field.text;
+    switch (field.length) {
+    case 0: return false;
+    case 2:
+        if (IsDigit(t[0]) && IsDigit(t[1])) {
+            target = (t[0] - u'0') * 10 + (t[1] - u'0');
             return true;
         }
+        break;
+    case 3:
+        if (IsDigit(t[0]) && IsDigit(t[1]) && IsDigit(t[2])) {
+            target = (t[0] - u'0') * 100 + (t[1] - u'0') * 10 + (t[2] - u'0');
+            return true;
+        }
+        break;
+    default: break;
     }
-    return ReadNumber(field.text, field.length, target);
+    return ReadNumber(t, field.length, target);
 }
 
 // Views the field at p and returns where it ended, like CopyField.
@@ -155,7 +173,9 @@ inline const char16_t* ViewField(const char16_t* p, FieldView& field, int slotWi
 
 // Keeps a viewed field as a slot's copy, for a slot of at least the view's width.
 inline void StoreField(const FieldView& field, char16_t* slot) {
-    std::memcpy(slot, field.text, field.length * sizeof(char16_t));
+    for (size_t i = 0; i < field.length; ++i) {
+        slot[i] = field.text[i];
+    }
     slot[field.length] = u'\0';
 }
 

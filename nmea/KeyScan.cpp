@@ -14,20 +14,24 @@ bool StartsWith(const char16_t* text, const char16_t* key, size_t room) {
     return true;
 }
 
+uint8_t LowByte(char16_t c) {
+    return static_cast<uint8_t>(c);
+}
+
 } // namespace
 
 const char16_t* KeyScan::SkipToStop(const char16_t* p) const {
     for (;; p += 4) {
-        if (stopsAt[p[0] % kAscii]) {
+        if (stopsAt[LowByte(p[0])]) {
             return p;
         }
-        if (stopsAt[p[1] % kAscii]) {
+        if (stopsAt[LowByte(p[1])]) {
             return p + 1;
         }
-        if (stopsAt[p[2] % kAscii]) {
+        if (stopsAt[LowByte(p[2])]) {
             return p + 2;
         }
-        if (stopsAt[p[3] % kAscii]) {
+        if (stopsAt[LowByte(p[3])]) {
             return p + 3;
         }
     }
@@ -44,7 +48,7 @@ KeyScan::Result KeyScan::Find(const char16_t* text, size_t limit) const {
             break;
         }
         const char16_t c = *p;
-        // A non-ASCII character that shares the low seven bits of a stop is turned away here.
+        // A character beyond ASCII that shares the low byte of a stop is turned away here.
         if (c >= kAscii) {
             continue;
         }

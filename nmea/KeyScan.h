@@ -34,6 +34,7 @@ public:
 
 private:
     static constexpr int kAscii = 128;
+    static constexpr int kLowBytes = 256;
 
     // The first character at or after p that may start a key: the terminator at the latest.
     // Most characters of a line are digits and separators, four of which cost four look-ups
@@ -45,6 +46,7 @@ private:
     // look-ups and only a key that matches both is compared in full.
     uint32_t keysStartingWith[kAscii]{};
     uint32_t keysWithSecond[kAscii]{};
-    // The first characters of keys and the terminator, by the low seven bits of a character.
-    bool stopsAt[kAscii]{};
+    // The first characters of keys and the terminator, by a character's low byte, which one
+    // load reads; other characters sharing it are turned away after.
+    bool stopsAt[kLowBytes]{};
 };

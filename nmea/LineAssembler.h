@@ -50,8 +50,9 @@ public:
                 }
                 continue;
             }
+            char16_t* const run = buffer + count;
             for (size_t i = 0; i < length; ++i) {
-                buffer[count + i] = FromByte(bytes[i]);
+                run[i] = FromByte(bytes[i]);
             }
             count += length;
             bytes = runEnd;

@@ -50,6 +50,10 @@ int SplitSatelliteFields(const char16_t* line, GsvTable& fields, int32_t& signal
     int k = 0;
     for (; k < GsvTable::kSlots; ++k) {
         p = ViewField(p, fields.fields[k], GsvTable::kWidth);
+        if (*p == u',') {
+            ++p;
+            continue;
+        }
         if (*p == u'*' && fieldsBeforeStar < 0) {
             fieldsBeforeStar = k + 1;
         }
@@ -189,7 +193,7 @@ void SentenceIntake::FinishSet(Talker talker, int32_t signalId) {
 // $GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
 // Satellites go into the set under way; the pane sees them when the set's last message came.
 void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
-    GsvTable fields;
+    GsvTable& fields = gsvFields;
     int32_t signalId = 0;
     const int satellites = SplitSatelliteFields(line, fields, signalId);
     talkersSeen |= Bit(static_cast<int>(talker));
@@ -236,10 +240,14 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
         // Receivers leave elevation and azimuth empty before they know them; the mark then
         // stays where it was rather than jump to a made-up place.
         int32_t elevation = 0, azimuth = 0;
-        if (ReadNumber(fields[first + 1], elevation) && ReadNumber(fields[first + 2], azimuth)) {
+        if (ReadNumber(fields[first + 1], elevation) && ReadNumber(fields[first + 2], azimuth) &&
+            (record.placed == 0 || elevation != record.elevation || azimuth != record.azimuth)) {
             const SkyPoint point = SkyPosition(elevation, azimuth);
             record.x = point.x;
             record.y = point.y;
+            record.elevation = elevation;
+            record.azimuth = azimuth;
+            record.placed = 1;
         }
     }
 

@@ -60,6 +60,9 @@ private:
     // received.
     using GsvNumbering = FieldTable<3, GsvTable::kWidth>;
     GsvNumbering gsvNumbering[kTalkerCount];
+    // The split of the satellites-in-view line at hand, kept here so a line costs no fresh
+    // table; only the views the line filled are read.
+    GsvTable gsvFields;
     Pmtk705Table pmtk705Fields;
     // The satellites-in-view sets under way: only the tables are used. A system's list goes
     // to the sky data when a set ends, so the pane never shows a list half received.

@@ -4,17 +4,11 @@ TextBuilder::TextBuilder(char16_t* buffer, size_t capacity) : buffer(buffer), ca
     buffer[0] = u'\0';
 }
 
-void TextBuilder::Put(char16_t c) {
-    if (length + 1 < capacity) {
-        buffer[length++] = c;
-        buffer[length] = u'\0';
-    }
-}
-
 TextBuilder& TextBuilder::Append(const char16_t* text) {
     for (; *text != u'\0'; ++text) {
-        Put(*text);
+        Store(*text);
     }
+    buffer[length] = u'\0';
     return *this;
 }
 
@@ -22,20 +16,22 @@ TextBuilder& TextBuilder::AppendNumber(int64_t value, int minDigits) {
     // Magnitude as unsigned so INT64_MIN needs no special case.
     uint64_t magnitude = static_cast<uint64_t>(value);
     if (value < 0) {
-        Put(u'-');
+        Store(u'-');
         magnitude = 0 - magnitude;
     }
-    char16_t digits[20];
-    int count = 0;
+    constexpr int kMostDigits = 20;
+    char16_t digits[kMostDigits];
+    int first = kMostDigits;
     do {
-        digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        digits[--first] = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    for (int i = count; i < minDigits; ++i) {
-        Put(u'0');
+    for (int i = kMostDigits - first; i < minDigits; ++i) {
+        Store(u'0');
     }
-    while (count > 0) {
-        Put(digits[--count]);
+    for (int i = first; i < kMostDigits; ++i) {
+        Store(digits[i]);
     }
+    buffer[length] = u'\0';
     return *this;
 }

@@ -14,7 +14,12 @@ public:
     TextBuilder& AppendNumber(int64_t value, int minDigits = 1);
 
 private:
-    void Put(char16_t c);
+    // Keeps room for the terminator, which each Append writes once at its end.
+    void Store(char16_t c) {
+        if (length + 1 < capacity) {
+            buffer[length++] = c;
+        }
+    }
 
     char16_t* buffer;
     size_t capacity;

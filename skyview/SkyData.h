@@ -14,6 +14,11 @@ struct SatelliteRecord {
     int32_t x;      // mark position in the sky view's client area
     int32_t y;
     int32_t secondSnr = 0; // dB-Hz on a second band (L5, E5a, B2a ...); 0 when none was received
+    // Degrees as received when x and y were last placed: a mark that has not moved is not
+    // placed again. placed: 0 until the first time.
+    int32_t elevation = 0;
+    int32_t azimuth = 0;
+    uint8_t placed = 0;
 };
 
 constexpr int kSatelliteNumbers = 256;

@@ -75,6 +75,39 @@ TEST(ReadNumber, ReadsLikeADecimalScan) {
         int32_t value = 1234;
         EXPECT_EQ(ReadNumberAt(c.text, c.k, value), c.read) << c.k;
         EXPECT_EQ(value, c.value) << c.k;
+        // A field viewed where it stands reads the same as its copy.
+        const std::u16string text(c.text);
+        if (static_cast<size_t>(c.k) <= text.size()) {
+            int32_t viewed = 1234;
+            const FieldView view{c.text + c.k, text.size() - c.k};
+            EXPECT_EQ(ReadNumber(view, viewed), c.read) << std::string(text.begin(), text.end());
+            EXPECT_EQ(viewed, c.value) << std::string(text.begin(), text.end());
+        }
+    }
+}
+
+TEST(ReadNumber, AViewEndsTheNumberAtItsLength) {
+    struct Case {
+        const char16_t* text;
+        size_t length;
+        bool read;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {u"123456", 3, true, 123},
+        {u"4x", 2, true, 4},
+        {u" 7", 2, true, 7},
+        {u"12", 1, true, 1},
+        {u"999999999", 9, true, 999999999},
+        {u"99999999999", 10, true, INT32_MAX},
+        {u"-12", 1, false, 1234},
+        {u"5", 0, false, 1234},
+    };
+    for (const Case& c : cases) {
+        int32_t value = 1234;
+        const FieldView view{c.text, c.length};
+        EXPECT_EQ(ReadNumber(view, value), c.read) << c.length;
+        EXPECT_EQ(value, c.value) << c.length;
     }
 }
 

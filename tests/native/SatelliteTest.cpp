@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -149,6 +150,20 @@ TEST(Gsv, UnknownPositionKeepsTheMarkWhereItWas) {
     EXPECT_EQ(r.snr, 38);
     EXPECT_EQ(r.x, 111);
     EXPECT_EQ(r.y, 72);
+}
+
+TEST(Gsv, TheMarkFollowsItsSatelliteFromEpochToEpoch) {
+    IntakeFixture f;
+    // The first place may be the zero a fresh record holds; a mark that stays is kept.
+    const int32_t places[][2] = {{0, 0}, {40, 83}, {40, 83}, {41, 83}, {41, 90}, {0, 0}};
+    for (const auto& place : places) {
+        const std::string line =
+            "$GPGSV,1,1,01,07," + std::to_string(place[0]) + "," + std::to_string(place[1]) + ",38";
+        f.Feed({kGga, std::u16string(line.begin(), line.end())});
+        const SkyPoint expected = SkyPosition(place[0], place[1]);
+        EXPECT_EQ(f.sky.satellites[7].x, expected.x) << place[0] << "," << place[1];
+        EXPECT_EQ(f.sky.satellites[7].y, expected.y) << place[0] << "," << place[1];
+    }
 }
 
 TEST(Gsv, SignalIdIsNoPhantomSatellite) {
