@@ -27,11 +27,11 @@ bool ReadNumberAt(const char16_t* field, int k, int32_t& target) {
 }
 
 size_t CopyText(char16_t* target, size_t capacity, const char16_t* text) {
+    // One pass: the texts are a few characters, shorter than a call to a block copy.
     size_t n = 0;
-    while (n + 1 < capacity && text[n] != u'\0') {
-        ++n;
+    for (; n + 1 < capacity && text[n] != u'\0'; ++n) {
+        target[n] = text[n];
     }
-    std::memcpy(target, text, n * sizeof(char16_t));
     target[n] = u'\0';
     return n;
 }
