@@ -3,6 +3,7 @@
 // the number's range together decide, following the ranges that NMEA 4.x receivers use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 enum class GnssSystem : uint8_t { Gps, Sbas, Glonass, Galileo, Beidou, Qzss, Navic };
@@ -21,11 +22,72 @@ struct SatelliteId {
 // false.
 bool TalkerOfSystemId(int32_t systemId, Talker& talker);
 
-// Returns false for a number that no system of this talker uses.
-bool IdentifySatellite(Talker talker, int32_t number, SatelliteId& id);
+// A run of numbers a talker gives one system's satellites.
+struct NumberingRange {
+    int32_t first;
+    int32_t last;
+    GnssSystem system;
+    int32_t shift; // added to a number in the range to give the shown number
+};
 
-// The talker that sends a system's own satellite sentences (GP for GPS and SBAS). This and the
-// next two are inline: the intake asks them for every system at every set's start and end.
+// The GPS talker, and a GN talker without a system ID, see all systems by range.
+// 201-235 are BeiDou only past QZSS's 193-200, as the GN logs that mix BeiDou 201 show.
+inline constexpr NumberingRange kWideRanges[] = {
+    {1, 32, GnssSystem::Gps, 0},           {33, 64, GnssSystem::Sbas, 0},
+    {65, 96, GnssSystem::Glonass, 0},      {101, 136, GnssSystem::Galileo, -100},
+    {193, 200, GnssSystem::Qzss, 0},       {201, 263, GnssSystem::Beidou, -200},
+    {301, 336, GnssSystem::Galileo, -300}, {401, 463, GnssSystem::Beidou, -400},
+};
+inline constexpr NumberingRange kGlonassRanges[] = {
+    {1, 32, GnssSystem::Glonass, 64},
+    {65, 96, GnssSystem::Glonass, 0},
+};
+inline constexpr NumberingRange kGalileoRanges[] = {
+    {1, 36, GnssSystem::Galileo, 0},
+    {101, 136, GnssSystem::Galileo, -100},
+    {301, 336, GnssSystem::Galileo, -300},
+};
+inline constexpr NumberingRange kBeidouRanges[] = {
+    {1, 63, GnssSystem::Beidou, 0},
+    {201, 263, GnssSystem::Beidou, -200},
+    {401, 463, GnssSystem::Beidou, -400},
+};
+// QZSS shows the 193-202 numbering of GPS sentences, which receivers print.
+inline constexpr NumberingRange kQzssRanges[] = {
+    {1, 10, GnssSystem::Qzss, 192},
+    {193, 202, GnssSystem::Qzss, 0},
+};
+inline constexpr NumberingRange kNavicRanges[] = {
+    {1, 14, GnssSystem::Navic, 0},
+};
+
+template <size_t N>
+bool FindInRanges(const NumberingRange (&ranges)[N], int32_t number, SatelliteId& id) {
+    for (const NumberingRange& range : ranges) {
+        if (number >= range.first && number <= range.last) {
+            id = {range.system, number + range.shift};
+            return true;
+        }
+    }
+    return false;
+}
+
+// Returns false for a number that no system of this talker uses. Inline, as the next ones, so
+// the identity stays in registers: the decoders ask it for every satellite of every line.
+inline bool IdentifySatellite(Talker talker, int32_t number, SatelliteId& id) {
+    switch (talker) {
+    case Talker::Gp:
+    case Talker::Gn: return FindInRanges(kWideRanges, number, id);
+    case Talker::Gl: return FindInRanges(kGlonassRanges, number, id);
+    case Talker::Ga: return FindInRanges(kGalileoRanges, number, id);
+    case Talker::Bd: return FindInRanges(kBeidouRanges, number, id);
+    case Talker::Qz: return FindInRanges(kQzssRanges, number, id);
+    case Talker::Gi: return FindInRanges(kNavicRanges, number, id);
+    }
+    return false;
+}
+
+// The talker that sends a system's own satellite sentences (GP for GPS and SBAS).
 inline Talker OwnTalker(GnssSystem system) {
     switch (system) {
     case GnssSystem::Gps:

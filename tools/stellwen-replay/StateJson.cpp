@@ -39,6 +39,22 @@ void StateJson::Digits(long long value) {
     if (value < 0) {
         buffer[used++] = '-';
     }
+    // Satellite numbers, ratios and positions, most of what is written, are below 1000.
+    if (magnitude < 10) {
+        buffer[used++] = static_cast<char>('0' + magnitude);
+        return;
+    }
+    if (magnitude < 100) {
+        std::memcpy(buffer + used, kDigitPairs.text + 2 * magnitude, 2);
+        used += 2;
+        return;
+    }
+    if (magnitude < 1000) {
+        buffer[used++] = static_cast<char>('0' + magnitude / 100);
+        std::memcpy(buffer + used, kDigitPairs.text + 2 * (magnitude % 100), 2);
+        used += 2;
+        return;
+    }
     const int count = DigitCount(magnitude);
     char* p = buffer + used + count;
     used += static_cast<size_t>(count);
@@ -75,6 +91,7 @@ void StateJson::System(GnssSystem system, const SkyData& sky, const char*& separ
     const SatelliteTable& table = TableOf(sky, system);
     // Only the system's own numbers: the whole table is seven times as long, once an epoch.
     const NumberRange numbers = NumbersOf(system);
+    const char* const name = SystemName(system);
     for (int n = numbers.first; n <= numbers.last; ++n) {
         const SatelliteRecord& r = table[n];
         if (r.inView == 0) {
@@ -83,7 +100,7 @@ void StateJson::System(GnssSystem system, const SkyData& sky, const char*& separ
         RawText(separator);
         separator = ",{";
         Raw("\"system\":\"");
-        RawText(SystemName(system));
+        RawText(name);
         Number("\",\"prn\":", n);
         Number(",\"used\":", r.used);
         Number(",\"snr\":", r.snr);
