@@ -171,14 +171,6 @@ inline const char16_t* ViewField(const char16_t* p, FieldView& field, int slotWi
     return p;
 }
 
-// Keeps a viewed field as a slot's copy, for a slot of at least the view's width.
-inline void StoreField(const FieldView& field, char16_t* slot) {
-    for (size_t i = 0; i < field.length; ++i) {
-        slot[i] = field.text[i];
-    }
-    slot[field.length] = u'\0';
-}
-
 using RmcTable = FieldTable<13, 48>;
 using GsaTable = FieldTable<19, 48>;
 using GsvTable = FieldViews<21, 48>;

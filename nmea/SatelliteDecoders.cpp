@@ -199,13 +199,17 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
     talkersSeen |= Bit(static_cast<int>(talker));
 
     // A line too short to number itself reads the numbers the talker's last line left.
-    GsvNumbering& numbering = gsvNumbering[static_cast<int>(talker)];
-    for (int n = kTotalField; n <= kMessageField && n < fields.count; ++n) {
-        StoreField(fields[n], numbering.slots[n]);
+    KeptNumber& keptTotal = gsvTotals[static_cast<int>(talker)];
+    KeptNumber& keptMessage = gsvMessages[static_cast<int>(talker)];
+    if (fields.count > kTotalField) {
+        keptTotal.read = ReadNumber(fields[kTotalField], keptTotal.value);
     }
-    int32_t total = 0, message = 0;
-    const bool numbered = ReadNumber(numbering[kTotalField], total) &&
-                          ReadNumber(numbering[kMessageField], message) && message >= 1;
+    if (fields.count > kMessageField) {
+        keptMessage.read = ReadNumber(fields[kMessageField], keptMessage.value);
+    }
+    const int32_t total = keptTotal.value;
+    const int32_t message = keptMessage.value;
+    const bool numbered = keptTotal.read && keptMessage.read && message >= 1;
     // Some receivers put the second band's satellites in the last message of the main set
     // (LC79D): the set's first message names the set.
     int32_t& setSignal = setSignals[static_cast<int>(talker)];

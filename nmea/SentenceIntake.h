@@ -56,10 +56,15 @@ private:
 
     RmcTable rmcFields;
     GsaTable gsaFields[kTalkerCount];
+    // A number as a field last gave it, for the lines that do not reach the field.
+    struct KeptNumber {
+        bool read = false;
+        int32_t value = 0;
+    };
     // Per talker, the satellites-in-view message count and number (fields 1 and 2) as last
     // received.
-    using GsvNumbering = FieldTable<3, GsvTable::kWidth>;
-    GsvNumbering gsvNumbering[kTalkerCount];
+    KeptNumber gsvTotals[kTalkerCount];
+    KeptNumber gsvMessages[kTalkerCount];
     // The split of the satellites-in-view line at hand, kept here so a line costs no fresh
     // table; only the views the line filled are read.
     GsvTable gsvFields;

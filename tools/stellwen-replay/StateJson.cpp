@@ -2,12 +2,7 @@
 
 #include "nmea/SatelliteSystems.h"
 
-// Byte by byte: names of events and systems are a few characters long.
-void StateJson::RawText(const char* text) {
-    while (*text != '\0') {
-        buffer[used++] = *text++;
-    }
-}
+#include <cstring>
 
 namespace {
 
@@ -31,87 +26,127 @@ int DigitCount(unsigned long long magnitude) {
     return count;
 }
 
-} // namespace
+// Writes at a cursor that stays in a register: a store through a char pointer may alias any
+// member, so an index kept in the writer would be reloaded after every character.
+class Cursor {
+public:
+    explicit Cursor(char* at) : at(at) {}
 
-void StateJson::Digits(long long value) {
-    unsigned long long magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value)
-                                             : static_cast<unsigned long long>(value);
-    if (value < 0) {
-        buffer[used++] = '-';
-    }
-    // Satellite numbers, ratios and positions, most of what is written, are below 1000.
-    if (magnitude < 10) {
-        buffer[used++] = static_cast<char>('0' + magnitude);
-        return;
-    }
-    if (magnitude < 100) {
-        std::memcpy(buffer + used, kDigitPairs.text + 2 * magnitude, 2);
-        used += 2;
-        return;
-    }
-    if (magnitude < 1000) {
-        buffer[used++] = static_cast<char>('0' + magnitude / 100);
-        std::memcpy(buffer + used, kDigitPairs.text + 2 * (magnitude % 100), 2);
-        used += 2;
-        return;
-    }
-    const int count = DigitCount(magnitude);
-    char* p = buffer + used + count;
-    used += static_cast<size_t>(count);
-    for (; magnitude >= 100; magnitude /= 100) {
-        const char* pair = kDigitPairs.text + 2 * (magnitude % 100);
-        *--p = pair[1];
-        *--p = pair[0];
-    }
-    if (magnitude >= 10) {
-        *--p = kDigitPairs.text[2 * magnitude + 1];
-        *--p = kDigitPairs.text[2 * magnitude];
-    } else {
-        *--p = static_cast<char>('0' + magnitude);
-    }
-}
+    char* At() const { return at; }
 
-void StateJson::Quoted(const char16_t* text) {
-    buffer[used++] = '"';
-    for (; *text != u'\0'; ++text) {
-        const char16_t c = *text;
-        if (c == u'"' || c == u'\\') {
-            buffer[used++] = '\\';
-            buffer[used++] = static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            buffer[used++] = static_cast<char>(c);
-        } else {
-            used += static_cast<size_t>(std::snprintf(buffer + used, 7, "\\u%04X", unsigned{c}));
+    void Char(char c) { *at++ = c; }
+    // A literal in one copy of a length known when compiling: most of a state is names.
+    template <size_t N> void Raw(const char (&text)[N]) {
+        std::memcpy(at, text, N - 1);
+        at += N - 1;
+    }
+    // Byte by byte: names of events and systems are a few characters long.
+    void RawText(const char* text) {
+        while (*text != '\0') {
+            *at++ = *text++;
         }
     }
-    buffer[used++] = '"';
-}
+    template <size_t N> void Number(const char (&name)[N], long long value) {
+        Raw(name);
+        Digits(value);
+    }
+    template <size_t N> void Text(const char (&name)[N], const char16_t* text) {
+        Raw(name);
+        Quoted(text);
+    }
 
-void StateJson::System(GnssSystem system, const SkyData& sky, const char*& separator) {
+    void Digits(long long value) {
+        unsigned long long magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+        if (value < 0) {
+            *at++ = '-';
+        }
+        // Satellite numbers, ratios and positions, most of what is written, are below 1000.
+        if (magnitude < 10) {
+            *at++ = static_cast<char>('0' + magnitude);
+            return;
+        }
+        if (magnitude < 100) {
+            std::memcpy(at, kDigitPairs.text + 2 * magnitude, 2);
+            at += 2;
+            return;
+        }
+        if (magnitude < 1000) {
+            *at++ = static_cast<char>('0' + magnitude / 100);
+            std::memcpy(at, kDigitPairs.text + 2 * (magnitude % 100), 2);
+            at += 2;
+            return;
+        }
+        const int count = DigitCount(magnitude);
+        char* p = at + count;
+        at += count;
+        for (; magnitude >= 100; magnitude /= 100) {
+            const char* pair = kDigitPairs.text + 2 * (magnitude % 100);
+            *--p = pair[1];
+            *--p = pair[0];
+        }
+        if (magnitude >= 10) {
+            *--p = kDigitPairs.text[2 * magnitude + 1];
+            *--p = kDigitPairs.text[2 * magnitude];
+        } else {
+            *--p = static_cast<char>('0' + magnitude);
+        }
+    }
+
+    void Quoted(const char16_t* text) {
+        *at++ = '"';
+        for (; *text != u'\0'; ++text) {
+            const char16_t c = *text;
+            if (c == u'"' || c == u'\\') {
+                *at++ = '\\';
+                *at++ = static_cast<char>(c);
+            } else if (c >= 0x20 && c < 0x7F) {
+                *at++ = static_cast<char>(c);
+            } else {
+                at += std::snprintf(at, 7, "\\u%04X", unsigned{c});
+            }
+        }
+        *at++ = '"';
+    }
+
+private:
+    char* at;
+};
+
+// Writes the records of one system, each preceded by separator, which then becomes ",".
+void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, const char*& separator) {
     const SatelliteTable& table = TableOf(sky, system);
     // Only the system's own numbers: the whole table is seven times as long, once an epoch.
     const NumberRange numbers = NumbersOf(system);
     const char* const name = SystemName(system);
+    // The numbers in view listed first without a branch on each record: which are in view
+    // follows no pattern a branch could learn.
+    int inView[kSatelliteNumbers];
+    int count = 0;
     for (int n = numbers.first; n <= numbers.last; ++n) {
+        inView[count] = n;
+        count += table[n].inView != 0 ? 1 : 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int n = inView[i];
         const SatelliteRecord& r = table[n];
-        if (r.inView == 0) {
-            continue;
-        }
-        RawText(separator);
+        out.RawText(separator);
         separator = ",{";
-        Raw("\"system\":\"");
-        RawText(name);
-        Number("\",\"prn\":", n);
-        Number(",\"used\":", r.used);
-        Number(",\"snr\":", r.snr);
+        out.Raw("\"system\":\"");
+        out.RawText(name);
+        out.Number("\",\"prn\":", n);
+        out.Number(",\"used\":", r.used);
+        out.Number(",\"snr\":", r.snr);
         if (r.secondSnr != 0) {
-            Number(",\"secondSnr\":", r.secondSnr);
+            out.Number(",\"secondSnr\":", r.secondSnr);
         }
-        Number(",\"x\":", r.x);
-        Number(",\"y\":", r.y);
-        buffer[used++] = '}';
+        out.Number(",\"x\":", r.x);
+        out.Number(",\"y\":", r.y);
+        out.Char('}');
     }
 }
+
+} // namespace
 
 void StateJson::Write(const char* event, long long line, const SkyData& sky,
                       const ReplayHost& host) {
@@ -119,32 +154,34 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
         Flush();
     }
     const FixTexts& t = sky.fixTexts;
-    Raw("{\"event\":\"");
-    RawText(event);
-    Number("\",\"line\":", line);
-    Text(",\"fix\":{\"status\":", t.status);
-    Text(",\"date\":", t.date);
-    Text(",\"time\":", t.time);
-    Text(",\"latitude\":", t.latitude);
-    Text(",\"northSouth\":", t.northSouth);
-    Text(",\"longitude\":", t.longitude);
-    Text(",\"eastWest\":", t.eastWest);
-    Text(",\"speed\":", t.speed);
-    Text(",\"course\":", t.course);
-    Text(",\"hdop\":", t.hdop);
-    Text(",\"pdop\":", t.pdop);
-    Text("},\"version\":{\"core\":", host.coreVersion);
-    Text(",\"firmware\":", host.firmwareVersion);
-    Raw("},\"satellites\":[");
+    Cursor out(buffer + used);
+    out.Raw("{\"event\":\"");
+    out.RawText(event);
+    out.Number("\",\"line\":", line);
+    out.Text(",\"fix\":{\"status\":", t.status);
+    out.Text(",\"date\":", t.date);
+    out.Text(",\"time\":", t.time);
+    out.Text(",\"latitude\":", t.latitude);
+    out.Text(",\"northSouth\":", t.northSouth);
+    out.Text(",\"longitude\":", t.longitude);
+    out.Text(",\"eastWest\":", t.eastWest);
+    out.Text(",\"speed\":", t.speed);
+    out.Text(",\"course\":", t.course);
+    out.Text(",\"hdop\":", t.hdop);
+    out.Text(",\"pdop\":", t.pdop);
+    out.Text("},\"version\":{\"core\":", host.coreVersion);
+    out.Text(",\"firmware\":", host.firmwareVersion);
+    out.Raw("},\"satellites\":[");
     const char* separator = "{";
     for (int s = 0; s < kGnssSystemCount; ++s) {
-        System(static_cast<GnssSystem>(s), sky, separator);
+        WriteSystem(out, static_cast<GnssSystem>(s), sky, separator);
     }
-    buffer[used++] = ']';
-    Number(",\"lines\":{\"black\":", host.black);
-    Number(",\"red\":", host.red);
-    Number(",\"green\":", host.green);
-    Raw("}}\n");
+    out.Char(']');
+    out.Number(",\"lines\":{\"black\":", host.black);
+    out.Number(",\"red\":", host.red);
+    out.Number(",\"green\":", host.green);
+    out.Raw("}}\n");
+    used = static_cast<size_t>(out.At() - buffer);
 }
 
 bool StateJson::Flush() {
