@@ -61,15 +61,24 @@ check 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "GPS Only writes \$PMTK
 check '[ "$gap" -ge 900 ]' "the second sentence follows $gap ms after the first, not sooner"
 check '[ "$gps_only_ms" -ge 1490 ]' "GPS Only returns after $gps_only_ms ms, not before its pauses"
 
-# The six on/off check boxes, each sentence exactly.
+# The six on/off check boxes, each sentence exactly. The receiver's answer to WAAS/EGNOS sets that
+# box, so the next click waits for the answer to be shown: a late one would tick the box again
+# between the test's untick and its click.
 : >"$WORK/received.txt"
-for box in "1010 1" "1010 0" "1011 1" "1011 0" "1009 1" "1009 0"; do
-    toggle $box
-done
+toggle 1010 1
+toggle 1010 0
+toggle 1011 1
+check 'drive wait-console "WAAS Enable" 5000 >/dev/null' "the receiver answers WAAS/EGNOS on"
+toggle 1011 0
+check 'drive wait-console "WAAS Disable" 5000 >/dev/null' "the receiver answers WAAS/EGNOS off"
+toggle 1009 1
+toggle 1009 0
 printf '%s\r\n' '$PSRF150,0,300,1000,1*10' '$PSRF150,0,1000,1000,0*23' '$PSRF151,01*0F' \
     '$PSRF151,00*0E' '$PSRF103,05,00,01,01*20' '$PSRF103,05,00,00,01*21' >"$WORK/expected.txt"
 check_within 5 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' \
-    "Power Save, WAAS/EGNOS and VTG on and off write their sentences exactly"
+    "Power Save, WAAS/EGNOS and VTG on and off write their sentences exactly" \
+    'cat -A "$WORK/received.txt"'
+
 
 # The typed sentence goes out as typed.
 custom='$PMTK220,1000*1F no checksum fix ,*00'

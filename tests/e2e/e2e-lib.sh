@@ -141,6 +141,8 @@ check_within() {
     until eval "$2"; do
         if [ "$(date +%s%3N)" -gt "$end" ]; then
             echo "FAILED: $3 (within $1 s)" >&2
+            # An optional fourth argument shows what was seen instead.
+            [ $# -ge 4 ] && eval "$4" >&2
             exit 1
         fi
         sleep 0.05
