@@ -26,6 +26,9 @@ int DigitCount(unsigned long long magnitude) {
     return count;
 }
 
+// The longest beginning of a record: ',{"system":"GLONASS","prn":' and room to spare.
+constexpr size_t kLongestHead = 32;
+
 // Writes at a cursor that stays in a register: a store through a char pointer may alias any
 // member, so an index kept in the writer would be reloaded after every character.
 class Cursor {
@@ -39,6 +42,12 @@ public:
     template <size_t N> void Raw(const char (&text)[N]) {
         std::memcpy(at, text, N - 1);
         at += N - 1;
+    }
+    // A record's beginning, made once a system: a block of fixed size is one or two moves, the
+    // cursor then goes on by the beginning's length. head has kLongestHead characters to read.
+    void Head(const char* head, size_t length) {
+        std::memcpy(at, head, kLongestHead);
+        at += length;
     }
     // Byte by byte: names of events and systems are a few characters long.
     void RawText(const char* text) {
@@ -113,8 +122,8 @@ private:
     char* at;
 };
 
-// Writes the records of one system, each preceded by separator, which then becomes ",".
-void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, const char*& separator) {
+// Writes the records of one system, each after a comma but the state's first record.
+void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first) {
     const SatelliteTable& table = TableOf(sky, system);
     // Only the system's own numbers: the whole table is seven times as long, once an epoch.
     const NumberRange numbers = NumbersOf(system);
@@ -127,14 +136,20 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, const char*
         inView[count] = n;
         count += table[n].inView != 0 ? 1 : 0;
     }
+    // What every record of the system begins with, made once; room for a whole block after it.
+    char heads[2 * kLongestHead]{};
+    Cursor head(heads);
+    head.Raw(",{\"system\":\"");
+    head.RawText(name);
+    head.Raw("\",\"prn\":");
+    const size_t headLength = static_cast<size_t>(head.At() - heads);
     for (int i = 0; i < count; ++i) {
         const int n = inView[i];
         const SatelliteRecord& r = table[n];
-        out.RawText(separator);
-        separator = ",{";
-        out.Raw("\"system\":\"");
-        out.RawText(name);
-        out.Number("\",\"prn\":", n);
+        const size_t skip = first ? 1 : 0;
+        out.Head(heads + skip, headLength - skip);
+        first = false;
+        out.Digits(n);
         out.Number(",\"used\":", r.used);
         out.Number(",\"snr\":", r.snr);
         if (r.secondSnr != 0) {
@@ -172,9 +187,9 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
     out.Text("},\"version\":{\"core\":", host.coreVersion);
     out.Text(",\"firmware\":", host.firmwareVersion);
     out.Raw("},\"satellites\":[");
-    const char* separator = "{";
+    bool first = true;
     for (int s = 0; s < kGnssSystemCount; ++s) {
-        WriteSystem(out, static_cast<GnssSystem>(s), sky, separator);
+        WriteSystem(out, static_cast<GnssSystem>(s), sky, first);
     }
     out.Char(']');
     out.Number(",\"lines\":{\"black\":", host.black);
