@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times stellwen-replay and gpsd's gpsdecode over the same large generated NMEA log and prints
-# both times and their ratio. Each program runs three times with its output discarded; the best
-# run counts. CPU time (user + system) is compared, since wall time on a busy machine mostly
-# measures the other processes; wall time is shown beside it.
+# both times and their ratio. Each program runs five times, in turn, with its output discarded;
+# the best run counts. CPU time (user + system) is compared, since wall time on a busy machine
+# mostly measures the other processes; wall time is shown beside it.
 # Usage: tools/bench-vs-gpsdecode.sh [path/to/stellwen-replay] [lines]
 set -euo pipefail
 
@@ -27,23 +27,32 @@ for ((i = 0; i < (lines + fixtureLines - 1) / fixtureLines; ++i)); do
     cat "$fixture"
 done > "$log"
 
-# Prints "cpu wall" in seconds for the best of three runs of a command with the given input.
-# Usage: best_of_three INPUT COMMAND...
-best_of_three() {
-    local input=$1 best="" result
+# Prints "cpu wall" in seconds for one run of a command with the given input.
+# Usage: timed INPUT COMMAND...
+timed() {
+    local input=$1 result
     shift
-    for _ in 1 2 3; do
-        result=$( { TIMEFORMAT='%U %S %R'; time "$@" < "$input" > /dev/null 2>&1; } 2>&1 )
-        result=$(awk '{ printf "%.3f %.3f", $1 + $2, $3 }' <<< "$result")
-        if [[ -z $best ]] || awk -v a="${result% *}" -v b="${best% *}" 'BEGIN { exit !(a < b) }'; then
-            best=$result
-        fi
-    done
-    echo "$best"
+    result=$( { TIMEFORMAT='%U %S %R'; time "$@" < "$input" > /dev/null 2>&1; } 2>&1 )
+    awk '{ printf "%.3f %.3f", $1 + $2, $3 }' <<< "$result"
 }
 
-replayTimes=$(best_of_three /dev/null "$replay" "$log")
-gpsdecodeTimes=$(best_of_three "$log" gpsdecode)
+# The better of two "cpu wall" results by CPU time.
+better() {
+    if [[ -z $1 ]] || awk -v a="${2% *}" -v b="${1% *}" 'BEGIN { exit !(a < b) }'; then
+        echo "$2"
+    else
+        echo "$1"
+    fi
+}
+
+# Five rounds, the two programs in turn, so that both meet the same spells of a busy machine;
+# the best run of each counts.
+replayTimes=""
+gpsdecodeTimes=""
+for _ in 1 2 3 4 5; do
+    replayTimes=$(better "$replayTimes" "$(timed /dev/null "$replay" "$log")")
+    gpsdecodeTimes=$(better "$gpsdecodeTimes" "$(timed "$log" gpsdecode)")
+done
 
 echo "lines:            $(wc -l < "$log")"
 echo "stellwen-replay:  ${replayTimes% *} s CPU (${replayTimes#* } s wall)"
