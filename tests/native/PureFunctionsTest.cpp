@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -87,27 +88,21 @@ TEST(ReadNumber, ReadsLikeADecimalScan) {
 }
 
 TEST(ReadNumber, AViewEndsTheNumberAtItsLength) {
-    struct Case {
-        const char16_t* text;
-        size_t length;
-        bool read;
-        int32_t value;
+    // A view, whether a number is read from it, and the number (1234: left as it was).
+    const std::tuple<FieldView, bool, int32_t> cases[] = {
+        {{u"123456", 3}, true, 123},
+        {{u"4x", 2}, true, 4},
+        {{u" 7", 2}, true, 7},
+        {{u"12", 1}, true, 1},
+        {{u"999999999", 9}, true, 999999999},
+        {{u"99999999999", 10}, true, INT32_MAX},
+        {{u"-12", 1}, false, 1234},
+        {{u"5", 0}, false, 1234},
     };
-    const Case cases[] = {
-        {u"123456", 3, true, 123},
-        {u"4x", 2, true, 4},
-        {u" 7", 2, true, 7},
-        {u"12", 1, true, 1},
-        {u"999999999", 9, true, 999999999},
-        {u"99999999999", 10, true, INT32_MAX},
-        {u"-12", 1, false, 1234},
-        {u"5", 0, false, 1234},
-    };
-    for (const Case& c : cases) {
+    for (const auto& [view, read, expected] : cases) {
         int32_t value = 1234;
-        const FieldView view{c.text, c.length};
-        EXPECT_EQ(ReadNumber(view, value), c.read) << c.length;
-        EXPECT_EQ(value, c.value) << c.length;
+        EXPECT_EQ(ReadNumber(view, value), read) << view.length;
+        EXPECT_EQ(value, expected) << view.length;
     }
 }
 

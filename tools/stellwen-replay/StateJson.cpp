@@ -122,6 +122,11 @@ private:
     char* at;
 };
 
+struct NamedText {
+    const char* name;
+    const char16_t* text;
+};
+
 // Writes the records of one system, each after a comma but the state's first record.
 void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first) {
     const SatelliteTable& table = TableOf(sky, system);
@@ -173,17 +178,30 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
     out.Raw("{\"event\":\"");
     out.RawText(event);
     out.Number("\",\"line\":", line);
-    out.Text(",\"fix\":{\"status\":", t.status);
-    out.Text(",\"date\":", t.date);
-    out.Text(",\"time\":", t.time);
-    out.Text(",\"latitude\":", t.latitude);
-    out.Text(",\"northSouth\":", t.northSouth);
-    out.Text(",\"longitude\":", t.longitude);
-    out.Text(",\"eastWest\":", t.eastWest);
-    out.Text(",\"speed\":", t.speed);
-    out.Text(",\"course\":", t.course);
-    out.Text(",\"hdop\":", t.hdop);
-    out.Text(",\"pdop\":", t.pdop);
+    // The fix texts by their names, in the order written.
+    const NamedText fix[] = {
+        {"status", t.status},
+        {"date", t.date},
+        {"time", t.time},
+        {"latitude", t.latitude},
+        {"northSouth", t.northSouth},
+        {"longitude", t.longitude},
+        {"eastWest", t.eastWest},
+        {"speed", t.speed},
+        {"course", t.course},
+        {"hdop", t.hdop},
+        {"pdop", t.pdop},
+    };
+    out.Raw(",\"fix\":{");
+    for (const NamedText& text : fix) {
+        if (&text != fix) {
+            out.Char(',');
+        }
+        out.Char('"');
+        out.RawText(text.name);
+        out.Raw("\":");
+        out.Quoted(text.text);
+    }
     out.Text("},\"version\":{\"core\":", host.coreVersion);
     out.Text(",\"firmware\":", host.firmwareVersion);
     out.Raw("},\"satellites\":[");
