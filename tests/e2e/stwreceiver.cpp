@@ -61,7 +61,11 @@ private:
             return false;
         }
         PostMessageW(target.Main(), WM_COMMAND, MAKEWPARAM(IDM_RECEIVER, 0), 0);
-        return Poll(timeout, [] { return ReceiverWindow() != nullptr; });
+        // The window can be found while its controls are still being made; it is shown after.
+        return Poll(timeout, [] {
+            const HWND window = ReceiverWindow();
+            return window != nullptr && IsWindowVisible(window);
+        });
     }
 
     bool Step(const std::wstring& command) override {
