@@ -62,8 +62,19 @@ e2e_cleanup() {
 
 register_port() {
     PORT_REGISTERED=1
-    wine reg add "$PORTS_KEY" /v FriendlyName /d "$PORT_NAME" /f >"$WINEPREFIX/reg.log" 2>&1 &&
-        wine reg add "$PORTS_KEY" /v ClassGUID /d "$PORTS_CLASS" /f >>"$WINEPREFIX/reg.log" 2>&1
+    # A test has ended at its start without a word on the console, most likely here: a failed
+    # write shows what Wine said, and is tried once more before the test gives up.
+    local attempt
+    for attempt in 1 2; do
+        if wine reg add "$PORTS_KEY" /v FriendlyName /d "$PORT_NAME" /f >"$WINEPREFIX/reg.log" 2>&1 &&
+            wine reg add "$PORTS_KEY" /v ClassGUID /d "$PORTS_CLASS" /f >>"$WINEPREFIX/reg.log" 2>&1; then
+            return 0
+        fi
+        echo "registering the port failed (attempt $attempt):" >&2
+        cat "$WINEPREFIX/reg.log" >&2
+        sleep 1
+    done
+    return 1
 }
 
 sim_start() {
