@@ -17,7 +17,7 @@ struct Positions {
         }
     }
 };
-constexpr Positions kPositions;
+inline constexpr Positions kPositions; // one table for the whole program
 
 } // namespace lowest_bit
 
