@@ -4,14 +4,17 @@
 
 // $GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55
 void SplitFields(const char16_t* line, char16_t* slots, int slotCount, int slotWidth) {
-    const char16_t* p = line;
+    UnitScan ends(line, FieldEnds{});
+    const char16_t* start = line;
     for (int slot = 0; slot < slotCount; ++slot) {
-        p = CopyField(p, slots + static_cast<ptrdiff_t>(slot) * slotWidth, slotWidth);
-        if (IsLineEnd(*p)) {
+        const char16_t* end = ends.Next();
+        CopyText(slots + static_cast<ptrdiff_t>(slot) * slotWidth, static_cast<size_t>(slotWidth),
+                 ViewOf(start, end, slotWidth));
+        if (IsLineEnd(*end)) {
             return;
         }
-        ++p;
-        if (IsLineEnd(*p) || *p == u'*') {
+        start = end + 1;
+        if (IsLineEnd(*start) || *start == u'*') {
             return;
         }
     }

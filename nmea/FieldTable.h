@@ -3,6 +3,8 @@
 // or touches the host.
 #pragma once
 
+#include "nmea/UnitBlocks.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,27 +23,6 @@ template <int SlotCount, int SlotWidth> struct FieldTable {
 // LF never becomes part of a field.
 inline bool IsLineEnd(char16_t c) {
     return c == u'\0' || c == u'\r' || c == u'\n';
-}
-
-// The line ends and ",", "*" in one test. "," is the highest of them, so digits and letters,
-// most of a line, are turned away by the first compare.
-inline bool EndsField(char16_t c) {
-    constexpr uint64_t kEnds = uint64_t{1} << u'\0' | uint64_t{1} << u'\n' | uint64_t{1} << u'\r' |
-                               uint64_t{1} << u',' | uint64_t{1} << u'*';
-    return c <= u',' && ((kEnds >> c) & 1) != 0;
-}
-
-// Copies one field into a slot, cut to fit; returns where the field ended. Inline: it runs for
-// every field of every line.
-inline const char16_t* CopyField(const char16_t* p, char16_t* slot, int slotWidth) {
-    int used = 0;
-    for (; !EndsField(*p); ++p) {
-        if (used < slotWidth - 1) {
-            slot[used++] = *p;
-        }
-    }
-    slot[used] = u'\0';
-    return p;
 }
 
 // Field n goes into slot n; field 0 keeps the leading "$". A slot that the line does not reach
@@ -136,6 +117,15 @@ template <int SlotCount, int SlotWidth> struct FieldViews {
     const FieldView& operator[](int n) const { return fields[n]; }
 };
 
+// Copies as much of the field as fits, always terminated.
+inline void CopyText(char16_t* target, size_t capacity, const FieldView& field) {
+    const size_t n = field.length < capacity - 1 ? field.length : capacity - 1;
+    for (size_t i = 0; i < n; ++i) {
+        target[i] = field.text[i];
+    }
+    target[n] = u'\0';
+}
+
 // Satellite fields are mostly empty or two or three plain digits, which read the same without
 // the loops of the whole rule.
 inline bool ReadNumber(const FieldView& field, int32_t& target) {
@@ -159,16 +149,11 @@ inline bool ReadNumber(const FieldView& field, int32_t& target) {
     return ReadNumber(t, field.length, target);
 }
 
-// Views the field at p and returns where it ended, like CopyField.
-inline const char16_t* ViewField(const char16_t* p, FieldView& field, int slotWidth) {
-    const char16_t* start = p;
-    while (!EndsField(*p)) {
-        ++p;
-    }
-    const size_t length = static_cast<size_t>(p - start);
+// The field from start to end as a slot of slotWidth would keep it.
+inline FieldView ViewOf(const char16_t* start, const char16_t* end, int slotWidth) {
+    const size_t length = static_cast<size_t>(end - start);
     const size_t kept = static_cast<size_t>(slotWidth - 1);
-    field = {start, length < kept ? length : kept};
-    return p;
+    return {start, length < kept ? length : kept};
 }
 
 using RmcTable = FieldTable<13, 48>;

@@ -1,7 +1,5 @@
 #include "nmea/KeyScan.h"
 
-#include "nmea/LowestBit.h"
-
 namespace {
 
 // key[0] is known to match; the text has room units left from its start.
@@ -14,44 +12,20 @@ bool StartsWith(const char16_t* text, const char16_t* key, size_t room) {
     return true;
 }
 
-uint8_t LowByte(char16_t c) {
-    return static_cast<uint8_t>(c);
-}
-
 } // namespace
-
-const char16_t* KeyScan::SkipToStop(const char16_t* p) const {
-    for (;; p += 4) {
-        if (stopsAt[LowByte(p[0])]) {
-            return p;
-        }
-        if (stopsAt[LowByte(p[1])]) {
-            return p + 1;
-        }
-        if (stopsAt[LowByte(p[2])]) {
-            return p + 2;
-        }
-        if (stopsAt[LowByte(p[3])]) {
-            return p + 3;
-        }
-    }
-}
 
 KeyScan::Result KeyScan::Find(const char16_t* text, size_t limit) const {
     uint32_t found = 0;
     const char16_t* const end = text + limit;
+    UnitScan stops(text, [this](const char16_t* block) { return firstUnits.Mask(block); });
     const char16_t* p = text;
-    for (;; ++p) {
-        p = SkipToStop(p);
+    for (;;) {
+        p = stops.Next();
         if (p >= end) {
             p = end;
             break;
         }
         const char16_t c = *p;
-        // A character beyond ASCII that shares the low byte of a stop is turned away here.
-        if (c >= kAscii) {
-            continue;
-        }
         if (c == u'\0') {
             break;
         }

@@ -1,6 +1,8 @@
 // Finds which of a fixed set of short keys occur anywhere in a line, in one pass over the line.
 #pragma once
 
+#include "nmea/UnitBlocks.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -9,18 +11,26 @@ public:
     static constexpr int kMaxKeys = 32;
 
     // keys: count (at most kMaxKeys) ASCII texts of at least two characters that outlive
-    // the scan.
+    // the scan, starting with at most seven different characters, each "$" or from "@" up.
+    // Finds tells whether a key was taken.
     constexpr KeyScan(const char16_t* const* keys, int count) : keys(keys) {
         for (int i = 0; i < count && i < kMaxKeys; ++i) {
             const char16_t first = keys[i][0];
             const char16_t second = keys[i][1];
-            if (first < kAscii && second < kAscii) {
+            if (first != u'\0' && first < kAscii && second < kAscii && firstUnits.Add(first)) {
                 keysStartingWith[first] |= uint32_t{1} << i;
                 keysWithSecond[second] |= uint32_t{1} << i;
-                stopsAt[first] = true;
             }
         }
-        stopsAt[0] = true;
+    }
+
+    constexpr bool Finds(int key) const {
+        for (const uint32_t keysOfFirst : keysStartingWith) {
+            if ((keysOfFirst >> key) & 1) {
+                return true;
+            }
+        }
+        return false;
     }
 
     struct Result {
@@ -29,24 +39,17 @@ public:
     };
 
     // text: zero-terminated. Finds keys in at most limit code units of it, so a key that
-    // crosses the limit is not found; reading may run on to the terminator.
+    // crosses the limit is not found; reading may run on to the end of the terminator's block.
     Result Find(const char16_t* text, size_t limit) const;
 
 private:
     static constexpr int kAscii = 128;
-    static constexpr int kLowBytes = 256;
-
-    // The first character at or after p that may start a key: the terminator at the latest.
-    // Most characters of a line are digits and separators, four of which cost four look-ups
-    // and one loop step.
-    const char16_t* SkipToStop(const char16_t* p) const;
 
     const char16_t* const* keys;
-    // Keys by their first and second characters, so most characters of a line cost one or two
-    // look-ups and only a key that matches both is compared in full.
+    // The scan stops at the keys' first characters and the terminator alone.
+    StopUnits firstUnits;
+    // Keys by their first and second characters, so only a key that matches both is compared in
+    // full.
     uint32_t keysStartingWith[kAscii]{};
     uint32_t keysWithSecond[kAscii]{};
-    // The first characters of keys and the terminator, by a character's low byte, which one
-    // load reads; other characters sharing it are turned away after.
-    bool stopsAt[kLowBytes]{};
 };

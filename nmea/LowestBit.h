@@ -1,7 +1,12 @@
-// The index of the lowest set bit, portably: C++17 has no countr_zero.
+// The index of the lowest set bit: one instruction where the compiler names it, since C++17 has
+// no countr_zero; elsewhere a multiplication and a table.
 #pragma once
 
 #include <cstdint>
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
 
 namespace lowest_bit {
 
@@ -19,9 +24,22 @@ struct Positions {
 };
 inline constexpr Positions kPositions; // one table for the whole program
 
+// mask must not be zero.
+inline int ByMultiplication(uint64_t mask) {
+    return kPositions.index[((mask & (0 - mask)) * kSequence) >> 58];
+}
+
 } // namespace lowest_bit
 
 // mask must not be zero.
 inline int LowestBit(uint64_t mask) {
-    return lowest_bit::kPositions.index[((mask & (0 - mask)) * lowest_bit::kSequence) >> 58];
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(mask);
+#elif defined(_MSC_VER)
+    unsigned long index = 0;
+    _BitScanForward64(&index, mask);
+    return static_cast<int>(index);
+#else
+    return lowest_bit::ByMultiplication(mask);
+#endif
 }

@@ -45,23 +45,24 @@ bool ReadIdDigit(std::u16string_view field, int32_t& id) {
 // $GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
 // $GAGSV,1,1,02,07,40,083,46,12,45,045,30,7*..  (NMEA 4.10: signal ID last)
 int SplitSatelliteFields(const char16_t* line, GsvTable& fields, int32_t& signalId) {
-    const char16_t* p = line;
+    UnitScan ends(line, FieldEnds{});
+    const char16_t* start = line;
     int fieldsBeforeStar = -1;
     int k = 0;
     for (; k < GsvTable::kSlots; ++k) {
-        p = ViewField(p, fields.fields[k], GsvTable::kWidth);
-        if (*p == u',') {
-            ++p;
+        const char16_t* end = ends.Next();
+        fields.fields[k] = ViewOf(start, end, GsvTable::kWidth);
+        start = end + 1;
+        if (*end == u',') {
             continue;
         }
-        if (*p == u'*' && fieldsBeforeStar < 0) {
+        if (*end == u'*' && fieldsBeforeStar < 0) {
             fieldsBeforeStar = k + 1;
         }
-        if (IsLineEnd(*p)) {
+        if (IsLineEnd(*end)) {
             ++k;
             break;
         }
-        ++p;
     }
     fields.count = k;
     const int dataFields = fieldsBeforeStar >= 0 ? fieldsBeforeStar : k;

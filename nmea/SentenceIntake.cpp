@@ -56,6 +56,16 @@ constexpr SentenceKeys kSentenceKeys;
 static_assert(kKeyCount <= KeyScan::kMaxKeys, "one bit per key");
 constexpr KeyScan kKeyScan(kSentenceKeys.keys, kKeyCount);
 
+constexpr bool FindsEveryKey() {
+    for (int key = 0; key < kKeyCount; ++key) {
+        if (!kKeyScan.Finds(key)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(FindsEveryKey(), "every key starts with a character the scan stops at");
+
 bool Has(uint32_t found, int key) {
     return (found >> key) & 1;
 }
