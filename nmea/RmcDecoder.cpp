@@ -30,14 +30,39 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
+bool IsSixDigits(const char16_t* field) {
+    for (int i = 0; i < 6; ++i) {
+        if (!IsDigit(field[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t Pair(const char16_t* digits) {
+    return 10 * (digits[0] - u'0') + (digits[1] - u'0');
+}
+
 // Reads ddmmyy and hhmmss as the differences of the numbers at 0, 2 and 4. Returns false for
 // anything that is not a real calendar time (month 13, hour 25, 30 February, unreadable digits),
 // so the shown date and time stay as they were instead of showing a converted garbage value.
 bool ReadUtc(const char16_t* dateField, const char16_t* timeField, CalendarTime& utc) {
     int32_t d = 0, m = 0, y = 0, h = 0, n = 0, s = 0;
-    if (!ReadNumberAt(dateField, 0, d) || !ReadNumberAt(dateField, 2, m) ||
-        !ReadNumberAt(dateField, 4, y) || !ReadNumberAt(timeField, 0, h) ||
-        !ReadNumberAt(timeField, 2, n) || !ReadNumberAt(timeField, 4, s)) {
+    if (IsSixDigits(dateField) && dateField[6] == u'\0' && IsSixDigits(timeField) &&
+        !IsDigit(timeField[6])) {
+        // ddmmyy and hhmmss[.sss], as nearly every receiver sends them, give the same
+        // differences read as pairs.
+        const int32_t pairs[] = {Pair(dateField + 4), Pair(dateField + 2), Pair(dateField),
+                                 Pair(timeField + 4), Pair(timeField + 2), Pair(timeField)};
+        y = pairs[0];
+        m = y + 100 * pairs[1];
+        d = m + 10000 * pairs[2];
+        s = pairs[3];
+        n = s + 100 * pairs[4];
+        h = n + 10000 * pairs[5];
+    } else if (!ReadNumberAt(dateField, 0, d) || !ReadNumberAt(dateField, 2, m) ||
+               !ReadNumberAt(dateField, 4, y) || !ReadNumberAt(timeField, 0, h) ||
+               !ReadNumberAt(timeField, 2, n) || !ReadNumberAt(timeField, 4, s)) {
         return false;
     }
     const int64_t year = int64_t{y} + 2000;
@@ -61,9 +86,46 @@ bool ReadUtc(const char16_t* dateField, const char16_t* timeField, CalendarTime&
     return true;
 }
 
+// The usual shape, all digits with four to nine after the point and no zero leading more than
+// four, reads back as the very digits it holds: "2307.1256" only needs "`" and "'" put in. Other
+// shapes return false untouched.
+bool RearrangeAngle(char16_t* field, int degreeDigits) {
+    constexpr int kFewestFraction = 4;
+    constexpr int kMostFraction = 9; // read without saturating
+    const int point = degreeDigits + 2;
+    for (int i = 0; i < point; ++i) {
+        if (!IsDigit(field[i])) {
+            return false;
+        }
+    }
+    if (field[point] != u'.') {
+        return false;
+    }
+    int fraction = 0;
+    while (fraction <= kMostFraction && IsDigit(field[point + 1 + fraction])) {
+        ++fraction;
+    }
+    const int end = point + 1 + fraction;
+    if (field[end] != u'\0' || fraction < kFewestFraction ||
+        fraction > kMostFraction || (fraction > kFewestFraction && field[point + 1] == u'0')) {
+        return false;
+    }
+    // Everything from the minutes on moves one place right, to make room for the "`".
+    field[end + 2] = u'\0';
+    field[end + 1] = u'\'';
+    for (int i = end - 1; i >= degreeDigits; --i) {
+        field[i + 1] = field[i];
+    }
+    field[degreeDigits] = u'`';
+    return true;
+}
+
 // ddmm.mmmm (or dddmm.mmmm with degreeDigits 3) into "23`07.1256'" in place of the field.
 // An unreadable field leaves the field and returns false.
 bool FormatAngle(char16_t* field, size_t fieldSize, int degreeDigits) {
+    if (RearrangeAngle(field, degreeDigits)) {
+        return true;
+    }
     int32_t whole = 0, minutes = 0, fraction = 0;
     if (!ReadNumberAt(field, 0, whole) || !ReadNumberAt(field, degreeDigits, minutes) ||
         !ReadNumberAt(field, degreeDigits + 3, fraction)) {
@@ -79,16 +141,38 @@ bool FormatAngle(char16_t* field, size_t fieldSize, int degreeDigits) {
     return true;
 }
 
+// Exactly count digits of value, which has no more.
+void PutDigits(char16_t* at, int value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        at[i] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    }
+}
+
 // "%.Nd/%.2d/%.2d" with N digits first and any separator: the shape of the date and time texts.
+// Values that fit their digits, as every real date and time does, are put in place directly.
 template <size_t Size>
-void FormatTriple(char16_t (&text)[Size], int first, int firstDigits, const char16_t* separator,
+void FormatTriple(char16_t (&text)[Size], int first, int firstDigits, char16_t separator,
                   int second, int third) {
-    TextBuilder(text)
-        .AppendNumber(first, firstDigits)
-        .Append(separator)
-        .AppendNumber(second, 2)
-        .Append(separator)
-        .AppendNumber(third, 2);
+    const int firstLimit = firstDigits == 4 ? 10000 : 100;
+    const bool fits = first >= 0 && first < firstLimit && second >= 0 && second < 100 &&
+                      third >= 0 && third < 100 && static_cast<size_t>(firstDigits) + 7 <= Size;
+    if (!fits) {
+        const char16_t separatorText[] = {separator, u'\0'};
+        TextBuilder(text)
+            .AppendNumber(first, firstDigits)
+            .Append(separatorText)
+            .AppendNumber(second, 2)
+            .Append(separatorText)
+            .AppendNumber(third, 2);
+        return;
+    }
+    PutDigits(text, first, firstDigits);
+    text[firstDigits] = separator;
+    PutDigits(text + firstDigits + 1, second, 2);
+    text[firstDigits + 3] = separator;
+    PutDigits(text + firstDigits + 4, third, 2);
+    text[firstDigits + 6] = u'\0';
 }
 
 } // namespace
@@ -112,8 +196,8 @@ void SentenceIntake::DecodeRmc(const char16_t* line) {
     if (!IsEmpty(field[kDate]) && !IsEmpty(field[kTime]) &&
         ReadUtc(field[kDate], field[kTime], utc)) {
         gpsTime = clock.UtcToLocal(utc);
-        FormatTriple(texts.date, gpsTime.year, 4, u"/", gpsTime.month, gpsTime.day);
-        FormatTriple(texts.time, gpsTime.hour, 2, u":", gpsTime.minute, gpsTime.second);
+        FormatTriple(texts.date, gpsTime.year, 4, u'/', gpsTime.month, gpsTime.day);
+        FormatTriple(texts.time, gpsTime.hour, 2, u':', gpsTime.minute, gpsTime.second);
     }
 
     CopyText(texts.course, IsEmpty(field[kCourse]) ? u"0" : field[kCourse]);

@@ -79,6 +79,8 @@ TEST(Rmc, ImpossibleDatesAndTimesLeaveTheShownOnes) {
         {u"064951.000", u"300206"}, // 30 February
         {u"064951.000", u"000406"}, // day 0
         {u"06x951", u"260406"},     {u"064951.000", u"26"},
+        {u"0649511", u"260406"},    // seven digits: second 9511
+        {u"064951.000", u"2604061"}, {u"064951.000", u"26046"},
     };
     for (const auto& bad : badTimes) {
         IntakeFixture f;
@@ -109,6 +111,29 @@ TEST(Rmc, LongFieldsAreCutToTheirTexts) {
     // Oversized numbers saturate; the formatted texts are cut to their capacity.
     EXPECT_EQ(Text(t.latitude), u"00`2147483647.");
     EXPECT_EQ(Text(t.longitude), u"20474836`999999");
+}
+
+// Each number of a position is read as a number and written back to its width, which for the
+// usual shape gives back the field's own digits.
+TEST(Rmc, PositionsAreWrittenAsTheirNumbersRead) {
+    const std::u16string cases[][4] = {
+        // latitude field, longitude field, latitude text, longitude text
+        {u"2307.1256", u"12016.4438", u"23`07.1256'", u"120`16.4438'"},
+        {u"0007.0000", u"00016.4438", u"00`07.0000'", u"000`16.4438'"},
+        {u"2307.12567", u"12016.443812", u"23`07.12567'", u"120`16.443812'"},
+        // A zero leading a longer fraction is lost, a short fraction padded.
+        {u"2307.01256", u"12016.4", u"23`07.1256'", u"120`16.0004'"},
+        // Ten fraction digits: the number saturates. Both texts are cut to their capacity.
+        {u"2307.9999999999", u"12016.123456789", u"23`07.21474836", u"120`16.12345678"},
+        {u"2307.1256 ", u"12016.4438X", u"23`07.1256'", u"120`16.4438'"},
+    };
+    for (const auto& c : cases) {
+        IntakeFixture f;
+        f.Feed({u"$GPRMC,064951.000,A," + c[0] + u",N," + c[1] + u",E,,,260406,,,A"});
+        SCOPED_TRACE(std::string(c[0].begin(), c[0].end()));
+        EXPECT_EQ(Text(f.sky.fixTexts.latitude), c[2]);
+        EXPECT_EQ(Text(f.sky.fixTexts.longitude), c[3]);
+    }
 }
 
 TEST(Rmc, UnreadablePositionLeavesTheShownOne) {
