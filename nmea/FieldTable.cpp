@@ -3,21 +3,21 @@
 #include <cstring>
 
 // $GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55
-void SplitFields(const char16_t* line, char16_t* slots, int slotCount, int slotWidth) {
+int ViewFields(const char16_t* line, FieldView* views, int slotCount, int slotWidth) {
     UnitScan ends(line, FieldEnds{});
     const char16_t* start = line;
     for (int slot = 0; slot < slotCount; ++slot) {
         const char16_t* end = ends.Next();
-        CopyText(slots + static_cast<ptrdiff_t>(slot) * slotWidth, static_cast<size_t>(slotWidth),
-                 ViewOf(start, end, slotWidth));
+        views[slot] = ViewOf(start, end, slotWidth);
         if (IsLineEnd(*end)) {
-            return;
+            return slot + 1;
         }
         start = end + 1;
         if (IsLineEnd(*start) || *start == u'*') {
-            return;
+            return slot + 1;
         }
     }
+    return slotCount;
 }
 
 bool ReadNumberAt(const char16_t* field, int k, int32_t& target) {

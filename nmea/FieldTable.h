@@ -25,14 +25,6 @@ inline bool IsLineEnd(char16_t c) {
     return c == u'\0' || c == u'\r' || c == u'\n';
 }
 
-// Field n goes into slot n; field 0 keeps the leading "$". A slot that the line does not reach
-// keeps its text; an empty field directly before "*" or the line end is not written.
-void SplitFields(const char16_t* line, char16_t* slots, int slotCount, int slotWidth);
-
-template <int S, int W> void SplitFields(const char16_t* line, FieldTable<S, W>& table) {
-    SplitFields(line, &table.slots[0][0], S, W);
-}
-
 inline bool IsDigit(char16_t c) {
     return static_cast<unsigned>(c) - u'0' <= 9;
 }
@@ -156,7 +148,24 @@ inline FieldView ViewOf(const char16_t* start, const char16_t* end, int slotWidt
     return {start, length < kept ? length : kept};
 }
 
+// The slot rule: field n goes into slot n, field 0 keeping the leading "$". A slot that the line
+// does not reach keeps its text; an empty field directly before "*" or the line end is not
+// written. ViewFields views the fields the rule writes and returns how many it would write.
+int ViewFields(const char16_t* line, FieldView* views, int slotCount, int slotWidth);
+
+template <int S, int W> void ViewFields(const char16_t* line, FieldViews<S, W>& views) {
+    views.count = ViewFields(line, views.fields, S, W);
+}
+
+template <int S, int W> void SplitFields(const char16_t* line, FieldTable<S, W>& table) {
+    FieldViews<S, W> views;
+    ViewFields(line, views);
+    for (int k = 0; k < views.count; ++k) {
+        CopyText(table.slots[k], W, views[k]);
+    }
+}
+
 using RmcTable = FieldTable<13, 48>;
-using GsaTable = FieldTable<19, 48>;
+using GsaViews = FieldViews<19, 48>;
 using GsvTable = FieldViews<21, 48>;
 using Pmtk705Table = FieldTable<4, 128>;

@@ -12,8 +12,10 @@ constexpr int kTotalField = 1;
 constexpr int kMessageField = 2;
 constexpr int kFirstSatelliteField = 4;
 constexpr int kFieldsPerSatellite = 4;
+constexpr int kModeField = 2;
 constexpr int kFirstUsedField = 3;
 constexpr int kLastUsedField = 14;
+static_assert(kLastUsedField - kFirstUsedField + 1 == GsaPlaces::kUsedPlaces, "a place a field");
 constexpr int kPdopField = 15;
 constexpr int kHdopField = 16;
 constexpr int kSystemIdField = 18;
@@ -89,18 +91,36 @@ void SentenceIntake::MarkEpoch() {
 
 // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39
 // $GNGSA,A,3,07,12,,,,,,,,,,,1.5,0.9,1.2,3*..  (NMEA 4.10: system ID last)
+void GsaPlaces::Take(const GsaViews& fields) {
+    const int taken = fields.count;
+    if (taken > kModeField) {
+        mode = fields[kModeField].length > 0 ? fields[kModeField].text[0] : u'\0';
+    }
+    for (int n = kFirstUsedField; n <= kLastUsedField && n < taken; ++n) {
+        int32_t number = 0;
+        ReadNumber(fields[n], number);
+        used[n - kFirstUsedField] = number;
+    }
+    if (taken > kPdopField) {
+        CopyText(pdop, GsaViews::kWidth, fields[kPdopField]);
+    }
+    if (taken > kHdopField) {
+        CopyText(hdop, GsaViews::kWidth, fields[kHdopField]);
+    }
+}
+
 void SentenceIntake::DecodeGsa(const char16_t* line, Talker talker) {
-    GsaTable& fields = gsaFields[static_cast<int>(talker)];
-    // A slot the line does not reach keeps its text: a stale system ID would move the numbers.
-    fields.slots[kSystemIdField][0] = u'\0';
-    SplitFields(line, fields);
+    GsaViews& fields = gsaFields;
+    ViewFields(line, fields);
+    GsaPlaces& places = gsaPlaces[static_cast<int>(talker)];
+    places.Take(fields);
     repaintPending = 1;
 
     // The system ID decides which system the numbers count in; without it, the talker and,
-    // for GP and GN, the number's range.
+    // for GP and GN, the number's range. Only the line at hand can give it.
     int32_t systemId = 0;
     Talker numbering = talker;
-    if (ReadIdDigit(fields[kSystemIdField], systemId)) {
+    if (fields.count > kSystemIdField && ReadIdDigit(fields[kSystemIdField], systemId)) {
         TalkerOfSystemId(systemId, numbering);
     }
     // Each system's flags clear once an epoch, on the first line that can speak for it.
@@ -118,7 +138,7 @@ void SentenceIntake::DecodeGsa(const char16_t* line, Talker talker) {
     }
 
     FixTexts& texts = sky.fixTexts;
-    switch (fields[2][0]) {
+    switch (places.mode) {
     case u'2': CopyText(texts.status, u"2D"); break;
     case u'3':
         CopyText(texts.status, u"3D");
@@ -127,17 +147,16 @@ void SentenceIntake::DecodeGsa(const char16_t* line, Talker talker) {
     default: CopyText(texts.status, u"No Fix"); break;
     }
 
-    for (int n = kFirstUsedField; n <= kLastUsedField; ++n) {
-        int32_t number = 0;
+    for (const int32_t number : places.used) {
         SatelliteId id{};
-        if (ReadNumber(fields[n], number) && IdentifySatellite(numbering, number, id)) {
+        if (IdentifySatellite(numbering, number, id)) {
             TableOf(sky, id.system)[id.number].used = 1;
             marked.Add(id);
         }
     }
 
-    CopyText(texts.hdop, fields[kHdopField]);
-    CopyText(texts.pdop, fields[kPdopField]);
+    CopyText(texts.hdop, places.hdop);
+    CopyText(texts.pdop, places.pdop);
 }
 
 bool SentenceIntake::SetSpeaksFor(Talker talker, GnssSystem system) const {

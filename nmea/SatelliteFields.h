@@ -1,5 +1,5 @@
 // The split of a satellites-in-view line, which views every field in the line and counts
-// satellites.
+// satellites, and what active-satellite lines leave for the lines after them.
 #pragma once
 
 #include "nmea/FieldTable.h"
@@ -12,3 +12,15 @@ int SplitSatelliteFields(const char16_t* line, GsvTable& fields);
 // The same, and the signal ID (NMEA 4.10) when one hexadecimal digit follows the last whole
 // satellite; kUnnamedSignal when another field does; 0, the main signal, when none does.
 int SplitSatelliteFields(const char16_t* line, GsvTable& fields, int32_t& signalId);
+
+// What a talker's active-satellite lines left in the places the intake reads. A place a line
+// does not reach keeps what an earlier line put there, as a slot of the slot rule would.
+struct GsaPlaces {
+    static constexpr int kUsedPlaces = 12;
+    char16_t mode = u'\0';       // the first unit of the fix-mode field
+    int32_t used[kUsedPlaces]{}; // the satellite numbers; 0, which names none, for no number
+    char16_t pdop[GsaViews::kWidth]{};
+    char16_t hdop[GsaViews::kWidth]{};
+
+    void Take(const GsaViews& fields);
+};

@@ -5,6 +5,7 @@
 #include "nmea/FieldTable.h"
 #include "nmea/IntakeHost.h"
 #include "nmea/NumberSet.h"
+#include "nmea/SatelliteFields.h"
 #include "skyview/SkyData.h"
 
 #include <cstdint>
@@ -55,7 +56,9 @@ private:
     IntakeShell* shell;
 
     RmcTable rmcFields;
-    GsaTable gsaFields[kTalkerCount];
+    // The split of the active-satellites line at hand, and per talker what such lines left.
+    GsaViews gsaFields;
+    GsaPlaces gsaPlaces[kTalkerCount];
     // A number as a field last gave it, for the lines that do not reach the field.
     struct KeptNumber {
         bool read = false;

@@ -74,6 +74,35 @@ TEST(Gsa, FixTypesAndEmptyDop) {
     }
 }
 
+// A place a line does not reach keeps what the same talker's last line put there.
+TEST(Gsa, ALineCutShortKeepsWhatTheTalkersLastLineLeftInTheRest) {
+    struct Case {
+        std::u16string line;
+        std::vector<int> used;
+        std::u16string status, pdop, hdop;
+    };
+    const Case cases[] = {
+        {u"$GPGSA,A,3,07\r\n", {5, 7, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
+        // The checksum digits are a field of their own: "00" names no satellite.
+        {u"$GPGSA,A,3,07*00\r\n", {7, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
+        {u"$GPGSA,A,2,07,08,,,,,,,,,,,1.9\r\n", {7, 8}, u"2D", u"1.9", u"1.3"},
+        // An empty field before the line end is not taken; the one before it is.
+        {u"$GPGSA,A,3,07,,05\r\n", {5, 7, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
+        {u"$GPGSA,A,3,07,,\r\n", {7, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
+        // GLONASS's talker has places of its own; GPS's used flags stay for this epoch.
+        {u"$GLGSA,A,3,65\r\n", {4, 5, 9, 12, 24, 65}, u"3D", u"", u""},
+    };
+    for (const Case& c : cases) {
+        IntakeFixture f;
+        f.Feed({kGga, u"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1", kGga, c.line});
+        SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
+        EXPECT_EQ(Used(f.sky.satellites), c.used);
+        EXPECT_EQ(Text(f.sky.fixTexts.status), c.status);
+        EXPECT_EQ(Text(f.sky.fixTexts.pdop), c.pdop);
+        EXPECT_EQ(Text(f.sky.fixTexts.hdop), c.hdop);
+    }
+}
+
 TEST(Gsa, NumbersNoSystemUsesAreIgnored) {
     IntakeFixture f;
     f.Feed({u"$GPGSA,A,3,xx,256,-1,255,0,97,,,,,,,2.5,1.3,2.1"});
