@@ -122,17 +122,20 @@ inline void CopyText(char16_t* target, size_t capacity, const FieldView& field) 
 // the loops of the whole rule.
 inline bool ReadNumber(const FieldView& field, int32_t& target) {
     const char16_t* const t = field.text;
+    // Digit values as unsigned: anything but a digit comes out above 9. The tests are combined
+    // without a branch each.
+    const auto value = [t](int i) { return static_cast<uint32_t>(t[i]) - u'0'; };
     switch (field.length) {
     case 0: return false;
     case 2:
-        if (IsDigit(t[0]) && IsDigit(t[1])) {
-            target = (t[0] - u'0') * 10 + (t[1] - u'0');
+        if ((value(0) <= 9) & (value(1) <= 9)) {
+            target = static_cast<int32_t>(value(0) * 10 + value(1));
             return true;
         }
         break;
     case 3:
-        if (IsDigit(t[0]) && IsDigit(t[1]) && IsDigit(t[2])) {
-            target = (t[0] - u'0') * 100 + (t[1] - u'0') * 10 + (t[2] - u'0');
+        if ((value(0) <= 9) & (value(1) <= 9) & (value(2) <= 9)) {
+            target = static_cast<int32_t>(value(0) * 100 + value(1) * 10 + value(2));
             return true;
         }
         break;

@@ -147,7 +147,9 @@ public:
             block += kUnitsPerBlock;
             bits = maskOf(block);
         }
-        const char16_t* unit = block + LowestBit(bits) / 2;
+        // Bit 2i stands for unit i, whose byte offset is 2i as well.
+        const char16_t* unit = reinterpret_cast<const char16_t*>(
+            reinterpret_cast<const unsigned char*>(block) + LowestBit(bits));
         bits &= bits - 1;
         return unit;
     }
