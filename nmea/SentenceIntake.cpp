@@ -2,6 +2,7 @@
 
 #include "nmea/Checksum.h"
 #include "nmea/KeyScan.h"
+#include "nmea/LowestBit.h"
 
 #include <cstring>
 
@@ -183,14 +184,13 @@ void SentenceIntake::TakeReplies(IntakeShell& replies, const char16_t* copy, uin
 }
 
 void SentenceIntake::Dispatch(const char16_t* copy, uint32_t found) {
-    int row = 0;
-    while (row < kRouteCount && !Has(found, row)) {
-        ++row;
-    }
-    if (row == kRouteCount) {
+    // The first row that matches: the lowest of the routes' bits.
+    constexpr uint32_t kRouteBits = (uint32_t{1} << kRouteCount) - 1;
+    const uint32_t routes = found & kRouteBits;
+    if (routes == 0) {
         return;
     }
-    const Route& route = kRoutes[row];
+    const Route& route = kRoutes[LowestBit(routes)];
     switch (route.decoder) {
     case Decoder::Epoch: MarkEpoch(); break;
     case Decoder::Rmc: DecodeRmc(copy); break;
