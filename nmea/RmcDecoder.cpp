@@ -106,8 +106,8 @@ bool RearrangeAngle(char16_t* field, int degreeDigits) {
         ++fraction;
     }
     const int end = point + 1 + fraction;
-    if (field[end] != u'\0' || fraction < kFewestFraction ||
-        fraction > kMostFraction || (fraction > kFewestFraction && field[point + 1] == u'0')) {
+    if (field[end] != u'\0' || fraction < kFewestFraction || fraction > kMostFraction ||
+        (fraction > kFewestFraction && field[point + 1] == u'0')) {
         return false;
     }
     // Everything from the minutes on moves one place right, to make room for the "`".

@@ -94,9 +94,10 @@ inline uint32_t FieldEndMask(const char16_t* block) {
     const __m128i units = LoadBlock(block);
     const __m128i separators = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16(u',')),
                                             _mm_cmpeq_epi16(units, _mm_set1_epi16(u'*')));
-    const __m128i lineEnds = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_setzero_si128()),
-                                          _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16(u'\r')),
-                                                       _mm_cmpeq_epi16(units, _mm_set1_epi16(u'\n'))));
+    const __m128i lineEnds =
+        _mm_or_si128(_mm_cmpeq_epi16(units, _mm_setzero_si128()),
+                     _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16(u'\r')),
+                                  _mm_cmpeq_epi16(units, _mm_set1_epi16(u'\n'))));
     return UnitMask(_mm_or_si128(separators, lineEnds));
 }
 

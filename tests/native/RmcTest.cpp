@@ -78,8 +78,8 @@ TEST(Rmc, ImpossibleDatesAndTimesLeaveTheShownOnes) {
         {u"064960.000", u"260406"}, // second 60
         {u"064951.000", u"300206"}, // 30 February
         {u"064951.000", u"000406"}, // day 0
-        {u"06x951", u"260406"},     {u"064951.000", u"26"},
         {u"0649511", u"260406"},    // seven digits: second 9511
+        {u"06x951", u"260406"},      {u"064951.000", u"26"},
         {u"064951.000", u"2604061"}, {u"064951.000", u"26046"},
     };
     for (const auto& bad : badTimes) {

@@ -18,9 +18,10 @@ namespace {
 
 // Units a mask must tell apart: the stops, their neighbours, and units beyond ASCII whose low
 // byte or signed value could pass for one.
-constexpr char16_t kAlphabet[] = {u'\0', u'\r', u'\n', u',', u'*', u'$', u'#', u'%', u'?', u'@',
-                                  u'A',  u'G',  u'R',  u'V', u'0', u'9', u'.', u'-', u' ', 0x7F,
-                                  0x80,  0x147, 0x12C, 0x7FFF, 0x8000, 0x8047, 0xFF2C, 0xFFFF};
+constexpr char16_t kAlphabet[] = {u'\0', u'\r', u'\n',  u',',   u'*',   u'$',   u'#',
+                                  u'%',  u'?',  u'@',   u'A',   u'G',   u'R',   u'V',
+                                  u'0',  u'9',  u'.',   u'-',   u' ',   0x7F,   0x80,
+                                  0x147, 0x12C, 0x7FFF, 0x8000, 0x8047, 0xFF2C, 0xFFFF};
 
 constexpr char16_t kStops[] = {u'$', u'G', u'R', u'B', u'Q', u'W', u'V'};
 
@@ -71,6 +72,14 @@ TEST(LowestBit, AgreesWithTheMultiplicationRule) {
     }
 }
 
+std::vector<std::u16string> Views(const GsvTable& fields) {
+    std::vector<std::u16string> views;
+    for (int k = 0; k < fields.count; ++k) {
+        views.emplace_back(fields[k].text, fields[k].length);
+    }
+    return views;
+}
+
 // A line copied to each of the eight places a block can start it, among key stops and field ends
 // before it and after its terminator: a scan must neither take those nor miss the first units.
 class EveryStart {
@@ -95,8 +104,8 @@ private:
     std::u16string line;
 };
 
-constexpr const char16_t* kKeys[] = {u"GGA", u"RMC", u"GPGSV", u"WAAS Enable", u"$PMTK705",
-                                 u"Version", u"Version2", u"BDGSA", u"QZGSV"};
+constexpr const char16_t* kKeys[] = {u"GGA",     u"RMC",      u"GPGSV", u"WAAS Enable", u"$PMTK705",
+                                     u"Version", u"Version2", u"BDGSA", u"QZGSV"};
 constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
 constexpr KeyScan kTestScan(kKeys, kKeyCount);
 
@@ -148,14 +157,6 @@ TEST(KeyScan, TakesEveryKeyItCanStopAt) {
     EXPECT_TRUE(lowScan.Finds(0));
     EXPECT_FALSE(lowScan.Finds(1));
     EXPECT_FALSE(lowScan.Finds(2));
-}
-
-std::vector<std::u16string> Views(const GsvTable& fields) {
-    std::vector<std::u16string> views;
-    for (int k = 0; k < fields.count; ++k) {
-        views.emplace_back(fields[k].text, fields[k].length);
-    }
-    return views;
 }
 
 TEST(FieldSplits, AreTheSameWhereverTheLineStarts) {
