@@ -5,6 +5,7 @@
 
 #include "nmea/UnitBlocks.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -122,19 +123,19 @@ inline void CopyText(char16_t* target, size_t capacity, const FieldView& field) 
 // the loops of the whole rule.
 inline bool ReadNumber(const FieldView& field, int32_t& target) {
     const char16_t* const t = field.text;
-    // Digit values as unsigned: anything but a digit comes out above 9. The tests are combined
-    // without a branch each.
+    // Digit values as unsigned: anything but a digit comes out above 9, so the largest of them
+    // tells, without a branch a digit.
     const auto value = [t](int i) { return static_cast<uint32_t>(t[i]) - u'0'; };
     switch (field.length) {
     case 0: return false;
     case 2:
-        if ((value(0) <= 9) & (value(1) <= 9)) {
+        if (std::max(value(0), value(1)) <= 9) {
             target = static_cast<int32_t>(value(0) * 10 + value(1));
             return true;
         }
         break;
     case 3:
-        if ((value(0) <= 9) & (value(1) <= 9) & (value(2) <= 9)) {
+        if (std::max(std::max(value(0), value(1)), value(2)) <= 9) {
             target = static_cast<int32_t>(value(0) * 100 + value(1) * 10 + value(2));
             return true;
         }
