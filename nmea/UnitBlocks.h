@@ -53,13 +53,14 @@ public:
         return false;
     }
 
-    // False when all places are taken. Units below "@" other than "$" are refused: the scan
-    // passes over the digits and separators below it without comparing them one by one.
+    // False when all places are taken. Only "$" and the ASCII units from "@" up are taken: the
+    // scan passes over all other units without comparing them one by one.
     constexpr bool Add(char16_t c) {
         if (Has(c)) {
             return true;
         }
-        if (c < u'@' && c != u'$') {
+        constexpr char16_t kBeyondAscii = 0x80;
+        if ((c < u'@' && c != u'$') || c >= kBeyondAscii) {
             return false;
         }
         for (int place = 0; place < kMost; ++place) {

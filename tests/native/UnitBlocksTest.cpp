@@ -49,10 +49,12 @@ TEST(UnitBlocks, VectorMasksAgreeWithTheOneUnitRules) {
     }
 }
 
-TEST(UnitBlocks, StopUnitsTakeSevenUnitsFromAtSignUpOrDollar) {
+TEST(UnitBlocks, StopUnitsTakeSevenAsciiUnitsFromAtSignUpOrDollar) {
     StopUnits stops;
-    EXPECT_FALSE(stops.Add(u','));
-    EXPECT_FALSE(stops.Add(u'0'));
+    for (const char16_t refused :
+         {u',', u'0', u'?', char16_t{0x80}, char16_t{0x147}, char16_t{0x8047}}) {
+        EXPECT_FALSE(stops.Add(refused)) << int{refused};
+    }
     for (const char16_t c : kStops) {
         EXPECT_TRUE(stops.Add(c));
     }
