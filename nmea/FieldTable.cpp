@@ -1,7 +1,5 @@
 #include "nmea/FieldTable.h"
 
-#include <cstring>
-
 // $GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55
 int ViewFields(const char16_t* line, FieldView* views, int slotCount, int slotWidth) {
     UnitScan ends(line, FieldEnds{});

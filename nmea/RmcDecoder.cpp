@@ -154,7 +154,10 @@ void PutDigits(char16_t* at, int value, int count) {
 template <size_t Size>
 void FormatTriple(char16_t (&text)[Size], int first, int firstDigits, char16_t separator,
                   int second, int third) {
-    const int firstLimit = firstDigits == 4 ? 10000 : 100;
+    int firstLimit = 1;
+    for (int i = 0; i < firstDigits; ++i) {
+        firstLimit *= 10;
+    }
     const bool fits = first >= 0 && first < firstLimit && second >= 0 && second < 100 &&
                       third >= 0 && third < 100 && static_cast<size_t>(firstDigits) + 7 <= Size;
     if (!fits) {
