@@ -1,6 +1,6 @@
 #include "app/AboutDialog.h"
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "res/resource.h"
 
 AboutDialog::AboutDialog(HWND parent) {

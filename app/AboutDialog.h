@@ -2,7 +2,7 @@
 // close box.
 #pragma once
 
-#include "app/WindowObject.h"
+#include "base/WindowObject.h"
 
 class AboutDialog final : public WindowObject {
 public:

@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "res/resource.h"
 
 #include <dbt.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/PaneHost.h"
-#include "app/WindowObject.h"
+#include "base/WindowObject.h"
 #include "control/LogFile.h"
 #include "control/ReceiverLink.h"
 #include "control/ReceiverCommands.h"

@@ -2,7 +2,7 @@
 // and the sky view, and the shell around them (reply fields, reset buttons, title, log file).
 #pragma once
 
-#include "app/WindowObject.h"
+#include "base/WindowObject.h"
 #include "nmea/IntakeHost.h"
 
 class ControlPanel;

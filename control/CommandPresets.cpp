@@ -1,6 +1,6 @@
 #include "control/CommandPresets.h"
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 #include <iterator>
 

@@ -2,7 +2,7 @@
 // and the typed sentence sent once or repeated by the auto-send timer.
 #include "control/ReceiverCommands.h"
 
-#include "app/WindowObject.h"
+#include "base/WindowObject.h"
 #include "control/PanelNumber.h"
 #include "nmea/SentenceIntake.h"
 #include "panel/ControlPanel.h"

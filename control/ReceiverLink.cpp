@@ -1,6 +1,6 @@
 #include "control/ReceiverLink.h"
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "control/CommandText.h"
 #include "control/ReceiverCommands.h"
 #include "nmea/Checksum.h"

@@ -1,6 +1,6 @@
 #include "control/ReceiverWindow.h"
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "control/CommandPresets.h"
 #include "control/CommandText.h"
 #include "control/TtffReport.h"

@@ -4,7 +4,7 @@
 // messages only.
 #pragma once
 
-#include "app/WindowObject.h"
+#include "base/WindowObject.h"
 #include "control/CommandLog.h"
 #include "control/TtffCsvFile.h"
 #include "control/TtffTest.h"

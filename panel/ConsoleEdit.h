@@ -2,7 +2,7 @@
 // into frames, so that a fast receiver costs one repaint a frame instead of one a line.
 #pragma once
 
-#include "panel/FrameClock.h"
+#include "base/FrameClock.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // message to the main window and shows what the answers mean.
 #include "panel/ControlPanel.h"
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "panel/ComPorts.h"
 #include "panel/ConsoleEdit.h"
 #include "res/resource.h"

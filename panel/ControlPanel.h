@@ -2,9 +2,9 @@
 // Every button and check box becomes a private message to the owner (the main window).
 #pragma once
 
-#include "app/WindowObject.h"
+#include "base/WindowObject.h"
 #include "panel/ConsoleBatch.h"
-#include "panel/FrameClock.h"
+#include "base/FrameClock.h"
 
 #include <richedit.h>
 

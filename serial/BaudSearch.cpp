@@ -2,8 +2,8 @@
 // checksum arrives or the rate's time is up; the port stays open at the rate found.
 #include "serial/PortLink.h"
 
-#include "app/Messages.h"
-#include "app/WindowObject.h"
+#include "base/Messages.h"
+#include "base/WindowObject.h"
 #include "panel/ControlPanel.h"
 #include "res/resource.h"
 #include "skyview/SkyView.h"

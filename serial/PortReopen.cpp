@@ -2,7 +2,7 @@
 // when a device arrives, at the same port and rate, until it opens or the user closes.
 #include "serial/PortLink.h"
 
-#include "app/WindowObject.h"
+#include "base/WindowObject.h"
 #include "panel/ControlPanel.h"
 
 namespace {

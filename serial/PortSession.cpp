@@ -2,8 +2,8 @@
 // writing of command sentences.
 #include "serial/PortSession.h"
 
-#include "app/Messages.h"
-#include "app/WindowObject.h"
+#include "base/Messages.h"
+#include "base/WindowObject.h"
 #include "nmea/Checksum.h"
 #include "nmea/LineAssembler.h"
 

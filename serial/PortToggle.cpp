@@ -2,8 +2,8 @@
 // and what the Receiver window is told about the link.
 #include "serial/PortLink.h"
 
-#include "app/Messages.h"
-#include "app/WindowObject.h"
+#include "base/Messages.h"
+#include "base/WindowObject.h"
 #include "nmea/SentenceIntake.h"
 #include "panel/ControlPanel.h"
 #include "res/AppTitle.h"

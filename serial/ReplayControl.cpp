@@ -1,8 +1,8 @@
 // The replay's pace as the Receiver window sets it, and its progress as the window shows it.
 #include "serial/PortLink.h"
 
-#include "app/Messages.h"
-#include "app/WindowObject.h"
+#include "base/Messages.h"
+#include "base/WindowObject.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 
 #include "control/LogFile.h"
 #include "res/resource.h"
-#include "skyview/ScopedGdi.h"
+#include "base/ScopedGdi.h"
 #include "skyview/SkyGeometry.h"
 
 #include <cwchar>

@@ -1,8 +1,8 @@
 // Lower pane: paints the fix texts, the sky plot and the signal bars from the decoded state.
 #pragma once
 
-#include "app/WindowObject.h"
-#include "panel/FrameClock.h"
+#include "base/WindowObject.h"
+#include "base/FrameClock.h"
 #include "skyview/SkyData.h"
 #include "skyview/SkyGeometry.h"
 

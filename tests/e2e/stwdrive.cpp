@@ -40,7 +40,7 @@
 //   cycle N                       press Start and Close N times; prints the total ms
 //   sleep MS                      wait (for pacing a demo, not for synchronising)
 //   quit TIMEOUT                  close the main window and wait until the process has ended
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "res/resource.h"
 #include "tests/e2e/ArgumentDriver.h"
 #include "tests/e2e/Target.h"

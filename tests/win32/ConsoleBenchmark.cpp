@@ -4,7 +4,7 @@
 //   pane_console_benchmark.exe [lines]
 #include "PaneTestSupport.h"
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "panel/ConsoleEdit.h"
 #include "panel/ControlPanel.h"
 

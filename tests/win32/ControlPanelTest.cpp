@@ -3,7 +3,7 @@
 #include "MessagePump.h"
 #include "PaneTestSupport.h"
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "panel/ConsoleEdit.h"
 #include "panel/ControlPanel.h"
 #include "res/resource.h"

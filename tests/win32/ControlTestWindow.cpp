@@ -2,7 +2,7 @@
 
 #include "PaneTestSupport.h"
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "tests/win32/ProcessState.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/win32/DibPixels.h"
 
-#include "skyview/ScopedGdi.h"
+#include "base/ScopedGdi.h"
 
 std::vector<COLORREF> ReadDibPixels(HDC source, int x, int y, int width, int height) {
     BITMAPINFO info{};

@@ -1,6 +1,6 @@
 // The frame clock of the console and the sky view: a change waits for its frame's end, and a
 // change after the frame's time ends it at once while the timer message still waits.
-#include "panel/FrameClock.h"
+#include "base/FrameClock.h"
 
 #include <gtest/gtest.h>
 

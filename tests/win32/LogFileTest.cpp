@@ -3,10 +3,10 @@
 #include "ControlTestWindow.h"
 #include "PaneTestSupport.h"
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "control/LogFile.h"
 #include "res/resource.h"
-#include "skyview/ScopedGdi.h"
+#include "base/ScopedGdi.h"
 #include "tests/win32/DibPixels.h"
 
 #include <gtest/gtest.h>

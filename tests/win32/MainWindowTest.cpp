@@ -1,6 +1,6 @@
 // The real main window, created hidden in-process and driven with messages.
 #include "app/MainWindow.h"
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "app/MessageLoop.h"
 #include "control/CommandText.h"
 #include "res/resource.h"

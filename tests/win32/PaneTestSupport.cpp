@@ -1,7 +1,7 @@
 // Host window, pumping and pixel capture for the pane tests.
 #include "PaneTestSupport.h"
 
-#include "skyview/ScopedGdi.h"
+#include "base/ScopedGdi.h"
 #include "tests/win32/DibPixels.h"
 #include "tests/win32/MessagePump.h"
 

@@ -2,7 +2,7 @@
 // port whose device went away, driven by the private messages of the Receiver window's controls.
 #include "ControlTestWindow.h"
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "res/resource.h"
 
 #include <gtest/gtest.h>

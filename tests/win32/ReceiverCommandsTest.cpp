@@ -3,7 +3,7 @@
 #include "ControlTestWindow.h"
 #include "PaneTestSupport.h"
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "control/LogFile.h"
 #include "res/resource.h"
 

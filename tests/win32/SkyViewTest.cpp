@@ -1,9 +1,9 @@
 // The sky view painted from known decoded states, read back from the window's pixels.
 #include "PaneTestSupport.h"
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "control/LogFile.h"
-#include "skyview/ScopedGdi.h"
+#include "base/ScopedGdi.h"
 #include "skyview/SkyGeometry.h"
 #include "skyview/SkyView.h"
 #include "tests/win32/ProcessState.h"

@@ -1,5 +1,5 @@
 // Binding of windows and dialogs to their objects.
-#include "app/WindowObject.h"
+#include "base/WindowObject.h"
 #include "res/resource.h"
 #include "tests/win32/MessagePump.h"
 

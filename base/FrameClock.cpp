@@ -1,4 +1,4 @@
-#include "panel/FrameClock.h"
+#include "base/FrameClock.h"
 
 bool FrameClock::Change(HWND pane) {
     if (open) {

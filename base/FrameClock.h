@@ -3,7 +3,7 @@
 // the frame's timer shows every change made within it.
 #pragma once
 
-#include "app/WindowObject.h"
+#include "base/WindowObject.h"
 
 class FrameClock {
 public:

@@ -1,5 +1,5 @@
 // Binding of windows and dialogs to their objects through the user-data slot.
-#include "app/WindowObject.h"
+#include "base/WindowObject.h"
 
 HINSTANCE AppInstance = nullptr;
 
