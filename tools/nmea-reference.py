@@ -133,21 +133,24 @@ def satellites_of(fields):
     return None
 
 
-def decode(path):
+def decode_lines(lines):
     """{'inView': {sat: (line number, line)}, 'used': {...}}: each satellite with its first
     line. Satellites are (system, number) as the program's JSON writes them."""
     found = {"inView": {}, "used": {}}
-    with open(path, "rb") as log:
-        for number, raw in enumerate(log, 1):
-            line = raw.decode("latin-1")
-            fields = sentence_fields(line)
-            kind_and_sats = satellites_of(fields) if fields else None
-            if not kind_and_sats:
-                continue
-            kind, sats = kind_and_sats
-            for sat in sats:
-                found[kind].setdefault(sat, (number, line.rstrip("\r\n")))
+    for number, line in enumerate(lines, 1):
+        fields = sentence_fields(line)
+        kind_and_sats = satellites_of(fields) if fields else None
+        if not kind_and_sats:
+            continue
+        kind, sats = kind_and_sats
+        for sat in sats:
+            found[kind].setdefault(sat, (number, line.rstrip("\r\n")))
     return found
+
+
+def decode(path):
+    with open(path, "rb") as log:
+        return decode_lines(raw.decode("latin-1") for raw in log)
 
 
 def main():
