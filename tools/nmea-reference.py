@@ -26,7 +26,8 @@ The rules it applies, and why:
   the system ID (4.11) and decides the system; without it (before 4.10, or a decimal such as
   SiRF's PDOP-like 18th field) the talker and the number's range decide.
 - $PQGSV and $PQGSA are GSV and GSA whose last field is a 4.11 system ID (4 BeiDou, 5 QZSS);
-  $PQGSV has a signal ID before it.
+  $PQGSV has a signal ID before it. They exist to carry BeiDou, which they name without the
+  ID; a number in QZSS's 193-200 is QZSS whatever the ID.
 - A satellite used but in no GSV counts as used, not as in view. The fix mode does not matter:
   the listed satellites are the ones the receiver says it uses.
 """
@@ -52,6 +53,7 @@ RANGES_BY_TALKER = {"GP": WIDE, "GN": WIDE, "GL": GLONASS, "GA": GALILEO, "GB": 
                     "BD": BEIDOU, "GQ": QZSS, "QZ": QZSS, "GI": NAVIC}
 # The 4.11 system IDs. GPS's own numbering still holds SBAS and, in 4.10 receivers, QZSS.
 RANGES_BY_SYSTEM_ID = {1: GPS_AND_SBAS, 2: GLONASS, 3: GALILEO, 4: BEIDOU, 5: QZSS, 6: NAVIC}
+QZSS_OWN_NUMBERS = ((193, 200, "QZSS", 0),)
 
 SENTENCE = re.compile(r"\$([\x20-\x7e]*)\*([0-9A-F]{2})")
 HEX_DIGIT = re.compile(r"[0-9A-F]")
@@ -94,24 +96,28 @@ def gsv_satellites(fields, ranges):
     the satellite count, groups of four fields (number, elevation, azimuth, ratio) and at most
     a signal ID. A message of another shape is malformed, whatever its checksum says."""
     groups, rest = divmod(len(fields) - 4, 4)
-    if rest > 1 or not (fields[1].isdigit() and fields[2].isdigit()):
+    if groups < 0 or rest > 1 or not (fields[1].isdigit() and fields[2].isdigit()):
         return ()
     return filter(None, (identify(ranges, fields[4 + 4 * i]) for i in range(groups)))
 
 
+def gsa_system_id(fields):
+    return system_id(fields[18]) if len(fields) > 18 else None
+
+
 def gsa_ranges(fields, talker_ranges):
-    if len(fields) > 18:
-        sid = system_id(fields[18])
-        if sid is not None:
-            return RANGES_BY_SYSTEM_ID.get(sid, ())
-    return talker_ranges
+    sid = gsa_system_id(fields)
+    return talker_ranges if sid is None else RANGES_BY_SYSTEM_ID.get(sid, ())
 
 
-def gsa_satellites(fields, talker_ranges):
+def quectel_ranges(sid):
+    return QZSS_OWN_NUMBERS + RANGES_BY_SYSTEM_ID.get(sid, BEIDOU)
+
+
+def gsa_satellites(fields, ranges):
     """The satellites a GSA lists as used: 17 fields, or 18 with the system ID."""
     if len(fields) not in (18, 19):
         return ()
-    ranges = gsa_ranges(fields, talker_ranges)
     return filter(None, (identify(ranges, field) for field in fields[3:15]))
 
 
@@ -119,17 +125,16 @@ def satellites_of(fields):
     """('inView' or 'used', satellites) of one sentence, or None for other sentences."""
     address = fields[0]
     if address == "PQGSV":
-        ranges = RANGES_BY_SYSTEM_ID.get(system_id(fields[-1]), ())
-        return "inView", gsv_satellites(fields[:-1], ranges)
+        return "inView", gsv_satellites(fields[:-1], quectel_ranges(system_id(fields[-1])))
     if address == "PQGSA":
-        return "used", gsa_satellites(fields, ())
+        return "used", gsa_satellites(fields, quectel_ranges(gsa_system_id(fields)))
     if len(address) != 5 or address[:2] not in RANGES_BY_TALKER:
         return None
     talker_ranges = RANGES_BY_TALKER[address[:2]]
     if address[2:] == "GSV":
         return "inView", gsv_satellites(fields, talker_ranges)
     if address[2:] == "GSA":
-        return "used", gsa_satellites(fields, talker_ranges)
+        return "used", gsa_satellites(fields, gsa_ranges(fields, talker_ranges))
     return None
 
 
