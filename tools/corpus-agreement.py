@@ -47,16 +47,22 @@ def raw_numbers(system, number):
     return numbers
 
 
+# Where a sentence of each kind holds its satellite numbers: a GSV's first field of each group
+# of four, a GSA's fields 3 to 14.
+NUMBER_FIELDS = {"inView": ("GSV", slice(4, None, 4)), "used": ("GSA", slice(3, 15))}
+
+
 def witness(lines, kind, sat, before):
-    """The first line up to line number before that names sat's number in a sentence of its
-    kind, whether or not the reference accepts that line: where the program found it."""
-    formatter = "GSV" if kind == "inView" else "GSA"
+    """The first line up to line number before that names sat's number where a sentence of its
+    kind holds one, whether or not the reference accepts that line: where the program found
+    it."""
+    formatter, places = NUMBER_FIELDS[kind]
     numbers = raw_numbers(*sat)
     for number, line in enumerate(lines[:before], 1):
         if formatter not in line:
             continue
-        fields = line.split("*")[0].split(",")
-        if any(f.isdigit() and int(f) in numbers for f in fields[1:]):
+        fields = line.split("*")[0].split(",")[places]
+        if any(f.isdigit() and int(f) in numbers for f in fields):
             return number, line
     return None
 

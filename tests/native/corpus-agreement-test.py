@@ -99,13 +99,15 @@ class ReferenceDecoderTest(unittest.TestCase):
         self.assertEqual(found[("SBAS", 46)][0], 2)
 
 
-# GLONASS 75 in view; GPS 6, 13, 16, 23 and GLONASS 73 used, in no GSV (geos-1m).
+# GLONASS 75 in view; GPS 6, 13, 16, 23 and GLONASS 73 used, in no GSV (geos-1m); GPS 23 in
+# view in a line with a wrong checksum.
 USED_NOT_IN_VIEW_LOG = ["$GPGSV,1,1,01,75,16,224,*49\r\n",
-                        "$GPGSA,A,1,13,16,06,23,73,,,,,,,,9.9,9.9,9.9*36\r\n"]
+                        "$GPGSA,A,1,13,16,06,23,73,,,,,,,,9.9,9.9,9.9*36\r\n",
+                        "$GPGSV,1,1,01,23,16,224,*00\r\n"]
 
 
 def state(*satellites):
-    return {"event": "epoch", "line": 2, "satellites": [
+    return {"event": "epoch", "line": len(USED_NOT_IN_VIEW_LOG), "satellites": [
         dict(zip(("system", "prn", "used", "inView"), sat)) for sat in satellites]}
 
 
@@ -146,7 +148,13 @@ class AgreementTest(unittest.TestCase):
              "in view, only the program: GPS 13"),
             # A satellite the log names only as used, shown in view.
             ([state(("GLONASS", 75, 0, True), ("GLONASS", 73, 1, True), *USED_ONLY[:4])],
-             "in view, only the program: GLONASS 73"),
+             "in view, only the program: GLONASS 73, line 0: (no line names it)"),
+            # In view from a line the reference drops, shown with it.
+            ([state(("GLONASS", 75, 0), ("GPS", 23, 1), *USED_ONLY[:3], USED_ONLY[4])],
+             "in view, only the program: GPS 23, line 3 (rejected): $GPGSV,1,1,01,23,16,224,*00"),
+            # Used where no GSA lists it; the fix mode's 1 is no satellite.
+            ([state(("GLONASS", 75, 0), *USED_ONLY, ("GPS", 1, 1, False))],
+             "used, only the program: GPS 1, line 0: (no line names it)"),
         ]
         for states, difference in cases:
             with self.subTest(difference):
