@@ -96,6 +96,10 @@ def ours(replay, log):
     seen, used = set(), set()
     for line in out.splitlines():
         for sat in json.loads(line)["satellites"]:
+            # gpsd reports only satellites of a GSV, so a satellite used but not in view is
+            # left out of both sets. Without the member, a satellite is in view.
+            if not sat.get("inView", True):
+                continue
             key = gpsd_number(sat["system"], sat["prn"])
             seen.add(key)
             if sat["used"]:
