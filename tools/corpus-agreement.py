@@ -68,9 +68,12 @@ def witness(lines, kind, sat, before):
 
 
 def describe(found):
-    number, line = found if found else (0, "(no line names it)")
-    valid = found and reference.sentence_fields(line) is not None
-    return f"line {number}{'' if valid or not found else ' (rejected)'}: {line}"
+    """A (line number, line) as printed, marked where the reference rejects the line."""
+    if not found:
+        return "no line of the log names it"
+    number, line = found
+    rejected = reference.sentence_fields(line) is None
+    return f"line {number}{' (rejected)' if rejected else ''}: {line}"
 
 
 def compare(replay, log):

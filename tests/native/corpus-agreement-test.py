@@ -148,13 +148,13 @@ class AgreementTest(unittest.TestCase):
              "in view, only the program: GPS 13"),
             # A satellite the log names only as used, shown in view.
             ([state(("GLONASS", 75, 0, True), ("GLONASS", 73, 1, True), *USED_ONLY[:4])],
-             "in view, only the program: GLONASS 73, line 0: (no line names it)"),
+             "in view, only the program: GLONASS 73, no line of the log names it"),
             # In view from a line the reference drops, shown with it.
             ([state(("GLONASS", 75, 0), ("GPS", 23, 1), *USED_ONLY[:3], USED_ONLY[4])],
              "in view, only the program: GPS 23, line 3 (rejected): $GPGSV,1,1,01,23,16,224,*00"),
             # Used where no GSA lists it; the fix mode's 1 is no satellite.
             ([state(("GLONASS", 75, 0), *USED_ONLY, ("GPS", 1, 1, False))],
-             "used, only the program: GPS 1, line 0: (no line names it)"),
+             "used, only the program: GPS 1, no line of the log names it"),
         ]
         for states, difference in cases:
             with self.subTest(difference):
