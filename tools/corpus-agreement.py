@@ -12,6 +12,8 @@ import os
 import subprocess
 import sys
 
+# Importing the reference must leave no byte-code cache in the source tree.
+sys.dont_write_bytecode = True
 _spec = importlib.util.spec_from_file_location(
     "nmea_reference", os.path.join(os.path.dirname(os.path.abspath(__file__)), "nmea-reference.py"))
 reference = importlib.util.module_from_spec(_spec)

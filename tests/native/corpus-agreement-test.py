@@ -11,6 +11,8 @@ import sys
 import tempfile
 import unittest
 
+# Importing the reference must leave no byte-code cache in the source tree.
+sys.dont_write_bytecode = True
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 _spec = importlib.util.spec_from_file_location("nmea_reference",
                                                os.path.join(TOOLS, "nmea-reference.py"))
