@@ -178,7 +178,7 @@ void MainWindow::OnCommand(int command) {
     case IDM_RECEIVER: receiver.Open(hwnd); break;
     case IDM_ABOUT: AboutDialog{hwnd}; break;
     case IDM_EXIT: OnExitCommand(); break;
-    default: break;
+    default: panes.Command(command); break;
     }
 }
 

@@ -28,6 +28,14 @@ void PaneSet::Refresh() {
     }
 }
 
+void PaneSet::Command(int command) {
+    for (Pane* pane : panes) {
+        if (pane->OnCommand(command)) {
+            return;
+        }
+    }
+}
+
 void PaneSet::SetDisplay(const DisplaySettings& settings) {
     for (Pane* pane : panes) {
         pane->SetDisplay(settings);

@@ -54,6 +54,8 @@ public:
     void EpochChanged();
     void Refresh();
     void SetDisplay(const DisplaySettings& settings);
+    // Offers command to the panes in order until one takes it.
+    void Command(int command);
 
 private:
     std::vector<std::unique_ptr<Pane>> made;

@@ -27,7 +27,10 @@ public:
     // Shows the current state at the next paint.
     virtual void Refresh() = 0;
     // A pane that shows no signal ratios has no use for the settings.
-    virtual void SetDisplay(const DisplaySettings& settings) { static_cast<void>(settings); }
+    virtual void SetDisplay(const DisplaySettings&) {}
+    // A menu or accelerator command that the main window leaves to its panes, such as the one
+    // that shows an owned window. True when it was this pane's.
+    virtual bool OnCommand(int) { return false; }
 };
 
 // Makes child a visible child of parent that covers area.

@@ -16,6 +16,8 @@ public:
     static constexpr int kPixelsPerSatellite = 2;
     static constexpr COLORREF kInViewColor = RGB(0, 0, 0);
     static constexpr COLORREF kUsedColor = RGB(0, 0, 255);
+    // Shows the chart, as a menu item would show an owned window.
+    static constexpr int kShowCommand = 49001;
 
     explicit EpochChart(const SkyData& sky) : sky(sky) {}
     ~EpochChart() override {
@@ -59,6 +61,14 @@ public:
         if (hwnd) {
             InvalidateRect(hwnd, nullptr, FALSE);
         }
+    }
+
+    bool OnCommand(int command) override {
+        if (command != kShowCommand) {
+            return false;
+        }
+        ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+        return true;
     }
 
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,7 @@ struct EpochCase {
     Bars shown;
 };
 
-TEST(PaneSeam, ARowOfItsOwnPlugsAnOwnedChartIntoTheMainWindowAndEachEpochReachesIt) {
+TEST(PaneSeam, ARowOfItsOwnPlugsAnOwnedChartIntoTheMainWindowThatEpochsAndCommandsReach) {
     ResetProcessState();
     MainWindow mainWindow{kTestPanes};
     ASSERT_EQ(mainWindow.Create(GetModuleHandleW(nullptr), SW_HIDE), 1);
@@ -116,6 +117,12 @@ TEST(PaneSeam, ARowOfItsOwnPlugsAnOwnedChartIntoTheMainWindowAndEachEpochReaches
         }
         EXPECT_EQ(PaintedBars(*chart), epochs[k].shown) << "epoch " << k;
     }
+
+    // The main window passes on the commands it does not know, so a menu item can show the chart.
+    SendMessageW(mainWindow.hwnd, WM_COMMAND, EpochChart::kShowCommand + 1, 0);
+    EXPECT_FALSE(IsWindowVisible(chartWindow));
+    SendMessageW(mainWindow.hwnd, WM_COMMAND, EpochChart::kShowCommand, 0);
+    EXPECT_TRUE(IsWindowVisible(chartWindow));
     DestroyWindow(mainWindow.hwnd);
     DrainMessages();
 }
