@@ -150,7 +150,7 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     view.AppendToConsole(text);
 
     if (repaintPending != 0) {
-        view.RepaintSkyView();
+        view.EpochChanged();
         repaintPending = 0;
     }
     parsing = 0;

@@ -40,7 +40,7 @@ public:
     void WriteLogLine(const char16_t* text, size_t length) override {
         log.emplace_back(text, length);
     }
-    void RepaintSkyView() override { ++repaints; }
+    void EpochChanged() override { ++repaints; }
 
     uint32_t color = kConsoleBlack;
     int consoleLineCount = 1; // an empty edit control reports one line
