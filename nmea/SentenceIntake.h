@@ -6,6 +6,7 @@
 #include "nmea/IntakeHost.h"
 #include "nmea/NumberSet.h"
 #include "nmea/SatelliteFields.h"
+#include "nmea/SentenceRoute.h"
 #include "skyview/SkyData.h"
 
 #include <cstdint>
@@ -37,9 +38,10 @@ public:
     long long epochs = 0;
 
 private:
-    // found: the keys of the line, as the intake's key scan reports them.
-    void TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found);
-    void Dispatch(const char16_t* copy, uint32_t found);
+    // found: the reply texts of the line, as the intake's key scan reports them.
+    void TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found, bool pmtk705);
+    // sentence: from the "$" before its address.
+    void Dispatch(const char16_t* sentence, Route route);
     void MarkEpoch();
     void DecodeRmc(const char16_t* line);
     void RecordFirstFix();

@@ -183,19 +183,57 @@ TEST(Intake, Pmtk705SlotsKeepWhatAnEarlierReplyPutThere) {
     EXPECT_EQ(f.host.firmwareVersion, u"20120213");
 }
 
-TEST(Intake, DispatchTakesTheFirstMatchAnywhereInTheLine) {
+TEST(Route, TheAddressFieldAloneNamesTheSentence) {
+    struct Case {
+        const char16_t* line;
+        Decoder decoder;
+        Talker talker;
+    };
+    const Case cases[] = {
+        {u"$GPGGA,064951.000,2307.1256,N*00\r\n", Decoder::Epoch, Talker::Gp},
+        {u"$GNRMC,135806.000,A*00\r\n", Decoder::Rmc, Talker::Gp},
+        {u"$$GNRMC,135806.000,A*00\n", Decoder::Rmc, Talker::Gp},
+        {u"$GLGSA,A,3,*00\r\n", Decoder::Gsa, Talker::Gl},
+        {u"$GBGSV,1,1,00*00\r\n", Decoder::Gsv, Talker::Bd},
+        {u"$QZGSV,1,1,00*00\r\n", Decoder::Gsv, Talker::Qz},
+        {u"$PQGSA,A,3,12,,,,,,,,,,,,1.2,0.9,0.9,4*3C\r\n", Decoder::Gsa, Talker::Pq},
+        {u"$PQGSV,1,1,00*00\r\n", Decoder::Gsv, Talker::Pq},
+        {u"$GPGSV*00\r\n", Decoder::Gsv, Talker::Gp},
+        // A talker whose satellite numbering is unknown; text naming a sentence elsewhere.
+        {u"$GYGSV,1,1,00*00\r\n", Decoder::None, Talker::Gp},
+        {u"$GPTXT,01,01,02,GPGGA on*00\r\n", Decoder::None, Talker::Gp},
+        {u"# $GPGGA,064951.000\r\n", Decoder::None, Talker::Gp},
+        {u" $GPGGA,064951.000*00\r\n", Decoder::None, Talker::Gp},
+        {u"$GPGGAX,1*00\r\n", Decoder::None, Talker::Gp},
+        {u"$GPGG,1*00\r\n", Decoder::None, Talker::Gp},
+        {u"$GPGGA\r\n", Decoder::None, Talker::Gp},
+        {u"$PMTK705,AXN_2.51*4F\r\n", Decoder::None, Talker::Gp},
+    };
+    for (const Case& c : cases) {
+        const Route route = RouteOf(AddressOf(c.line));
+        const std::u16string line = c.line;
+        EXPECT_EQ(route.decoder, c.decoder) << std::string(line.begin(), line.end());
+        EXPECT_EQ(route.talker, c.talker) << std::string(line.begin(), line.end());
+    }
+}
+
+// A text sentence or a comment that names a sentence is not that sentence; "$$" lines are.
+TEST(Intake, DecodesASentenceByItsAddressOnly) {
     IntakeFixture f;
-    f.Feed({u"$GPGGA,xRMC,A"});
-    EXPECT_EQ(f.host.repaints, 1);
+    f.Feed({u"$GPTXT,01,01,02,ANTSTATUS=OK GPGGA RMC"});
+    EXPECT_EQ(f.host.repaints, 0);
+    EXPECT_EQ(std::u16string(f.sky.fixTexts.status), u"");
+    f.Feed({u"# bu353-glonass: GPGGA and GNRMC once a second\r\n"});
+    EXPECT_EQ(f.host.repaints, 0);
     EXPECT_EQ(std::u16string(f.sky.fixTexts.status), u"");
 
-    // RMC repaints too: its fix texts show as it arrives.
-    f.Feed({u"$PXYZ,RMC,V"});
-    EXPECT_EQ(f.host.repaints, 2);
-    EXPECT_EQ(std::u16string(f.sky.fixTexts.status), u"No Fix");
-
-    f.Feed({u"$GPGGA,1"});
-    EXPECT_EQ(f.host.repaints, 3);
+    const char16_t teseo[] =
+        u"$$GNRMC,135806.000,A,4723.00484,N,00045.88150,E,0.5,120.9,210325,,,A,C*11\n";
+    f.Feed({teseo});
+    EXPECT_EQ(f.host.console.back().color, kConsoleBlack);
+    EXPECT_EQ(f.host.log.back(), teseo);
+    EXPECT_EQ(std::u16string(f.sky.fixTexts.latitude), u"47`23.0484'");
+    EXPECT_EQ(std::u16string(f.sky.fixTexts.date), u"2025/03/21");
 }
 
 TEST(Intake, CutsOverlongLinesToTheWorkingCopy) {
@@ -205,16 +243,6 @@ TEST(Intake, CutsOverlongLinesToTheWorkingCopy) {
     EXPECT_EQ(f.intake.ParseSentence(line.c_str()), 1);
     EXPECT_EQ(f.host.console.back().text, std::u16string(255, u'A'));
     EXPECT_EQ(f.host.console.back().color, kConsoleRed);
-}
-
-TEST(Intake, KeyCutOffWithTheLineIsNotFound) {
-    // The working copy holds 255 units: "GGA" at 252 fits, at 253 it loses its "A".
-    for (const size_t prefix : {252u, 253u}) {
-        IntakeFixture f;
-        const std::u16string line = std::u16string(prefix, u'x') + u"GGA\r\n";
-        f.intake.ParseSentence(line.c_str());
-        EXPECT_EQ(f.host.repaints, prefix == 252u ? 1 : 0) << prefix;
-    }
 }
 
 } // namespace
