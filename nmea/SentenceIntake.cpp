@@ -84,10 +84,14 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
         TakeReplies(*shell, text, scan.found, IsPmtk705(address));
     }
 
-    // The checksum decides colour and logging only; a red line is still decoded. A "$$" line's
+    // A line whose checksum is wrong is shown red, neither logged nor decoded. So is a line with
+    // no "*hh" at all: a cut line (the last of a log, a sentence broken off by the next) looks the
+    // same, and decoding its fields would show made-up values; the receivers that leave the
+    // checksum out do so in their own sentences ($POLYN), which no decoder reads. A "$$" line's
     // checksum covers what follows its last "$", as any other line's does.
     const size_t leading = static_cast<size_t>(address.sentence - text);
-    if (ChecksumPasses(address.sentence, len - leading)) {
+    const bool valid = ChecksumPasses(address.sentence, len - leading);
+    if (valid) {
         view.SetConsoleColor(kConsoleBlack);
         if (shell != nullptr) {
             shell->WriteLogLine(text, len);
@@ -101,10 +105,12 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     }
     parsing = 1;
 
-    // The line that arms the first-fix clock is shown but not decoded.
+    // The line that arms the first-fix clock is decoded like any other; a fix it reports is
+    // too early to count.
     if (ttffStart == 0) {
         ttffStart = clock.TickCount();
-    } else {
+    }
+    if (valid) {
         Dispatch(address.sentence, RouteOf(address));
     }
 

@@ -8,7 +8,7 @@ namespace {
 const char16_t kGsvUpperDigits[] =
     u"$GPGSV,1,1,04,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7A\r\n";
 
-TEST(Intake, ChecksumDecidesColourAndLogButNotDecoding) {
+TEST(Intake, ChecksumDecidesColourAndLog) {
     struct Case {
         const char16_t* line;
         uint32_t color;
@@ -37,23 +37,48 @@ TEST(Intake, ChecksumDecidesColourAndLogButNotDecoding) {
         if (c.logged) {
             EXPECT_EQ(f.host.log[0], c.line); // CR LF included, no terminator
         }
-        EXPECT_EQ(f.sky.satellites[1].inView, 1) << "a red line is decoded too";
     }
 }
 
-TEST(Intake, FirstLineArmsTheClockAndIsNotDecoded) {
+// Recorded lines: a sentence corrupted on the way (GPS-320FW), the cut last line of a log
+// (MAX-M8Q) and a receiver's CR CR LF ending (PLS83-W). Only a line that passes is decoded.
+TEST(Intake, OnlyALineWhoseChecksumPassesIsDecoded) {
+    struct Case {
+        const char16_t* line;
+        const char16_t* status;
+        const char16_t* latitude;
+    };
+    const Case cases[] = {
+        {u"$GPRMC,102127.000,A,5129.0623,N,00632.2911,E,0.33,30.68,210211,,,A*51\r\n", u"3D",
+         u"51`29.0623'"},
+        {u"$GPRMC,000344.03,A,4808.9992,N,4,02.3*05\r\n", u"No Fix", u""},
+        {u"$GNRMC,001053.00,A,4404.14083,N,12118.85886,W,0.\n", u"No Fix", u""},
+        {u"$GPRMC,043539.00,A,4333.190206,N,00127.618380,E,0.0,,040925,1.7,W,A,V*7C\r\r\n", u"3D",
+         u"43`33.190206'"},
+    };
+    for (const Case& c : cases) {
+        IntakeFixture f;
+        f.Feed({u"$GPRMC,235947.00,V,,,,,,,161206,,,N"});
+        f.Feed({c.line});
+        EXPECT_EQ(std::u16string(f.sky.fixTexts.status), c.status);
+        EXPECT_EQ(std::u16string(f.sky.fixTexts.latitude), c.latitude);
+    }
+}
+
+TEST(Intake, FirstLineArmsTheClockAndIsDecoded) {
     SkyData sky{};
     RecordingHost host;
     host.tick = 5000;
     SentenceIntake intake(sky, host, host, &host);
-    intake.ParseSentence(kGsvUpperDigits);
+    // The first line of a log that starts with a fix.
+    intake.ParseSentence(
+        u"$GPRMC,102127.000,A,5129.0623,N,00632.2911,E,0.33,30.68,210211,,,A*51\r\n");
     EXPECT_EQ(intake.ttffStart, 5000u);
-    EXPECT_EQ(sky.satellites[1].inView, 0);
+    EXPECT_EQ(std::u16string(sky.fixTexts.status), u"3D");
+    EXPECT_EQ(std::u16string(sky.fixTexts.time), u"10:21:27");
+    EXPECT_EQ(host.title, u"") << "a fix as the clock arms is too early to count";
     ASSERT_EQ(host.console.size(), 1u);
     EXPECT_EQ(host.log.size(), 1u);
-
-    intake.ParseSentence(kGsvUpperDigits);
-    EXPECT_EQ(sky.satellites[1].inView, 1);
 }
 
 TEST(Intake, RecordsFirstFixAfterThreeSeconds) {
@@ -73,10 +98,10 @@ TEST(Intake, RecordsFirstFixAfterThreeSeconds) {
     EXPECT_EQ(f.host.title, u"Stellwen for MTK 3 Sec");
     EXPECT_EQ(std::u16string(f.intake.titleText), u"Stellwen for MTK 3 Sec");
 
-    // The next line re-arms the clock undecoded; later fixes leave the title.
+    // The next line re-arms the clock and is decoded; later fixes leave the title.
     f.host.tick = 20000;
     f.Feed({u"$GPRMC,064952.000,V,,,,,,,260406,,,N"});
-    EXPECT_EQ(std::u16string(f.sky.fixTexts.status), u"3D");
+    EXPECT_EQ(std::u16string(f.sky.fixTexts.status), u"No Fix");
     EXPECT_EQ(f.intake.ttffStart, 20000u);
     f.host.tick = 90000;
     f.Feed({u"$GPGSA,A,3,04,,,,,,,,,,,,2.5,1.3,2.1"});
@@ -100,7 +125,7 @@ TEST(Intake, RestartedClockMakesTheNextLineArmIt) {
     f.host.tick = 7000;
     f.Feed({kGsvUpperDigits});
     EXPECT_EQ(f.intake.ttffStart, 7000u);
-    EXPECT_EQ(f.sky.satellites[1].inView, 0);
+    EXPECT_EQ(f.sky.satellites[1].inView, 1);
 }
 
 TEST(Intake, BusyGuardRefusesANestedLine) {

@@ -82,15 +82,16 @@ TEST(Gsa, ALineCutShortKeepsWhatTheTalkersLastLineLeftInTheRest) {
         std::u16string status, pdop, hdop;
     };
     const Case cases[] = {
-        {u"$GPGSA,A,3,07\r\n", {5, 7, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
-        // The checksum digits are a field of their own: "00" names no satellite.
-        {u"$GPGSA,A,3,07*00\r\n", {7, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
-        {u"$GPGSA,A,2,07,08,,,,,,,,,,,1.9\r\n", {7, 8}, u"2D", u"1.9", u"1.3"},
-        // An empty field before the line end is not taken; the one before it is.
-        {u"$GPGSA,A,3,07,,05\r\n", {5, 7, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
-        {u"$GPGSA,A,3,07,,\r\n", {7, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
-        // GLONASS's talker has places of its own; GPS's used flags stay for this epoch.
-        {u"$GLGSA,A,3,65\r\n", {4, 5, 9, 12, 24, 65}, u"3D", u"", u""},
+        // Only a line whose checksum passes is decoded; its digits are a field of their own,
+        // here hdop's: "34".
+        {Sentence(u"$GPGSA,A,2,07,08,,,,,,,,,,,1.9"), {7, 8}, u"2D", u"1.9", u"34"},
+        {u"$GPGSA,A,3,07*00\r\n", {4, 5, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
+        {u"$GPGSA,A,2,07,08\r\n", {4, 5, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
+        // An empty field before the "*" is kept as empty; "1E" reads 1 in the place of 09.
+        {Sentence(u"$GPGSA,A,3,07,,05"), {1, 5, 7, 12, 24}, u"3D", u"2.5", u"1.3"},
+        // GLONASS's talker has places of its own; GPS's used flags stay for this epoch. "03"
+        // names GLONASS 67.
+        {Sentence(u"$GLGSA,A,3,65"), {4, 5, 9, 12, 24, 65, 67}, u"3D", u"", u""},
     };
     for (const Case& c : cases) {
         IntakeFixture f;
@@ -239,13 +240,13 @@ TEST(Epoch, ASetWithoutItsFirstMessageLeavesTheListAsItWas) {
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2}));
 }
 
-// A line cut after its message count reads the message number of the talker's last line; the
-// set that number starts goes on with the next message.
-TEST(Epoch, ALineCutShortReadsTheTalkersLastMessageNumber) {
+// A line cut after its message count has no checksum and is not decoded: the set it would
+// have started never starts, and the message after it leaves the list as it was.
+TEST(Epoch, ALineCutShortStartsNoSet) {
     IntakeFixture f;
     f.Feed({kGga, u"$GPGSV,1,1,02,01,40,083,46,02,40,083,46"});
     f.Feed({kGga, u"$GPGSV,2\r\n", u"$GPGSV,2,2,05,04,40,083,46"});
-    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{4}));
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2}));
 }
 
 TEST(Epoch, EachTableIsClearedOnItsOwnFirstLine) {
