@@ -111,7 +111,7 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
         ttffStart = clock.TickCount();
     }
     if (valid) {
-        Dispatch(address.sentence, RouteOf(address));
+        Dispatch(address, RouteOf(address));
     }
 
     if (view.ConsoleLineCount() > kConsoleLineLimit) {
@@ -154,13 +154,26 @@ void SentenceIntake::TakeReplies(IntakeShell& replies, const char16_t* copy, uin
     }
 }
 
-void SentenceIntake::Dispatch(const char16_t* sentence, Route route) {
+void SentenceIntake::Dispatch(const Address& address, Route route) {
+    // An epoch is the receiver's time: the first sentence of a new time of day starts one, so
+    // GGA and RMC of one second, or a GPGGA and a GLGGA, are one epoch.
+    int32_t timeOfDay = 0;
+    if (SentenceTimeOfDay(address, route.decoder, timeOfDay) && timeOfDay != epochTimeOfDay) {
+        epochTimeOfDay = timeOfDay;
+        MarkEpoch();
+    }
+    const char16_t* sentence = address.sentence;
     switch (route.decoder) {
-    case Decoder::None: break;
-    case Decoder::Epoch: MarkEpoch(); break;
     case Decoder::Rmc: DecodeRmc(sentence); break;
     case Decoder::Gsa: DecodeGsa(sentence, route.talker); break;
     case Decoder::Gsv: DecodeGsv(sentence, route.talker); break;
+    case Decoder::None:
+    case Decoder::Gga:
+    case Decoder::Gns:
+    case Decoder::Gll:
+    case Decoder::Vtg:
+    case Decoder::Zda:
+    case Decoder::Gst: break;
     }
 }
 

@@ -11,6 +11,14 @@
 
 #include <cstdint>
 
+class EpochWatcher {
+public:
+    virtual void EpochEnds() = 0;
+
+protected:
+    ~EpochWatcher() = default;
+};
+
 class SentenceIntake {
 public:
     // shell: null when no program surrounds the console (batch decoding); replies, title and
@@ -34,14 +42,16 @@ public:
     uint32_t ttffStart = 0; // 0: clock not armed
     uint32_t fixTick = 0;
     uint8_t fixReached = 0;
-    // Counts GGA lines decoded: the batch decoder writes its state at each.
+    // Counts the receiver's epochs, each started by a new time of day.
     long long epochs = 0;
+    // Told when an epoch ends: as the first line of the next one starts it, before that line is
+    // decoded. Null: no one is told.
+    EpochWatcher* epochWatcher = nullptr;
 
 private:
     // found: the reply texts of the line, as the intake's key scan reports them.
     void TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found, bool pmtk705);
-    // sentence: from the "$" before its address.
-    void Dispatch(const char16_t* sentence, Route route);
+    void Dispatch(const Address& address, Route route);
     void MarkEpoch();
     void DecodeRmc(const char16_t* line);
     void RecordFirstFix();
@@ -89,6 +99,7 @@ private:
     int32_t nextMessages[kTalkerCount]{}; // per talker, the message the set awaits; 0: none
     uint32_t talkersSeen = 0;             // bit per talker whose satellites-in-view sets came
     uint32_t usedCleared = 0;             // bit per system whose used flags were cleared this epoch
+    int32_t epochTimeOfDay = -1;          // milliseconds since midnight; -1: no epoch yet
     int32_t reenablePending = 0;
     int32_t repaintPending = 0;
 };

@@ -1,5 +1,7 @@
 #include "nmea/SentenceRoute.h"
 
+#include "nmea/FieldTable.h"
+
 namespace {
 
 constexpr size_t kLongestAddress = 15;
@@ -44,10 +46,9 @@ struct FormatterRow {
     Decoder decoder;
 };
 constexpr FormatterRow kFormatters[] = {
-    {u"GGA", Decoder::Epoch},
-    {u"RMC", Decoder::Rmc},
-    {u"GSA", Decoder::Gsa},
-    {u"GSV", Decoder::Gsv},
+    {u"GGA", Decoder::Gga}, {u"RMC", Decoder::Rmc}, {u"GNS", Decoder::Gns},
+    {u"GLL", Decoder::Gll}, {u"VTG", Decoder::Vtg}, {u"ZDA", Decoder::Zda},
+    {u"GST", Decoder::Gst}, {u"GSA", Decoder::Gsa}, {u"GSV", Decoder::Gsv},
 };
 
 // BD and GB are both BeiDou's talkers, GQ and QZ both QZSS's.
@@ -110,4 +111,38 @@ Route RouteOf(const Address& address) {
 
 bool IsPmtk705(const Address& address) {
     return SameText(address.text, u"PMTK705", address.length);
+}
+
+bool SentenceTimeOfDay(const Address& address, Decoder decoder, int32_t& milliseconds) {
+    // $GPGLL,4916.45,N,12311.12,W,225444,A  : the only one whose time is not field 1.
+    int timeField = 1;
+    switch (decoder) {
+    case Decoder::Gga:
+    case Decoder::Rmc:
+    case Decoder::Gns:
+    case Decoder::Zda: break;
+    case Decoder::Gll: timeField = 5; break;
+    case Decoder::None:
+    case Decoder::Vtg:
+    case Decoder::Gst:
+    case Decoder::Gsa:
+    case Decoder::Gsv: return false;
+    }
+    const char16_t* field = address.text + address.length;
+    for (int n = 0; n < timeField; ++n) {
+        if (*field != u',') {
+            return false;
+        }
+        ++field;
+        if (n + 1 < timeField) {
+            while (!IsLineEnd(*field) && *field != u',' && *field != u'*') {
+                ++field;
+            }
+        }
+    }
+    size_t length = 0;
+    while (!IsLineEnd(field[length]) && field[length] != u',' && field[length] != u'*') {
+        ++length;
+    }
+    return ReadTimeOfDay(field, length, milliseconds);
 }

@@ -4,8 +4,9 @@
 #include "nmea/SatelliteSystems.h"
 
 #include <cstddef>
+#include <cstdint>
 
-enum class Decoder { None, Epoch, Rmc, Gsa, Gsv };
+enum class Decoder { None, Gga, Rmc, Gns, Gll, Vtg, Zda, Gst, Gsa, Gsv };
 
 struct Route {
     Decoder decoder;
@@ -29,3 +30,7 @@ Address AddressOf(const char16_t* line);
 Route RouteOf(const Address& address);
 
 bool IsPmtk705(const Address& address);
+
+// The receiver's time of day that a GGA, RMC, GNS, GLL or ZDA sentence carries, in milliseconds
+// since midnight; false for other sentences and for a time field that is empty or malformed.
+bool SentenceTimeOfDay(const Address& address, Decoder decoder, int32_t& milliseconds);

@@ -215,7 +215,13 @@ TEST(Route, TheAddressFieldAloneNamesTheSentence) {
         Talker talker;
     };
     const Case cases[] = {
-        {u"$GPGGA,064951.000,2307.1256,N*00\r\n", Decoder::Epoch, Talker::Gp},
+        {u"$GPGGA,064951.000,2307.1256,N*00\r\n", Decoder::Gga, Talker::Gp},
+        {u"$GNGNS,074154.80,2934.7219,N*00\r\n", Decoder::Gns, Talker::Gp},
+        {u"$GPGLL,4916.45,N,12311.12,W,225444,A*00\r\n", Decoder::Gll, Talker::Gp},
+        {u"$GPVTG,,T,,M,0.0,N,0.0,K,A*00\r\n", Decoder::Vtg, Talker::Gp},
+        {u"$GPZDA,201530.00,04,07,2002,00,00*00\r\n", Decoder::Zda, Talker::Gp},
+        {u"$GPGST,172814.0,0.006,0.023,0.020,273.6,0.023,0.020,0.031*00\r\n", Decoder::Gst,
+         Talker::Gp},
         {u"$GNRMC,135806.000,A*00\r\n", Decoder::Rmc, Talker::Gp},
         {u"$$GNRMC,135806.000,A*00\n", Decoder::Rmc, Talker::Gp},
         {u"$GLGSA,A,3,*00\r\n", Decoder::Gsa, Talker::Gl},
