@@ -5,6 +5,7 @@
 #include "nmea/SentenceRoute.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -159,21 +160,32 @@ void SentenceIntake::Dispatch(const Address& address, Route route) {
     // GGA and RMC of one second, or a GPGGA and a GLGGA, are one epoch.
     int32_t timeOfDay = 0;
     if (SentenceTimeOfDay(address, route.decoder, timeOfDay) && timeOfDay != epochTimeOfDay) {
+        // The day goes on until the time of day falls back past midnight.
+        const bool sameDay = timeOfDay > epochTimeOfDay;
         epochTimeOfDay = timeOfDay;
         MarkEpoch();
+        const std::optional<CalendarDate> date = fixValues.date;
+        fixValues = FixValues{};
+        fixValues.timeOfDay = timeOfDay;
+        if (sameDay) {
+            fixValues.date = date;
+        }
     }
     const char16_t* sentence = address.sentence;
     switch (route.decoder) {
-    case Decoder::Rmc: DecodeRmc(sentence); break;
+    case Decoder::None: break;
+    case Decoder::Gga: DecodeGga(sentence); break;
+    case Decoder::Rmc:
+        DecodeRmc(sentence);
+        TakeRmcValues(sentence);
+        break;
+    case Decoder::Gns: DecodeGns(sentence); break;
+    case Decoder::Gll: DecodeGll(sentence); break;
+    case Decoder::Vtg: DecodeVtg(sentence); break;
+    case Decoder::Zda: DecodeZda(sentence); break;
+    case Decoder::Gst: DecodeGst(sentence); break;
     case Decoder::Gsa: DecodeGsa(sentence, route.talker); break;
     case Decoder::Gsv: DecodeGsv(sentence, route.talker); break;
-    case Decoder::None:
-    case Decoder::Gga:
-    case Decoder::Gns:
-    case Decoder::Gll:
-    case Decoder::Vtg:
-    case Decoder::Zda:
-    case Decoder::Gst: break;
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "nmea/FieldTable.h"
+#include "nmea/FixValues.h"
 #include "nmea/IntakeHost.h"
 #include "nmea/NumberSet.h"
 #include "nmea/SatelliteFields.h"
@@ -42,6 +43,8 @@ public:
     uint32_t ttffStart = 0; // 0: clock not armed
     uint32_t fixTick = 0;
     uint8_t fixReached = 0;
+    // The numbers of the epoch under way, beside the texts of the sky data.
+    FixValues fixValues;
     // Counts the receiver's epochs, each started by a new time of day.
     long long epochs = 0;
     // Told when an epoch ends: as the first line of the next one starts it, before that line is
@@ -54,6 +57,13 @@ private:
     void Dispatch(const Address& address, Route route);
     void MarkEpoch();
     void DecodeRmc(const char16_t* line);
+    void TakeRmcValues(const char16_t* sentence);
+    void DecodeGga(const char16_t* sentence);
+    void DecodeGns(const char16_t* sentence);
+    void DecodeGll(const char16_t* sentence);
+    void DecodeVtg(const char16_t* sentence);
+    void DecodeZda(const char16_t* sentence);
+    void DecodeGst(const char16_t* sentence);
     void RecordFirstFix();
     void DecodeGsa(const char16_t* line, Talker talker);
     void DecodeGsv(const char16_t* line, Talker talker);

@@ -25,11 +25,13 @@ constexpr char kUsage[] = "usage: stellwen-replay [--format json|gpx|csv] [--loc
 class JsonLines : public StateWriter {
 public:
     explicit JsonLines(std::FILE* file) : json(file) {}
-    void Epoch(long long line, const SkyData& sky, const ReplayHost& host) override {
-        json.Write("epoch", line, sky, host);
+    void Epoch(long long line, const SkyData& sky, const FixValues& fix,
+               const ReplayHost& host) override {
+        json.Write("epoch", line, sky, fix, host);
     }
-    bool End(long long line, const SkyData& sky, const ReplayHost& host) override {
-        json.Write("end", line, sky, host);
+    bool End(long long line, const SkyData& sky, const FixValues& fix,
+             const ReplayHost& host) override {
+        json.Write("end", line, sky, fix, host);
         return json.Flush();
     }
 
@@ -68,12 +70,12 @@ public:
         if (intake.epochs > 0) {
             EpochEnds();
         }
-        return writer.End(lines, sky, host);
+        return writer.End(lines, sky, intake.fixValues, host);
     }
 
 private:
     // The line that starts the next epoch is not counted yet: line is the epoch's last.
-    void EpochEnds() override { writer.Epoch(lines, sky, host); }
+    void EpochEnds() override { writer.Epoch(lines, sky, intake.fixValues, host); }
 
     void Deliver(const char16_t* line) {
         intake.ParseSentence(line);

@@ -2,7 +2,9 @@
 
 #include "nmea/SatelliteSystems.h"
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -102,6 +104,40 @@ public:
         }
     }
 
+    // A number with a fixed count of decimals, rounded: no locale, no format parsing.
+    void Fixed(double value, int decimals) {
+        long long scale = 1;
+        for (int i = 0; i < decimals; ++i) {
+            scale *= 10;
+        }
+        const long long scaled = std::llround(value * static_cast<double>(scale));
+        const unsigned long long magnitude = scaled < 0
+                                                 ? 0 - static_cast<unsigned long long>(scaled)
+                                                 : static_cast<unsigned long long>(scaled);
+        if (scaled < 0) {
+            *at++ = '-';
+        }
+        Digits(static_cast<long long>(magnitude / static_cast<unsigned long long>(scale)));
+        *at++ = '.';
+        unsigned long long fraction = magnitude % static_cast<unsigned long long>(scale);
+        for (int i = decimals - 1; i >= 0; --i) {
+            at[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        at += decimals;
+    }
+
+    // A value no sentence gave is null.
+    template <size_t N>
+    void Optional(const char (&name)[N], const std::optional<double>& value, int decimals) {
+        Raw(name);
+        if (value) {
+            Fixed(*value, decimals);
+        } else {
+            Raw("null");
+        }
+    }
+
     void Quoted(const char16_t* text) {
         *at++ = '"';
         for (; *text != u'\0'; ++text) {
@@ -166,10 +202,56 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first
     }
 }
 
+// The fix numbers in the fix object: UTC date and time, degrees, metres, metres per second.
+void WriteValues(Cursor& out, const FixValues& fix) {
+    out.Raw(",\"values\":{\"date\":");
+    if (fix.date) {
+        char text[16];
+        std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", fix.date->year % 10000,
+                      fix.date->month % 100, fix.date->day % 100);
+        out.RawText(text);
+    } else {
+        out.Raw("null");
+    }
+    out.Optional(",\"timeOfDay\":",
+                 fix.timeOfDay ? std::optional<double>(*fix.timeOfDay / 1000.0) : std::nullopt, 3);
+    out.Raw(",\"quality\":");
+    if (fix.quality) {
+        out.Char('"');
+        out.RawText(QualityName(*fix.quality));
+        out.Char('"');
+    } else {
+        out.Raw("null");
+    }
+    out.Optional(",\"latitude\":", fix.latitude, 8);
+    out.Optional(",\"longitude\":", fix.longitude, 8);
+    out.Optional(",\"altitude\":", fix.altitude, 3);
+    out.Optional(",\"geoidSeparation\":", fix.geoidSeparation, 3);
+    out.Raw(",\"satellitesUsed\":");
+    if (fix.satellitesUsed) {
+        out.Digits(*fix.satellitesUsed);
+    } else {
+        out.Raw("null");
+    }
+    out.Optional(",\"hdop\":", fix.hdop, 2);
+    out.Optional(",\"correctionAge\":", fix.correctionAge, 1);
+    out.Optional(",\"speed\":", fix.speed, 3);
+    out.Optional(",\"course\":", fix.course, 2);
+    const ErrorEstimate& e = fix.errors;
+    out.Optional(",\"errors\":{\"rangeRms\":", e.rangeRms, 3);
+    out.Optional(",\"semiMajor\":", e.semiMajor, 3);
+    out.Optional(",\"semiMinor\":", e.semiMinor, 3);
+    out.Optional(",\"orientation\":", e.orientation, 1);
+    out.Optional(",\"latitude\":", e.latitude, 3);
+    out.Optional(",\"longitude\":", e.longitude, 3);
+    out.Optional(",\"altitude\":", e.altitude, 3);
+    out.Raw("}}");
+}
+
 } // namespace
 
 void StateJson::Write(const char* event, long long line, const SkyData& sky,
-                      const ReplayHost& host) {
+                      const FixValues& values, const ReplayHost& host) {
     if (kBufferSize - used < kLargestState) {
         Flush();
     }
@@ -202,6 +284,7 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
         out.Raw("\":");
         out.Quoted(text.text);
     }
+    WriteValues(out, values);
     out.Text("},\"version\":{\"core\":", host.coreVersion);
     out.Text(",\"firmware\":", host.firmwareVersion);
     out.Raw("},\"satellites\":[");
