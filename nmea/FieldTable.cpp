@@ -52,17 +52,24 @@ bool AllDigits(const char16_t* text, size_t count) {
     return true;
 }
 
-// Digits after a point as a fraction: "25" of "12.25" gives 0.25.
+// Digits after a point as a fraction: "25" of "12.25" gives 0.25. Digits past the fifteenth are
+// below a double's precision and not read.
 bool ReadFraction(const char16_t* text, size_t length, double& fraction) {
-    double scale = 0.1;
-    fraction = 0;
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr size_t kMostDigits = 15;
+    int64_t digits = 0;
+    size_t counted = 0;
     for (size_t i = 0; i < length; ++i) {
         if (!IsDigit(text[i])) {
             return false;
         }
-        fraction += (text[i] - u'0') * scale;
-        scale /= 10;
+        if (counted < kMostDigits) {
+            digits = digits * 10 + (text[i] - u'0');
+            ++counted;
+        }
     }
+    fraction = static_cast<double>(digits) / kPowersOfTen[counted];
     return true;
 }
 

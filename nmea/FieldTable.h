@@ -191,15 +191,23 @@ template <int S, int W> void ViewFields(const char16_t* line, FieldViews<S, W>& 
     views.count = ViewFields(line, views.fields, S, W);
 }
 
-template <int S, int W> void SplitFields(const char16_t* line, FieldTable<S, W>& table) {
-    FieldViews<S, W> views;
-    ViewFields(line, views);
-    for (int k = 0; k < views.count; ++k) {
+// Copies the viewed fields into the slots, as far as the table reaches.
+template <int S, int V, int W>
+void CopyFields(const FieldViews<V, W>& views, FieldTable<S, W>& table) {
+    for (int k = 0; k < views.count && k < S; ++k) {
         CopyText(table.slots[k], W, views[k]);
     }
 }
 
+template <int S, int W> void SplitFields(const char16_t* line, FieldTable<S, W>& table) {
+    FieldViews<S, W> views;
+    ViewFields(line, views);
+    CopyFields(views, table);
+}
+
 using RmcTable = FieldTable<13, 48>;
+// The fix sentences, viewed where they stand: GGA has the most fields, 15 and the checksum.
+using FixViews = FieldViews<16, 48>;
 using GsaViews = FieldViews<19, 48>;
 using GsvTable = FieldViews<21, 48>;
 using Pmtk705Table = FieldTable<4, 128>;

@@ -5,12 +5,8 @@
 namespace {
 
 constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
-constexpr int kFixWidth = 48;
-
-template <int Fields> using FixViews = FieldViews<Fields, kFixWidth>;
-
 // A field the line did not reach is empty.
-FieldView At(const FixViews<16>& fields, int n) {
+FieldView At(const FixViews& fields, int n) {
     return n < fields.count ? fields[n] : FieldView{};
 }
 
@@ -29,7 +25,7 @@ void TakeCount(std::optional<int32_t>& target, const FieldView& field) {
 }
 
 // Only a sentence that reports a fix gives a position.
-void TakePosition(FixValues& fix, const FixViews<16>& fields, int first) {
+void TakePosition(FixValues& fix, const FixViews& fields, int first) {
     double latitude = 0, longitude = 0;
     if (ReadAngle(At(fields, first), 2, At(fields, first + 1), latitude) &&
         ReadAngle(At(fields, first + 2), 3, At(fields, first + 3), longitude)) {
@@ -107,7 +103,7 @@ const char* QualityName(FixQuality quality) {
 // 1 time, 2-5 position, 6 quality, 7 satellites used, 8 HDOP, 9 altitude, 10 "M", 11 geoid
 // separation, 12 "M", 13 age of corrections, 14 station.
 void SentenceIntake::DecodeGga(const char16_t* sentence) {
-    FixViews<16> fields;
+    FixViews fields;
     ViewFields(sentence, fields);
     FixValues& fix = fixValues;
     FixQuality quality = FixQuality::NoFix;
@@ -128,7 +124,7 @@ void SentenceIntake::DecodeGga(const char16_t* sentence) {
 // 1 time, 2-5 position, 6 mode letters, 7 satellites used, 8 HDOP, 9 altitude, 10 geoid
 // separation, 11 age of corrections, 12 station.
 void SentenceIntake::DecodeGns(const char16_t* sentence) {
-    FixViews<16> fields;
+    FixViews fields;
     ViewFields(sentence, fields);
     FixValues& fix = fixValues;
     FixQuality quality = FixQuality::NoFix;
@@ -148,7 +144,7 @@ void SentenceIntake::DecodeGns(const char16_t* sentence) {
 // $GPGLL,4916.45,N,12311.12,W,225444,A,A*5C
 // 1-4 position, 5 time, 6 status (A valid), 7 mode.
 void SentenceIntake::DecodeGll(const char16_t* sentence) {
-    FixViews<16> fields;
+    FixViews fields;
     ViewFields(sentence, fields);
     const FieldView status = At(fields, 6);
     if (status.length == 1 && status.text[0] == u'A') {
@@ -159,7 +155,7 @@ void SentenceIntake::DecodeGll(const char16_t* sentence) {
 // $GPVTG,165.48,T,,M,0.03,N,0.06,K,A*36
 // 1 course true, 2 "T", 3 course magnetic, 4 "M", 5 knots, 6 "N", 7 km/h, 8 "K", 9 mode.
 void SentenceIntake::DecodeVtg(const char16_t* sentence) {
-    FixViews<16> fields;
+    FixViews fields;
     ViewFields(sentence, fields);
     TakeDecimal(fixValues.course, At(fields, 1));
     double knots = 0;
@@ -171,7 +167,7 @@ void SentenceIntake::DecodeVtg(const char16_t* sentence) {
 // $GPZDA,201530.00,04,07,2002,00,00*60
 // 1 time, 2 day, 3 month, 4 year, 5 and 6 the local zone.
 void SentenceIntake::DecodeZda(const char16_t* sentence) {
-    FixViews<16> fields;
+    FixViews fields;
     ViewFields(sentence, fields);
     int32_t day = 0, month = 0, year = 0;
     const FieldView yearField = At(fields, 4);
@@ -186,7 +182,7 @@ void SentenceIntake::DecodeZda(const char16_t* sentence) {
 // 1 time, 2 range RMS, 3 semi-major, 4 semi-minor, 5 orientation, 6-8 latitude, longitude and
 // altitude error.
 void SentenceIntake::DecodeGst(const char16_t* sentence) {
-    FixViews<16> fields;
+    FixViews fields;
     ViewFields(sentence, fields);
     ErrorEstimate& errors = fixValues.errors;
     TakeDecimal(errors.rangeRms, At(fields, 2));
@@ -201,9 +197,7 @@ void SentenceIntake::DecodeGst(const char16_t* sentence) {
 // $GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55
 // 2 status, 3-6 position, 7 knots, 8 course, 9 date, 12 mode (NMEA 2.3). The mode gives the
 // quality only where GGA or GNS has not.
-void SentenceIntake::TakeRmcValues(const char16_t* sentence) {
-    FixViews<16> fields;
-    ViewFields(sentence, fields);
+void SentenceIntake::TakeRmcValues(const FixViews& fields) {
     FixValues& fix = fixValues;
     const FieldView status = At(fields, 2);
     const bool valid = status.length == 1 && status.text[0] == u'A';

@@ -182,9 +182,9 @@ void FormatTriple(char16_t (&text)[Size], int first, int firstDigits, char16_t s
 
 // $GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55
 // The fix texts show as their sentence arrives, not an epoch late at the next GGA.
-void SentenceIntake::DecodeRmc(const char16_t* line) {
+void SentenceIntake::DecodeRmc(const FixViews& fields) {
     repaintPending = 1;
-    SplitFields(line, rmcFields);
+    CopyFields(fields, rmcFields);
     FixTexts& texts = sky.fixTexts;
     const auto& field = rmcFields;
 

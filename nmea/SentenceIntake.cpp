@@ -175,10 +175,14 @@ void SentenceIntake::Dispatch(const Address& address, Route route) {
     switch (route.decoder) {
     case Decoder::None: break;
     case Decoder::Gga: DecodeGga(sentence); break;
-    case Decoder::Rmc:
-        DecodeRmc(sentence);
-        TakeRmcValues(sentence);
+    case Decoder::Rmc: {
+        // Viewed once for the texts and the numbers.
+        FixViews fields;
+        ViewFields(sentence, fields);
+        DecodeRmc(fields);
+        TakeRmcValues(fields);
         break;
+    }
     case Decoder::Gns: DecodeGns(sentence); break;
     case Decoder::Gll: DecodeGll(sentence); break;
     case Decoder::Vtg: DecodeVtg(sentence); break;

@@ -56,8 +56,8 @@ private:
     void TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found, bool pmtk705);
     void Dispatch(const Address& address, Route route);
     void MarkEpoch();
-    void DecodeRmc(const char16_t* line);
-    void TakeRmcValues(const char16_t* sentence);
+    void DecodeRmc(const FixViews& fields);
+    void TakeRmcValues(const FixViews& fields);
     void DecodeGga(const char16_t* sentence);
     void DecodeGns(const char16_t* sentence);
     void DecodeGll(const char16_t* sentence);

@@ -104,6 +104,15 @@ public:
         }
     }
 
+    // Exactly count digits of a value that has no more: the parts of a date.
+    void Padded(int value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            at[i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        at += count;
+    }
+
     // A number with a fixed count of decimals, rounded: no locale, no format parsing.
     void Fixed(double value, int decimals) {
         long long scale = 1;
@@ -125,17 +134,6 @@ public:
             fraction /= 10;
         }
         at += decimals;
-    }
-
-    // A value no sentence gave is null.
-    template <size_t N>
-    void Optional(const char (&name)[N], const std::optional<double>& value, int decimals) {
-        Raw(name);
-        if (value) {
-            Fixed(*value, decimals);
-        } else {
-            Raw("null");
-        }
     }
 
     void Quoted(const char16_t* text) {
@@ -202,50 +200,87 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first
     }
 }
 
-// The fix numbers in the fix object: UTC date and time, degrees, metres, metres per second.
-void WriteValues(Cursor& out, const FixValues& fix) {
-    out.Raw(",\"values\":{\"date\":");
-    if (fix.date) {
-        char text[16];
-        std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", fix.date->year % 10000,
-                      fix.date->month % 100, fix.date->day % 100);
-        out.RawText(text);
-    } else {
-        out.Raw("null");
+// The members of an object, each after a comma but the first. A value that no sentence gave is
+// left out.
+class Members {
+public:
+    explicit Members(Cursor& out) : out(out) {}
+
+    template <size_t N> void Name(const char (&name)[N]) {
+        if (!first) {
+            out.Char(',');
+        }
+        first = false;
+        out.Char('"');
+        out.Raw(name);
+        out.Raw("\":");
     }
-    out.Optional(",\"timeOfDay\":",
-                 fix.timeOfDay ? std::optional<double>(*fix.timeOfDay / 1000.0) : std::nullopt, 3);
-    out.Raw(",\"quality\":");
+    template <size_t N>
+    void Decimal(const char (&name)[N], const std::optional<double>& value, int decimals) {
+        if (value) {
+            Name(name);
+            out.Fixed(*value, decimals);
+        }
+    }
+
+private:
+    Cursor& out;
+    bool first = true;
+};
+
+// The fix numbers in the fix object: UTC date and time of day in seconds, degrees, metres,
+// metres per second.
+void WriteValues(Cursor& out, const FixValues& fix) {
+    out.Raw(",\"values\":{");
+    Members values(out);
+    if (fix.date) {
+        values.Name("date");
+        out.Char('"');
+        out.Padded(fix.date->year, 4);
+        out.Char('-');
+        out.Padded(fix.date->month, 2);
+        out.Char('-');
+        out.Padded(fix.date->day, 2);
+        out.Char('"');
+    }
+    if (fix.timeOfDay) {
+        values.Decimal("timeOfDay", *fix.timeOfDay / 1000.0, 3);
+    }
     if (fix.quality) {
+        values.Name("quality");
         out.Char('"');
         out.RawText(QualityName(*fix.quality));
         out.Char('"');
-    } else {
-        out.Raw("null");
     }
-    out.Optional(",\"latitude\":", fix.latitude, 8);
-    out.Optional(",\"longitude\":", fix.longitude, 8);
-    out.Optional(",\"altitude\":", fix.altitude, 3);
-    out.Optional(",\"geoidSeparation\":", fix.geoidSeparation, 3);
-    out.Raw(",\"satellitesUsed\":");
+    values.Decimal("latitude", fix.latitude, 8);
+    values.Decimal("longitude", fix.longitude, 8);
+    values.Decimal("altitude", fix.altitude, 3);
+    values.Decimal("geoidSeparation", fix.geoidSeparation, 3);
     if (fix.satellitesUsed) {
+        values.Name("satellitesUsed");
         out.Digits(*fix.satellitesUsed);
-    } else {
-        out.Raw("null");
     }
-    out.Optional(",\"hdop\":", fix.hdop, 2);
-    out.Optional(",\"correctionAge\":", fix.correctionAge, 1);
-    out.Optional(",\"speed\":", fix.speed, 3);
-    out.Optional(",\"course\":", fix.course, 2);
+    values.Decimal("hdop", fix.hdop, 2);
+    values.Decimal("correctionAge", fix.correctionAge, 1);
+    values.Decimal("speed", fix.speed, 3);
+    values.Decimal("course", fix.course, 2);
+    // GST's estimates, an object of their own when the epoch had one.
     const ErrorEstimate& e = fix.errors;
-    out.Optional(",\"errors\":{\"rangeRms\":", e.rangeRms, 3);
-    out.Optional(",\"semiMajor\":", e.semiMajor, 3);
-    out.Optional(",\"semiMinor\":", e.semiMinor, 3);
-    out.Optional(",\"orientation\":", e.orientation, 1);
-    out.Optional(",\"latitude\":", e.latitude, 3);
-    out.Optional(",\"longitude\":", e.longitude, 3);
-    out.Optional(",\"altitude\":", e.altitude, 3);
-    out.Raw("}}");
+    if (e.rangeRms || e.semiMajor || e.semiMinor || e.orientation || e.latitude || e.longitude ||
+        e.altitude) {
+        values.Name("errors");
+        out.Char('{');
+        Members errors(out);
+        errors.Decimal("rangeRms", e.rangeRms, 3);
+        errors.Decimal("semiMajor", e.semiMajor, 3);
+        errors.Decimal("semiMinor", e.semiMinor, 3);
+        errors.Decimal("orientation", e.orientation, 1);
+        errors.Decimal("latitude", e.latitude, 3);
+        errors.Decimal("longitude", e.longitude, 3);
+        errors.Decimal("altitude", e.altitude, 3);
+        out.Char('}');
+    }
+    out.Char('}');
 }
 
 } // namespace
