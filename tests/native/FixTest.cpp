@@ -208,4 +208,78 @@ TEST(Fix, ANewEpochForgetsTheNumbersOfTheLast) {
     EXPECT_FALSE(f.intake.fixValues.date.has_value());
 }
 
+FieldView View(const char16_t* text) {
+    return {text, std::char_traits<char16_t>::length(text)};
+}
+
+// The typed readers on the shapes receivers send and the ones they must refuse.
+TEST(TypedReaders, ReadTheirShapesAndRefuseTheRest) {
+    const struct {
+        const char16_t* text;
+        std::optional<double> value;
+    } decimals[] = {
+        {u"39.9", 39.9},
+        {u"-19.6", -19.6},
+        {u"+2", 2},
+        {u"00014", 14},
+        {u"1.", 1},
+        {u".5", 0.5},
+        {u"", {}},
+        {u".", {}},
+        {u"-", {}},
+        {u"1.2.3", {}},
+        {u"1e3", {}},
+        {u" 1", {}},
+        {u"0.000000000000000001", 1e-18},
+    };
+    for (const auto& c : decimals) {
+        double value = -7;
+        const bool read = ReadDecimal(View(c.text), value);
+        ExpectNear(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)).c_str(),
+                   read ? std::optional<double>(value) : std::nullopt, c.value);
+    }
+
+    const struct {
+        const char16_t* angle;
+        int degreeDigits;
+        const char16_t* hemisphere;
+        std::optional<double> degrees;
+    } angles[] = {
+        {u"2307.1256", 2, u"N", 23 + 7.1256 / 60},
+        {u"12016.4438", 3, u"W", -(120 + 16.4438 / 60)},
+        {u"4723.00484", 2, u"S", -(47 + 23.00484 / 60)},
+        {u"4723", 2, u"N", 47 + 23.0 / 60},
+        {u"4760.0", 2, u"N", {}},
+        {u"4723.0", 2, u"X", {}},
+        {u"4723.0", 2, u"", {}},
+        {u"472", 2, u"N", {}},
+        {u"47a3.0", 2, u"N", {}},
+        {u"4723,0", 2, u"N", {}},
+    };
+    for (const auto& c : angles) {
+        double degrees = 0;
+        const bool read = ReadAngle(View(c.angle), c.degreeDigits, View(c.hemisphere), degrees);
+        ExpectNear("angle", read ? std::optional<double>(degrees) : std::nullopt, c.degrees);
+    }
+
+    const struct {
+        const char16_t* text;
+        bool read;
+        CalendarDate date;
+    } dates[] = {
+        {u"260406", true, {2006, 4, 26}}, {u"290224", true, {2024, 2, 29}}, {u"290223", false, {}},
+        {u"311306", false, {}},           {u"000406", false, {}},           {u"26046", false, {}},
+        {u"2604061", false, {}},
+    };
+    for (const auto& c : dates) {
+        CalendarDate date;
+        EXPECT_EQ(ReadDate(View(c.text), date), c.read);
+        if (c.read) {
+            EXPECT_EQ(date.year, c.date.year);
+            EXPECT_EQ(date.month, c.date.month);
+            EXPECT_EQ(date.day, c.date.day);
+        }
+    }
+}
+
 } // namespace
