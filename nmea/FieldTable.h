@@ -170,5 +170,6 @@ template <int S, int W> void SplitFields(const char16_t* line, FieldTable<S, W>&
 
 using RmcTable = FieldTable<13, 48>;
 using GsaViews = FieldViews<19, 48>;
-using GsvTable = FieldViews<21, 48>;
+// Four satellites, a signal ID, a system ID (the modems' PQ lines) and the checksum.
+using GsvTable = FieldViews<23, 48>;
 using Pmtk705Table = FieldTable<4, 128>;

@@ -274,11 +274,12 @@ TEST(SatelliteSystems, MainBandIsL1ButForNavic) {
     }
 }
 
-TEST(SplitSatelliteFields, ReadsTheSignalIdAfterTheLastWholeSatellite) {
+TEST(SplitSatelliteFields, ReadsTheIdsAfterTheLastWholeSatellite) {
     struct Case {
         const char16_t* line;
         int satellites;
         int32_t signalId;
+        int32_t systemId = 0;
     };
     const Case cases[] = {
         {u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29,8*00\r\n", 2, 8},
@@ -286,12 +287,16 @@ TEST(SplitSatelliteFields, ReadsTheSignalIdAfterTheLastWholeSatellite) {
         {u"$GBGSV,3,3,10,21,41,301,,22,82,135,,*4F\r\n", 2, kUnnamedSignal},
         {u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29*00\r\n", 2, 0},
         {u"$GPGSV,1,1,00,1*00\r\n", 0, 1},
+        // The modems' PQ lines: signal ID, then system ID.
+        {u"$PQGSV,4,4,14,23,09,350,,24,04,248,,0,4*6C\r\n", 2, 0, 4},
+        {u"$PQGSV,4,1,14,04,,,32,12,46,282,30,19,50,092,31,25,17,302,26,0,4*54\r\n", 4, 0, 4},
     };
     for (const Case& c : cases) {
         GsvTable fields;
-        int32_t signalId = -1;
-        EXPECT_EQ(SplitSatelliteFields(c.line, fields, signalId), c.satellites);
-        EXPECT_EQ(signalId, c.signalId) << std::string(c.line, c.line + 20);
+        GsvIds ids{-1, -1};
+        EXPECT_EQ(SplitSatelliteFields(c.line, fields, ids), c.satellites);
+        EXPECT_EQ(ids.signal, c.signalId) << std::string(c.line, c.line + 20);
+        EXPECT_EQ(ids.system, c.systemId) << std::string(c.line, c.line + 20);
     }
 }
 
