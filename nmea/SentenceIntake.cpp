@@ -24,17 +24,17 @@ struct Route {
 // Searched anywhere in the line; the first row that matches wins. BD and GB are both BeiDou's
 // talkers, GQ and QZ both QZSS's.
 constexpr Route kRoutes[] = {
-    {u"GGA", Decoder::Epoch, Talker::Gp},  {u"RMC", Decoder::Rmc, Talker::Gp},
-    {u"GNGSA", Decoder::Gsa, Talker::Gn},  {u"GPGSA", Decoder::Gsa, Talker::Gp},
-    {u"GLGSA", Decoder::Gsa, Talker::Gl},  {u"GPGSV", Decoder::Gsv, Talker::Gp},
-    {u"GNGSV", Decoder::Gsv, Talker::Gn},  {u"GLGSV", Decoder::Gsv, Talker::Gl},
-    {u"BDGSA", Decoder::Gsa, Talker::Bd},  {u"BDGSV", Decoder::Gsv, Talker::Bd},
-    {u"GBGSA", Decoder::Gsa, Talker::Bd},  {u"GBGSV", Decoder::Gsv, Talker::Bd},
-    {u"GAGSA", Decoder::Gsa, Talker::Ga},  {u"GAGSV", Decoder::Gsv, Talker::Ga},
-    {u"GQGSA", Decoder::Gsa, Talker::Qz},  {u"GQGSV", Decoder::Gsv, Talker::Qz},
-    {u"QZGSA", Decoder::Gsa, Talker::Qz},  {u"QZGSV", Decoder::Gsv, Talker::Qz},
-    {u"GIGSA", Decoder::Gsa, Talker::Gi},  {u"GIGSV", Decoder::Gsv, Talker::Gi},
-    {u"$PQGSA", Decoder::Gsa, Talker::Pq}, {u"$PQGSV", Decoder::Gsv, Talker::Pq},
+    {u"GGA", Decoder::Epoch, Talker::Gp}, {u"RMC", Decoder::Rmc, Talker::Gp},
+    {u"GNGSA", Decoder::Gsa, Talker::Gn}, {u"GPGSA", Decoder::Gsa, Talker::Gp},
+    {u"GLGSA", Decoder::Gsa, Talker::Gl}, {u"GPGSV", Decoder::Gsv, Talker::Gp},
+    {u"GNGSV", Decoder::Gsv, Talker::Gn}, {u"GLGSV", Decoder::Gsv, Talker::Gl},
+    {u"BDGSA", Decoder::Gsa, Talker::Bd}, {u"BDGSV", Decoder::Gsv, Talker::Bd},
+    {u"GBGSA", Decoder::Gsa, Talker::Bd}, {u"GBGSV", Decoder::Gsv, Talker::Bd},
+    {u"GAGSA", Decoder::Gsa, Talker::Ga}, {u"GAGSV", Decoder::Gsv, Talker::Ga},
+    {u"GQGSA", Decoder::Gsa, Talker::Qz}, {u"GQGSV", Decoder::Gsv, Talker::Qz},
+    {u"QZGSA", Decoder::Gsa, Talker::Qz}, {u"QZGSV", Decoder::Gsv, Talker::Qz},
+    {u"GIGSA", Decoder::Gsa, Talker::Gi}, {u"GIGSV", Decoder::Gsv, Talker::Gi},
+    {u"QGSA", Decoder::Gsa, Talker::Pq},  {u"QGSV", Decoder::Gsv, Talker::Pq}, // $PQ: below GQ
 };
 constexpr int kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
 
