@@ -109,9 +109,11 @@ def ours(replay, log):
     for line in out.splitlines():
         for sat in json.loads(line)["satellites"]:
             key = gpsd_number(sat["system"], sat["prn"])
-            seen.add(key)
-            if sat["used"]:
-                used.add(key)
+            # gpsd lists only satellites that a satellites-in-view line names, used or not.
+            if sat.get("inView", 1):
+                seen.add(key)
+                if sat["used"]:
+                    used.add(key)
     return seen, used
 
 
