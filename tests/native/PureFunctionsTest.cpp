@@ -230,6 +230,24 @@ TEST(SatelliteSystems, TalkerAndNumberIdentifyOneSatellite) {
         {Talker::Qz, 202, true, GnssSystem::Qzss, 202},
         {Talker::Gi, 14, true, GnssSystem::Navic, 14},
         {Talker::Gi, 15, false, GnssSystem::Gps, 0},
+        // The edges of every range: the last number in, the first one out.
+        {Talker::Gn, 136, true, GnssSystem::Galileo, 36},
+        {Talker::Gn, 137, false, GnssSystem::Gps, 0},
+        {Talker::Gn, 200, true, GnssSystem::Qzss, 200},
+        {Talker::Gn, 263, true, GnssSystem::Beidou, 63},
+        {Talker::Gn, 264, false, GnssSystem::Gps, 0},
+        {Talker::Gn, 336, true, GnssSystem::Galileo, 36},
+        {Talker::Gn, 337, false, GnssSystem::Gps, 0},
+        {Talker::Gn, 463, true, GnssSystem::Beidou, 63},
+        {Talker::Gn, 464, false, GnssSystem::Gps, 0},
+        {Talker::Bd, 64, false, GnssSystem::Gps, 0},
+        {Talker::Gl, 32, true, GnssSystem::Glonass, 96},
+        {Talker::Gl, 33, false, GnssSystem::Gps, 0},
+        {Talker::Gl, 64, false, GnssSystem::Gps, 0},
+        {Talker::Gl, 65, true, GnssSystem::Glonass, 65},
+        {Talker::Pq, 63, true, GnssSystem::Beidou, 63},
+        {Talker::Pq, 64, false, GnssSystem::Gps, 0},
+        {Talker::Pq, 193, true, GnssSystem::Qzss, 193},
     };
     for (const Case& c : cases) {
         SatelliteId id{GnssSystem::Gps, 0};
@@ -267,6 +285,16 @@ TEST(SatelliteSystems, MainBandIsL1ButForNavic) {
         {GnssSystem::Navic, 1, true},
         {GnssSystem::Navic, 5, false},
         {GnssSystem::Gps, kUnnamedSignal, false},
+        // The last main-band signal of each system and the first one past it.
+        {GnssSystem::Galileo, 5, false},
+        {GnssSystem::Galileo, 6, true},
+        {GnssSystem::Galileo, 8, false},
+        {GnssSystem::Glonass, 2, true},
+        {GnssSystem::Gps, 3, true},
+        {GnssSystem::Gps, 4, false},
+        {GnssSystem::Beidou, 4, true},
+        {GnssSystem::Qzss, 4, true},
+        {GnssSystem::Qzss, 5, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsMainBand(c.system, c.signalId), c.main)
