@@ -377,6 +377,52 @@ TEST(Bands, ASatelliteOnTwoSignalsIsOneSatelliteWithTwoRatios) {
     EXPECT_EQ(f.sky.galileoSatellites[12].snr, 0) << "seen on E5a only";
 }
 
+// Satellites leave and join on one band and on both, epoch by epoch (an LC29H-style GPS L1 C/A
+// set, signal 1, then an L5 set, signal 8): what left no band shows stays off the plot, and a
+// band's ratio lasts only while the band lists the satellite.
+TEST(Bands, SatellitesLeaveAndJoinOnEitherBand) {
+    struct Ratios {
+        int number, snr, secondSnr;
+    };
+    struct Epoch {
+        std::u16string mainBand, secondBand;
+        std::vector<int> inView;
+        std::vector<Ratios> ratios;
+    };
+    const Epoch epochs[] = {
+        {u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29,1",
+         u"$GPGSV,1,1,01,25,58,084,24,8",
+         {25, 28},
+         {{25, 35, 24}, {28, 29, 0}}},
+        // 28 leaves both bands; 31 joins on L5 alone.
+        {u"$GPGSV,1,1,01,25,58,084,35,1",
+         u"$GPGSV,1,1,02,25,58,084,22,31,20,120,20,8",
+         {25, 31},
+         {{25, 35, 22}, {31, 0, 20}}},
+        // 31 leaves; 28 comes back on L1 alone; 25 leaves L5 but stays on L1.
+        {u"$GPGSV,1,1,02,25,58,084,33,28,69,268,30,1",
+         u"$GPGSV,1,1,00,8",
+         {25, 28},
+         {{25, 33, 0}, {28, 30, 0}}},
+        // 25 leaves L1 but stays on L5.
+        {u"$GPGSV,1,1,01,28,69,268,30,1",
+         u"$GPGSV,1,1,01,25,58,084,21,8",
+         {25, 28},
+         {{25, 0, 21}, {28, 30, 0}}},
+    };
+    IntakeFixture f;
+    int n = 0;
+    for (const Epoch& e : epochs) {
+        f.Feed({kGga, e.mainBand, e.secondBand});
+        SCOPED_TRACE("epoch " + std::to_string(++n));
+        EXPECT_EQ(InView(f.sky.satellites), e.inView);
+        for (const Ratios& r : e.ratios) {
+            EXPECT_EQ(f.sky.satellites[r.number].snr, r.snr) << r.number;
+            EXPECT_EQ(f.sky.satellites[r.number].secondSnr, r.secondSnr) << r.number;
+        }
+    }
+}
+
 TEST(Systems, EachTalkerFillsItsOwnTable) {
     IntakeFixture f;
     f.Feed({u"$GAGSV,1,1,01,301,40,083,46", u"$GQGSV,1,1,01,02,40,083,46",
