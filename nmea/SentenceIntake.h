@@ -76,8 +76,9 @@ private:
     // table; only the views the line filled are read.
     GsvTable gsvFields;
     Pmtk705Table pmtk705Fields;
-    // The satellites-in-view sets under way: only the tables are used. A system's list goes
-    // to the sky data when a set ends, so the pane never shows a list half received.
+    // The satellites-in-view sets under way: only the tables are used. What arrives is shown at
+    // once; a system's list replaces the shown one when a set ends, so no satellite leaves the
+    // pane halfway through a set.
     SkyData incoming{};
     // The records of the incoming tables ever written: all others are zero, so a set's start
     // and end pass over these alone.
