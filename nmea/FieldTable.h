@@ -209,5 +209,6 @@ using RmcTable = FieldTable<13, 48>;
 // The fix sentences, viewed where they stand: GGA has the most fields, 15 and the checksum.
 using FixViews = FieldViews<16, 48>;
 using GsaViews = FieldViews<19, 48>;
-using GsvTable = FieldViews<21, 48>;
+// Four satellites, a signal ID, a system ID (the modems' PQ lines) and the checksum.
+using GsvTable = FieldViews<23, 48>;
 using Pmtk705Table = FieldTable<4, 128>;

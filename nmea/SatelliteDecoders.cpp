@@ -42,11 +42,20 @@ bool ReadIdDigit(std::u16string_view field, int32_t& id) {
     return false;
 }
 
+// What a set received becomes what the pane shows; the used flag is the active-satellite
+// lines' to give.
+void ShowRecord(const SatelliteRecord& received, SatelliteRecord& shown) {
+    const uint8_t used = shown.used;
+    shown = received;
+    shown.used = used;
+}
+
 } // namespace
 
 // $GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
 // $GAGSV,1,1,02,07,40,083,46,12,45,045,30,7*..  (NMEA 4.10: signal ID last)
-int SplitSatelliteFields(const char16_t* line, GsvTable& fields, int32_t& signalId) {
+// $PQGSV,4,4,14,23,09,350,,24,04,248,,0,4*6C     (modem BeiDou: signal and system ID last)
+int SplitSatelliteFields(const char16_t* line, GsvTable& fields, GsvIds& ids) {
     UnitScan ends(line, FieldEnds{});
     const char16_t* start = line;
     int fieldsBeforeStar = -1;
@@ -70,24 +79,37 @@ int SplitSatelliteFields(const char16_t* line, GsvTable& fields, int32_t& signal
     const int dataFields = fieldsBeforeStar >= 0 ? fieldsBeforeStar : k;
     const int satellites = (dataFields - kFirstSatelliteField) / kFieldsPerSatellite;
     const int leftOver = dataFields - kFirstSatelliteField - kFieldsPerSatellite * satellites;
-    signalId = 0;
-    // A signal-ID field left empty (ZED-F9P's BeiDou B2) names some band, not the main one.
-    if (satellites >= 0 && leftOver == 1 && !ReadIdDigit(fields[dataFields - 1], signalId)) {
-        signalId = kUnnamedSignal;
+    ids = GsvIds{};
+    // Short of a satellite's fields, leftOver is negative: no IDs either.
+    if (leftOver < 1 || leftOver > 2) {
+        return satellites > 0 ? satellites : 0;
     }
-    return satellites > 0 ? satellites : 0;
+    const int signalField = dataFields - leftOver;
+    // A signal-ID field left empty (ZED-F9P's BeiDou B2) names some band, not the main one.
+    if (!ReadIdDigit(fields[signalField], ids.signal)) {
+        // Anything else there is no ID but a broken message, though its checksum passes
+        // (GP-320FW's cold boot: "$GPGSV,3,3,12,2,40,16,00,090,*72"): none of it is read.
+        if (fields[signalField].length != 0) {
+            return 0;
+        }
+        ids.signal = kUnnamedSignal;
+    }
+    if (leftOver == 2) {
+        ReadIdDigit(fields[signalField + 1], ids.system);
+    }
+    return satellites;
 }
 
 int SplitSatelliteFields(const char16_t* line, GsvTable& fields) {
-    int32_t signalId = 0;
-    return SplitSatelliteFields(line, fields, signalId);
+    GsvIds ids;
+    return SplitSatelliteFields(line, fields, ids);
 }
 
 void SentenceIntake::MarkEpoch() {
     if (epochs > 0 && epochWatcher != nullptr) {
         epochWatcher->EpochEnds();
     }
-    usedCleared = 0;
+    usedCleared = false;
     ++epochs;
     repaintPending = 1;
 }
@@ -126,14 +148,12 @@ void SentenceIntake::DecodeGsa(const char16_t* line, Talker talker) {
     if (fields.count > kSystemIdField && ReadIdDigit(fields[kSystemIdField], systemId)) {
         TalkerOfSystemId(systemId, numbering);
     }
-    // Each system's flags clear once an epoch, on the first line that can speak for it.
-    for (int s = 0; s < kGnssSystemCount; ++s) {
-        const GnssSystem system = static_cast<GnssSystem>(s);
-        const bool speaks = numbering == Talker::Gp || numbering == Talker::Gn
-                                ? system != GnssSystem::Navic
-                                : OwnTalker(system) == numbering;
-        if (speaks && (usedCleared & Bit(s)) == 0) {
-            usedCleared |= Bit(s);
+    // The used set of an epoch is the union of its active-satellite lines, whatever systems
+    // they speak for: a GLONASS-only epoch uses no GPS satellite.
+    if (!usedCleared) {
+        usedCleared = true;
+        for (int s = 0; s < kGnssSystemCount; ++s) {
+            const GnssSystem system = static_cast<GnssSystem>(s);
             SatelliteTable& table = TableOf(sky, system);
             marked.ForEach(system, [&table](int32_t n) { table[n].used = 0; });
             marked.Clear(system);
@@ -167,10 +187,15 @@ bool SentenceIntake::SetSpeaksFor(Talker talker, GnssSystem system) const {
     if (own == talker) {
         return true;
     }
+    const bool ownSetsCame = (talkersSeen & Bit(static_cast<int>(own))) != 0;
+    // The modems' PQ sets carry BeiDou, and QZSS where it has no sets of its own.
+    if (talker == Talker::Pq) {
+        return system == GnssSystem::Beidou || (system == GnssSystem::Qzss && !ownSetsCame);
+    }
     // GP and GN sets also carry the systems that have no sets of their own, such as QZSS
     // 193-202 among GPS or GLONASS among GPS on some receivers.
     const bool wide = talker == Talker::Gp || talker == Talker::Gn;
-    return wide && (talkersSeen & Bit(static_cast<int>(own))) == 0;
+    return wide && !ownSetsCame;
 }
 
 void SentenceIntake::StartSet(Talker talker, int32_t signalId) {
@@ -204,22 +229,46 @@ void SentenceIntake::FinishSet(Talker talker, int32_t signalId) {
         signalsDone[s] |= Bit(signalId);
         const SatelliteTable& from = TableOf(incoming, system);
         SatelliteTable& to = TableOf(sky, system);
-        written.ForEach(system, [&from, &to](int32_t n) {
-            const uint8_t used = to[n].used;
-            to[n] = from[n];
-            to[n].used = used;
-        });
+        written.ForEach(system, [&from, &to](int32_t n) { ShowRecord(from[n], to[n]); });
     }
     repaintPending = 1;
 }
 
+void SentenceIntake::JoinSet(Talker talker) {
+    const uint32_t bit = Bit(static_cast<int>(talker));
+    if ((gsvSet.talkers & bit) == 0) {
+        gsvSet.talkers |= bit;
+        StartSet(talker, gsvSet.signal);
+    }
+}
+
+void SentenceIntake::CloseSet() {
+    if (!gsvSet.open) {
+        return;
+    }
+    for (int t = 0; t < kTalkerCount; ++t) {
+        if ((gsvSet.talkers & Bit(t)) != 0) {
+            FinishSet(static_cast<Talker>(t), gsvSet.signal);
+        }
+    }
+    gsvSet = GsvSet{};
+}
+
 // $GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
-// Satellites go into the set under way; the pane sees them when the set's last message came.
+// A set is its numbered messages, from one talker or several (GP, GP, GL, GA of 4). The
+// satellites of every message that arrives are in view at once; when the set ends, at its last
+// message or when the next set begins, it replaces the lists of the systems it speaks for, so
+// a set that lost a message still shows what arrived and a whole one leaves no half list.
 void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
     GsvTable& fields = gsvFields;
-    int32_t signalId = 0;
-    const int satellites = SplitSatelliteFields(line, fields, signalId);
-    talkersSeen |= Bit(static_cast<int>(talker));
+    GsvIds ids;
+    const int satellites = SplitSatelliteFields(line, fields, ids);
+    // A system ID after the signal ID names the system, as in an active-satellites line.
+    Talker numbering = talker;
+    if (ids.system != 0) {
+        TalkerOfSystemId(ids.system, numbering);
+    }
+    talkersSeen |= Bit(static_cast<int>(numbering));
 
     // A line too short to number itself reads the numbers the talker's last line left.
     KeptNumber& keptTotal = gsvTotals[static_cast<int>(talker)];
@@ -235,26 +284,22 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
     const bool numbered = keptTotal.read && keptMessage.read && message >= 1;
     // Some receivers put the second band's satellites in the last message of the main set
     // (LC79D): the set's first message names the set.
-    int32_t& setSignal = setSignals[static_cast<int>(talker)];
     if (numbered && message == 1) {
-        setSignal = signalId;
-        StartSet(talker, setSignal);
-        nextMessages[static_cast<int>(talker)] = 1;
+        CloseSet();
+        gsvSet = GsvSet{true, total, 0, ids.signal, 0};
+    } else if (gsvSet.open && (!numbered || total != gsvSet.total || message <= gsvSet.last)) {
+        CloseSet(); // a message of no set under way: the set ended before its last came
     }
-    // A set missing a message (a log that starts mid-set, a line lost to a bad checksum) is no
-    // whole list: it is dropped until the next set begins.
-    int32_t& nextMessage = nextMessages[static_cast<int>(talker)];
-    if (!numbered || message != nextMessage) {
-        nextMessage = 0;
-        return;
+    if (gsvSet.open) {
+        JoinSet(numbering);
+        gsvSet.last = message;
     }
-    ++nextMessage;
 
     for (int j = 0; j < satellites; ++j) {
         const int first = kFirstSatelliteField + kFieldsPerSatellite * j;
         int32_t number = 0;
         SatelliteId id{};
-        if (!ReadNumber(fields[first], number) || !IdentifySatellite(talker, number, id)) {
+        if (!ReadNumber(fields[first], number) || !IdentifySatellite(numbering, number, id)) {
             continue;
         }
         SatelliteRecord& record = TableOf(incoming, id.system)[id.number];
@@ -263,7 +308,7 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
         // An SNR that is empty or not a number counts as no signal.
         int32_t snr = 0;
         ReadNumber(fields[first + 3], snr);
-        (IsMainBand(id.system, signalId) ? record.snr : record.secondSnr) = snr;
+        (IsMainBand(id.system, ids.signal) ? record.snr : record.secondSnr) = snr;
         // Receivers leave elevation and azimuth empty before they know them; the mark then
         // stays where it was rather than jump to a made-up place.
         int32_t elevation = 0, azimuth = 0;
@@ -276,10 +321,12 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
             record.azimuth = azimuth;
             record.placed = 1;
         }
+        SatelliteRecord& shown = TableOf(sky, id.system)[id.number];
+        repaintPending |= shown.inView == 0 ? 1 : 0;
+        ShowRecord(record, shown);
     }
 
-    if (message >= total) {
-        FinishSet(talker, message == 1 ? signalId : setSignal);
-        nextMessage = 0;
+    if (gsvSet.open && message >= gsvSet.total) {
+        CloseSet();
     }
 }

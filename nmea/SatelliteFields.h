@@ -6,12 +6,19 @@
 
 // Returns the number of satellites whose four fields (number, elevation, azimuth, SNR) all
 // stand before the "*", or before the end of a line without one. A trailing signal-ID field
-// (NMEA 4.10) therefore never makes a satellite of its own. At most the table's 21 slots are
+// (NMEA 4.10) therefore never makes a satellite of its own. At most the table's 23 slots are
 // viewed, so at most 4 satellites are counted. The views last as long as the line.
 int SplitSatelliteFields(const char16_t* line, GsvTable& fields);
-// The same, and the signal ID (NMEA 4.10) when one hexadecimal digit follows the last whole
-// satellite; kUnnamedSignal when another field does; 0, the main signal, when none does.
-int SplitSatelliteFields(const char16_t* line, GsvTable& fields, int32_t& signalId);
+// The IDs after a line's last whole satellite. signal: the signal ID (NMEA 4.10) when one
+// hexadecimal digit follows the satellite, kUnnamedSignal when another field does, 0 (the main
+// signal) when none does. system: the system ID of a second such field (the modems' PQ lines),
+// 0 when there is none.
+struct GsvIds {
+    int32_t signal = 0;
+    int32_t system = 0;
+};
+// The same, and the IDs that follow the satellites.
+int SplitSatelliteFields(const char16_t* line, GsvTable& fields, GsvIds& ids);
 
 // What a talker's active-satellite lines left in the places the intake reads. A place a line
 // does not reach keeps what an earlier line put there, as a slot of the slot rule would.

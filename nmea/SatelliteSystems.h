@@ -9,8 +9,8 @@
 enum class GnssSystem : uint8_t { Gps, Sbas, Glonass, Galileo, Beidou, Qzss, Navic };
 constexpr int kGnssSystemCount = 7;
 
-// The talker of a satellite sentence; BD and GB are both BeiDou, GQ and QZ both QZSS. Pq stands
-// for the proprietary $PQGSV and $PQGSA lines, which carry BeiDou.
+// The talker of a satellite sentence; BD and GB are both BeiDou, GQ and QZ both QZSS. Pq is
+// the proprietary PQ sentences that some cellular modems send BeiDou in, in place of GB or BD.
 enum class Talker : uint8_t { Gp, Gl, Ga, Bd, Qz, Gi, Gn, Pq };
 constexpr int kTalkerCount = 8;
 
@@ -61,6 +61,11 @@ inline constexpr NumberingRange kQzssRanges[] = {
 inline constexpr NumberingRange kNavicRanges[] = {
     {1, 14, GnssSystem::Navic, 0},
 };
+// The PQ sentences number BeiDou as BD does; QZSS, where they carry it, keeps 193-202.
+inline constexpr NumberingRange kModemBeidouRanges[] = {
+    {1, 63, GnssSystem::Beidou, 0},
+    {193, 202, GnssSystem::Qzss, 0},
+};
 
 template <size_t N>
 bool FindInRanges(const NumberingRange (&ranges)[N], int32_t number, SatelliteId& id) {
@@ -81,10 +86,10 @@ inline bool IdentifySatellite(Talker talker, int32_t number, SatelliteId& id) {
     case Talker::Gn: return FindInRanges(kWideRanges, number, id);
     case Talker::Gl: return FindInRanges(kGlonassRanges, number, id);
     case Talker::Ga: return FindInRanges(kGalileoRanges, number, id);
-    case Talker::Bd:
-    case Talker::Pq: return FindInRanges(kBeidouRanges, number, id);
+    case Talker::Bd: return FindInRanges(kBeidouRanges, number, id);
     case Talker::Qz: return FindInRanges(kQzssRanges, number, id);
     case Talker::Gi: return FindInRanges(kNavicRanges, number, id);
+    case Talker::Pq: return FindInRanges(kModemBeidouRanges, number, id);
     }
     return false;
 }

@@ -71,6 +71,10 @@ private:
     bool SetSpeaksFor(Talker talker, GnssSystem system) const;
     void StartSet(Talker talker, int32_t signalId);
     void FinishSet(Talker talker, int32_t signalId);
+    // A talker's first message in the set under way starts the lists of its systems.
+    void JoinSet(Talker talker);
+    // Ends the set under way: each of its talkers' lists becomes the shown one.
+    void CloseSet();
 
     SkyData& sky;
     IntakeClock& clock;
@@ -94,8 +98,9 @@ private:
     // table; only the views the line filled are read.
     GsvTable gsvFields;
     Pmtk705Table pmtk705Fields;
-    // The satellites-in-view sets under way: only the tables are used. A system's list goes
-    // to the sky data when a set ends, so the pane never shows a list half received.
+    // The satellites-in-view sets under way: only the tables are used. What arrives is shown at
+    // once; a system's list replaces the shown one when a set ends, so no satellite leaves the
+    // pane halfway through a set.
     SkyData incoming{};
     // The records of the incoming tables ever written: all others are zero, so a set's start
     // and end pass over these alone.
@@ -105,11 +110,18 @@ private:
     // Per system, the signals whose set has ended since its list was last started afresh;
     // a set of a signal already in it starts the next epoch's list.
     uint32_t signalsDone[kGnssSystemCount]{};
-    int32_t setSignals[kTalkerCount]{};   // per talker, the signal of the set under way
-    int32_t nextMessages[kTalkerCount]{}; // per talker, the message the set awaits; 0: none
-    uint32_t talkersSeen = 0;             // bit per talker whose satellites-in-view sets came
-    uint32_t usedCleared = 0;             // bit per system whose used flags were cleared this epoch
-    int32_t epochTimeOfDay = -1;          // milliseconds since midnight; -1: no epoch yet
+    // The satellites-in-view set under way: its numbered messages, whichever talkers send them.
+    struct GsvSet {
+        bool open = false;
+        int32_t total = 0;    // the messages the set announced
+        int32_t last = 0;     // the number of the last message taken
+        int32_t signal = 0;   // named by the set's first message
+        uint32_t talkers = 0; // bit per talker whose systems the set's messages carried
+    };
+    GsvSet gsvSet;
+    uint32_t talkersSeen = 0;    // bit per talker whose satellites-in-view sets came
+    bool usedCleared = false;    // the used flags were cleared this epoch
+    int32_t epochTimeOfDay = -1; // milliseconds since midnight; -1: no epoch yet
     int32_t reenablePending = 0;
     int32_t repaintPending = 0;
 };

@@ -26,6 +26,9 @@ std::array<const char16_t*, 11> FixTextsInOrder(const FixTexts& texts) {
 }
 
 SignalStyle SignalStyleOf(const SatelliteRecord& record) {
+    if (record.inView == 0) {
+        return SignalStyle::Unplaced;
+    }
     if (record.snr <= 0) {
         return SignalStyle::NoSignal;
     }
@@ -67,6 +70,10 @@ RECT BarRect(POINT slot, int shown, const BarGrid& grid) {
     const int h = shown / grid.barDivisor;
     return {slot.x + kGridLeft, slot.y + grid.baseRow - h, slot.x + kGridLeft + grid.barWidth,
             slot.y + grid.baseRow + 1};
+}
+
+RECT UnplacedBarRect(POINT slot, const BarGrid& grid) {
+    return BarRect(slot, kUsedCap, grid);
 }
 
 RECT BarInside(POINT slot, int shown, const BarGrid& grid) {

@@ -43,11 +43,13 @@ constexpr std::array<RECT, 11> kFixTextRects{{
 
 std::array<const char16_t*, 11> FixTextsInOrder(const FixTexts& texts);
 
-// How a satellite in view is drawn, chosen by its received signal ratio and its use in the fix.
+// How a satellite is drawn, chosen by its received signal ratio, its use in the fix and whether
+// a satellites-in-view line placed it.
 enum class SignalStyle {
     NoSignal, // red mark, no bar, no number; also a negative ratio, which no receiver means
     Used,     // solid blue bar, blue mark
     Tracked,  // hollow green bar, green mark
+    Unplaced, // used, but no satellites-in-view line names it: hollow blue bar, no mark
 };
 
 SignalStyle SignalStyleOf(const SatelliteRecord& record);
@@ -84,6 +86,7 @@ BarGrid GridFor(int count, int visibleWidth, int visibleHeight);
 POINT SlotOrigin(int slot, const BarGrid& grid = kRoomyGrid);
 
 RECT BarRect(POINT slot, int shown, const BarGrid& grid = kRoomyGrid);   // standing on the base row
+RECT UnplacedBarRect(POINT slot, const BarGrid& grid = kRoomyGrid);      // a used bar's full height
 RECT BarInside(POINT slot, int shown, const BarGrid& grid = kRoomyGrid); // white inside, hollow bar
 RECT SecondBandRect(POINT slot, int shown, const BarGrid& grid = kRoomyGrid); // thin, right of it
 RECT SignalNumberRect(POINT slot); // the shown value, over the top of the bar

@@ -59,12 +59,17 @@ RECT KeyRect(int entry) {
     return {left, top, left + kKeyColumnWidth, top + kKeyRowHeight};
 }
 
-int CountInView(const SkyData& data) {
+// A satellite takes a slot when it is in view or used in the fix.
+bool HasSlot(const SatelliteRecord& record) {
+    return (record.inView | record.used) != 0;
+}
+
+int CountSlots(const SkyData& data) {
     int count = 0;
     for (const SatellitePass& pass : kPasses) {
         const SatelliteTable& table = data.*pass.table;
         for (int index = pass.first; index <= pass.last; ++index) {
-            count += table[index].inView != 0;
+            count += HasSlot(table[index]);
         }
     }
     return count;
@@ -211,13 +216,13 @@ void SkyView::PaintScene(HDC dc, const RECT& client) {
     }
     const long offset = display.snrOffset;
     const RECT visible = VisiblePart(client);
-    const BarGrid grid = GridFor(CountInView(data), visible.right, visible.bottom);
+    const BarGrid grid = GridFor(CountSlots(data), visible.right, visible.bottom);
     int slot = 0;
     for (const SatellitePass& pass : kPasses) {
         SetTextColor(dc, pass.color);
         const SatelliteTable& table = data.*pass.table;
         for (int index = pass.first; index <= pass.last; ++index) {
-            if (table[index].inView) {
+            if (HasSlot(table[index])) {
                 const Slot place{SlotOrigin(slot++, grid), grid};
                 DrawSatellite(dc, table[index], index, place, offset, pass.color);
             }
@@ -256,20 +261,24 @@ void SkyView::DrawSatellite(HDC dc, const SatelliteRecord& record, int index, co
         FillRect(dc, &bar, greenBrush);
         FillRect(dc, &inside, whiteBrush);
         pen = greenPen;
+    } else if (style == SignalStyle::Unplaced) {
+        const RECT bar = UnplacedBarRect(slot, grid);
+        FrameRect(dc, &bar, blueBrush);
     }
     if (record.secondSnr > 0) {
         const RECT band = SecondBandRect(slot, ShownSecondSnr(record, offset), grid);
         FillRect(dc, &band, secondBandBrush);
     }
 
-    const RECT mark = MarkBox(record);
-    {
+    // No satellites-in-view line gave it a place on the plot.
+    if (style != SignalStyle::Unplaced) {
+        const RECT mark = MarkBox(record);
         const ScopedSelection selection(dc, pen);
         Ellipse(dc, mark.left, mark.top, mark.right, mark.bottom);
         DrawNumber(dc, L"%02d", index, mark, DT_CENTER | DT_VCENTER);
     }
 
-    if (style != SignalStyle::NoSignal && grid.showsValues) {
+    if ((style == SignalStyle::Used || style == SignalStyle::Tracked) && grid.showsValues) {
         SetTextColor(dc, kMagenta);
         DrawNumber(dc, L"%d", shown, SignalNumberRect(slot), 0);
         SetTextColor(dc, passColor);

@@ -40,6 +40,9 @@ NO_GPS = {"telit-pls83-w", "quectel-eg25-g-2"}
 # $GNGSA,A,3,08,10,16,18,27,,,,,,,,1.2,0.9,0.9,1*30 and
 # $GNGSA,A,3,69,76,78,85,,,,,,,,,1.2,0.9,0.9,2*3D name GPS and GLONASS satellites used.
 NO_USED = {"quectel-eg25-g-2"}
+# gpsd reads no $PQGSV, in which this modem sends its BeiDou satellites:
+# $PQGSV,4,1,14,04,,,32,12,46,282,30,19,50,092,31,25,17,302,26,0,4*54.
+PQ_BEIDOU = {"quectel-eg25-g-2"}
 
 # Whole systems of a log, as (log, gnssid). gpsd numbers Galileo 301-336 of
 # $GAGSV,2,1,08,301,26,315,40,304,9,225,37,307,12,45,33,318,23,75,41*53 as Galileo 201-236,
@@ -60,6 +63,13 @@ EXCEPTIONS = {
     # $GPGSV,3,3,12,15,,,45,03,,,38,19,,,39,05,,,25*77 lists GPS 5 with a signal before its
     # position is known; gpsd leaves out a satellite it has never seen placed.
     ("mtk-3301", "inView", 0, 5),
+    # $GPGSA,A,3,20,,,,13,31,,04,,,,,02.7,01.4,02.3*05 before a set whose message 3 of 3
+    # never came; gpsd shows nothing of such a set, so neither these four as used.
+    ("gp-320fw-2019-04-07-coldboot", "used", 0, 4), ("gp-320fw-2019-04-07-coldboot", "used", 0, 13),
+    ("gp-320fw-2019-04-07-coldboot", "used", 0, 20), ("gp-320fw-2019-04-07-coldboot", "used", 0, 31),
+    # The red $GPGSA,A,1,,,,,,,,,,11,03,090,,20,10,090,,07,22,090,,14,20,090,*78 lists GPS 11
+    # as used in its 13th field.
+    ("gp-320fw-2019-04-07-coldboot", "used", 0, 11),
 }
 
 
@@ -71,6 +81,8 @@ def left_out(name, kind, a, b):
     if (kind == "used" and name in NO_USED) or (kind == "inView" and name in RED_LINES_IN_VIEW):
         out |= a | b
     out |= {key for key in a | b if (name, key[0]) in WHOLE_SYSTEMS}
+    if name in PQ_BEIDOU:
+        out |= {key for key in a | b if key[0] == 3}
     if kind == "used" and name in UNUSED_GALILEO_BEIDOU:
         out |= {key for key in a | b if key[0] in (2, 3)}
         out |= {(g, s) for (log, g, s) in TESEO_GPS_FROM_OTHERS if log == name}
@@ -101,9 +113,11 @@ def ours(replay, log):
             if not sat.get("inView", True):
                 continue
             key = gpsd_number(sat["system"], sat["prn"])
-            seen.add(key)
-            if sat["used"]:
-                used.add(key)
+            # gpsd lists only satellites that a satellites-in-view line names, used or not.
+            if sat.get("inView", 1):
+                seen.add(key)
+                if sat["used"]:
+                    used.add(key)
     return seen, used
 
 

@@ -1,10 +1,12 @@
-// Recorded logs through the intake: the sky data never holds a half-received list, and each
-// complete set asks for a repaint on its last line, whatever order the receiver sends in.
+// Recorded logs through the intake: a satellite leaves the sky data only when a set ends, so it
+// never holds half a list; what arrives is shown at once; every change asks for a repaint,
+// whatever order the receiver sends in.
 #include "LineFile.h"
 #include "RecordingHost.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string>
@@ -45,25 +47,27 @@ bool EndsASet(const std::u16string& line) {
 
 class EpochOnLog : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(EpochOnLog, TheListChangesOnlyWhenASetEndsAndThenAsksForARepaint) {
+TEST_P(EpochOnLog, SatellitesLeaveOnlyWhenASetEndsAndEveryChangeAsksForARepaint) {
     const std::vector<std::u16string> lines =
         ReadLines(std::string(STELLWEN_GOLDEN_DIR) + "/" + GetParam() + ".nmea");
     ASSERT_FALSE(lines.empty());
     IntakeFixture f;
     ShownSatellites before = InView(f.sky);
-    int changes = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int repaintsBefore = f.host.repaints;
         f.intake.ParseSentence(lines[i].c_str());
         const ShownSatellites after = InView(f.sky);
         if (after != before) {
-            ++changes;
-            EXPECT_TRUE(EndsASet(lines[i])) << "line " << i + 1 << " changed the list mid-set";
             EXPECT_GT(f.host.repaints, repaintsBefore) << "line " << i + 1;
+        }
+        const bool removes =
+            !std::includes(after.begin(), after.end(), before.begin(), before.end());
+        if (removes) {
+            EXPECT_TRUE(EndsASet(lines[i])) << "line " << i + 1 << " dropped satellites mid-set";
         }
         before = after;
     }
-    EXPECT_GT(changes, 0) << "the log fills the list";
+    EXPECT_FALSE(before.empty()) << "the log fills the list";
 }
 
 // GGA first (MediaTek-like, SiRF), RMC first with one set per signal (u-blox), and a receiver

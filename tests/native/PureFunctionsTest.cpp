@@ -231,6 +231,24 @@ TEST(SatelliteSystems, TalkerAndNumberIdentifyOneSatellite) {
         {Talker::Qz, 202, true, GnssSystem::Qzss, 202},
         {Talker::Gi, 14, true, GnssSystem::Navic, 14},
         {Talker::Gi, 15, false, GnssSystem::Gps, 0},
+        // The edges of every range: the last number in, the first one out.
+        {Talker::Gn, 136, true, GnssSystem::Galileo, 36},
+        {Talker::Gn, 137, false, GnssSystem::Gps, 0},
+        {Talker::Gn, 200, true, GnssSystem::Qzss, 200},
+        {Talker::Gn, 263, true, GnssSystem::Beidou, 63},
+        {Talker::Gn, 264, false, GnssSystem::Gps, 0},
+        {Talker::Gn, 336, true, GnssSystem::Galileo, 36},
+        {Talker::Gn, 337, false, GnssSystem::Gps, 0},
+        {Talker::Gn, 463, true, GnssSystem::Beidou, 63},
+        {Talker::Gn, 464, false, GnssSystem::Gps, 0},
+        {Talker::Bd, 64, false, GnssSystem::Gps, 0},
+        {Talker::Gl, 32, true, GnssSystem::Glonass, 96},
+        {Talker::Gl, 33, false, GnssSystem::Gps, 0},
+        {Talker::Gl, 64, false, GnssSystem::Gps, 0},
+        {Talker::Gl, 65, true, GnssSystem::Glonass, 65},
+        {Talker::Pq, 63, true, GnssSystem::Beidou, 63},
+        {Talker::Pq, 64, false, GnssSystem::Gps, 0},
+        {Talker::Pq, 193, true, GnssSystem::Qzss, 193},
     };
     for (const Case& c : cases) {
         SatelliteId id{GnssSystem::Gps, 0};
@@ -268,6 +286,16 @@ TEST(SatelliteSystems, MainBandIsL1ButForNavic) {
         {GnssSystem::Navic, 1, true},
         {GnssSystem::Navic, 5, false},
         {GnssSystem::Gps, kUnnamedSignal, false},
+        // The last main-band signal of each system and the first one past it.
+        {GnssSystem::Galileo, 5, false},
+        {GnssSystem::Galileo, 6, true},
+        {GnssSystem::Galileo, 8, false},
+        {GnssSystem::Glonass, 2, true},
+        {GnssSystem::Gps, 3, true},
+        {GnssSystem::Gps, 4, false},
+        {GnssSystem::Beidou, 4, true},
+        {GnssSystem::Qzss, 4, true},
+        {GnssSystem::Qzss, 5, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsMainBand(c.system, c.signalId), c.main)
@@ -275,11 +303,12 @@ TEST(SatelliteSystems, MainBandIsL1ButForNavic) {
     }
 }
 
-TEST(SplitSatelliteFields, ReadsTheSignalIdAfterTheLastWholeSatellite) {
+TEST(SplitSatelliteFields, ReadsTheIdsAfterTheLastWholeSatellite) {
     struct Case {
         const char16_t* line;
         int satellites;
         int32_t signalId;
+        int32_t systemId = 0;
     };
     const Case cases[] = {
         {u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29,8*00\r\n", 2, 8},
@@ -287,12 +316,16 @@ TEST(SplitSatelliteFields, ReadsTheSignalIdAfterTheLastWholeSatellite) {
         {u"$GBGSV,3,3,10,21,41,301,,22,82,135,,*4F\r\n", 2, kUnnamedSignal},
         {u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29*00\r\n", 2, 0},
         {u"$GPGSV,1,1,00,1*00\r\n", 0, 1},
+        // The modems' PQ lines: signal ID, then system ID.
+        {u"$PQGSV,4,4,14,23,09,350,,24,04,248,,0,4*6C\r\n", 2, 0, 4},
+        {u"$PQGSV,4,1,14,04,,,32,12,46,282,30,19,50,092,31,25,17,302,26,0,4*54\r\n", 4, 0, 4},
     };
     for (const Case& c : cases) {
         GsvTable fields;
-        int32_t signalId = -1;
-        EXPECT_EQ(SplitSatelliteFields(c.line, fields, signalId), c.satellites);
-        EXPECT_EQ(signalId, c.signalId) << std::string(c.line, c.line + 20);
+        GsvIds ids{-1, -1};
+        EXPECT_EQ(SplitSatelliteFields(c.line, fields, ids), c.satellites);
+        EXPECT_EQ(ids.signal, c.signalId) << std::string(c.line, c.line + 20);
+        EXPECT_EQ(ids.system, c.systemId) << std::string(c.line, c.line + 20);
     }
 }
 

@@ -56,10 +56,13 @@ IntakeFixture::IntakeFixture() {
     intake.ParseSentence(u"$PMTK011,MTKGPS*08\r\n");
 }
 
-void IntakeFixture::Feed(std::initializer_list<std::u16string> lines) {
+void IntakeFixture::Feed(const std::vector<std::u16string>& lines) {
     for (const std::u16string& line : lines) {
-        const std::u16string whole =
-            line.find(u'\n') == std::u16string::npos ? Sentence(line) : line;
+        std::u16string whole = line;
+        if (line.find(u'\n') == std::u16string::npos) {
+            // A recorded line keeps its own checksum.
+            whole = line.find(u'*') == std::u16string::npos ? Sentence(line) : line + u"\r\n";
+        }
         intake.ParseSentence(whole.c_str());
     }
 }

@@ -63,8 +63,9 @@ std::u16string Sentence(const std::u16string& body);
 // A clean intake whose first-fix clock was armed at tick 1000 by a first line.
 struct IntakeFixture {
     IntakeFixture();
-    // Feeds whole lines; a line without "\n" gets the checksum and CR LF added.
-    void Feed(std::initializer_list<std::u16string> lines);
+    // Feeds whole lines; a line without "\n" gets CR LF added, and the checksum when it has
+    // none.
+    void Feed(const std::vector<std::u16string>& lines);
 
     SkyData sky{};
     RecordingHost host;

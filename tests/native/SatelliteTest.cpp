@@ -100,9 +100,9 @@ TEST(Gsa, ALineCutShortKeepsWhatTheTalkersLastLineLeftInTheRest) {
         {u"$GPGSA,A,2,07,08\r\n", {4, 5, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
         // An empty field before the "*" is kept as empty; "1E" reads 1 in the place of 09.
         {Sentence(u"$GPGSA,A,3,07,,05"), {1, 5, 7, 12, 24}, u"3D", u"2.5", u"1.3"},
-        // GLONASS's talker has places of its own; GPS's used flags stay for this epoch. "03"
-        // names GLONASS 67.
-        {Sentence(u"$GLGSA,A,3,65"), {4, 5, 9, 12, 24, 65, 67}, u"3D", u"", u""},
+        // GLONASS's talker has places of its own; the epoch's first active-satellite line
+        // clears the used flags of the epoch before. "03" names GLONASS 67.
+        {Sentence(u"$GLGSA,A,3,65"), {65, 67}, u"3D", u"", u""},
     };
     for (const Case& c : cases) {
         IntakeFixture f;
@@ -234,30 +234,133 @@ TEST(Epoch, ASecondSetOfTheSameSignalStartsTheNextList) {
 }
 
 // A set's first message used to clear the list that the pane shows, so a repaint between the
-// first and the last message showed half an epoch.
-TEST(Epoch, TheShownListChangesOnlyWhenASetIsComplete) {
+// first and the last message showed half an epoch. Now what arrives is added at once, and the
+// set replaces the list when it is complete.
+TEST(Epoch, ASetAddsWhatArrivesAndReplacesTheListWhenComplete) {
     IntakeFixture f;
     f.Feed({u"$GPGSV,1,1,02,01,40,083,46,02,40,083,46", u"$GPGSV,2,1,05,03,40,083,46"});
-    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2}));
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2, 3}));
     f.Feed({u"$GPGSV,2,2,05,04,40,083,46"});
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{3, 4}));
 }
 
-// A log that starts mid-set, or a lost first message: the rest is no whole list.
-TEST(Epoch, ASetWithoutItsFirstMessageLeavesTheListAsItWas) {
-    IntakeFixture f;
-    f.Feed({Gga(), u"$GPGSV,1,1,02,01,40,083,46,02,40,083,46"});
-    f.Feed({Gga(), u"$GPGSV,2,2,05,04,40,083,46"});
-    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2}));
-}
-
 // A line cut after its message count has no checksum and is not decoded: the set it would
-// have started never starts, and the message after it leaves the list as it was.
+// have started never starts, and the message after it adds what it carries.
 TEST(Epoch, ALineCutShortStartsNoSet) {
     IntakeFixture f;
     f.Feed({Gga(), u"$GPGSV,1,1,02,01,40,083,46,02,40,083,46"});
     f.Feed({Gga(), u"$GPGSV,2\r\n", u"$GPGSV,2,2,05,04,40,083,46"});
-    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2}));
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2, 4}));
+}
+
+// A set whose last message never came: a log that ends mid-set (JL Micro JLT's first set cut
+// after message 3 of 4), and a cold boot whose message 2 of 3 came garbled (its checksum fails, so
+// it is not decoded) and 3 was lost (GP-320FW). The old rule dropped such sets whole, so these
+// satellites were never shown.
+TEST(Epoch, ASetThatNeverEndsStillShowsWhatArrived) {
+    struct Case {
+        std::vector<std::u16string> lines;
+        std::vector<int> inView;
+    };
+    const Case cases[] = {
+        {{u"$GNGGA,012238.00,3454.4922,S,13835.7617,E,2,12,99.0,53.3,M,-3.5,M,,*7B",
+          u"$GPGSV,4,1,13,04,23,58,39,05,10,220,40,07,63,164,44,08,27,95,41*79",
+          u"$GPGSV,4,2,13,09,60,64,44,14,33,329,42,16,1,142,0,20,30,250,43*4B",
+          u"$GPGSV,4,3,13,27,16,125,34,28,0,0,36,30,52,245,46,41,19,291,38*49"},
+         {4, 5, 7, 8, 9, 14, 16, 20, 27, 28, 30, 41}},
+        {{u"$GPGGA,000427.00,0000.0000,N,00000.0000,E,0,00,0.0,,M,,M,,*5C",
+          u"$GPGSA,A,1,,,,,,,,,,,,,,,*1E",
+          u"$GPGSV,3,1,12,23,86,270,,13,70,270,40,24,59,270,,04,41,270,40*79",
+          u"$GPGSV,3,2,12,25,31,090,,01,27.00,V,N*70",
+          u"$GPGGA,000429.00,0000.0000,N,00000.0000,E,,,M,,M,,*52"},
+         {4, 13, 23, 24}},
+    };
+    for (const Case& c : cases) {
+        IntakeFixture f;
+        f.Feed(c.lines);
+        EXPECT_EQ(InView(f.sky.satellites), c.inView);
+    }
+}
+
+// A message whose fields after the last whole satellite are no signal or system ID is broken,
+// whatever its checksum says: GP-320FW's cold boot sent this one, and satellite 2 was shown.
+TEST(Epoch, ABrokenMessageShowsNoSatellite) {
+    IntakeFixture f;
+    f.Feed({Gga(), u"$GPGSV,3,3,12,2,40,16,00,090,*72"});
+    EXPECT_EQ(InView(f.sky.satellites), std::vector<int>{});
+}
+
+// A log that starts mid-set (MTK-3329's lone message 3 of 3): what arrived is in view; the next
+// whole set replaces it.
+TEST(Epoch, AMessageOfNoSetUnderWayAddsToTheListUntilAWholeSetReplacesIt) {
+    IntakeFixture f;
+    f.Feed({Gga(), u"$GPGSV,1,1,02,01,40,083,46,02,40,083,46"});
+    f.Feed({Gga(), u"$GPGSV,2,2,05,04,40,083,46"});
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2, 4}));
+    f.Feed({Gga(), u"$GPGSV,1,1,01,07,40,083,46"});
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{7}));
+}
+
+// One set numbered across talkers: GP messages 1 and 2, GL 3 and GA 4 of 4, every epoch. The
+// satellite entries are JL Micro JLT's GPS and NEO-M9N's GLONASS and Galileo ones; no log at
+// hand numbers one set across talkers. Counting sets per talker showed nothing at all.
+TEST(Epoch, ASetSpreadOverTalkersIsOneSet) {
+    IntakeFixture f;
+    const std::u16string gps1 = u"$GPGSV,4,1,13,04,23,58,39,05,10,220,40,07,63,164,44,08,27,95,41";
+    const std::u16string gps2 = u"$GPGSV,4,2,13,09,60,64,44,14,33,329,42,16,1,142,0,20,30,250,43";
+    const std::u16string glonass =
+        u"$GLGSV,4,3,13,66,09,027,,67,56,054,40,68,55,168,44,69,08,194,21";
+    f.Feed({Gga(), gps1, gps2, glonass, u"$GAGSV,4,4,13,03,44,149,40"});
+    f.Feed({Gga(), gps1, gps2, glonass, u"$GAGSV,4,4,13,05,42,071,39"});
+    EXPECT_EQ(InView(f.sky.satellites),
+              (std::vector<int>{4, 5, 7, 8, 9, 14, 16, 20, 66, 67, 68, 69}));
+    EXPECT_EQ(InView(f.sky.galileoSatellites), (std::vector<int>{5})) << "the set replaced E03";
+    EXPECT_EQ(f.sky.satellites[67].snr, 40);
+}
+
+// Within an epoch the used set is the union of its active-satellite lines; an epoch without
+// one keeps the last. Lines: MT3339's GPGSA, an EG25-G-style GLGSA pair (65, 71).
+TEST(Gsa, TheUsedSetIsTheUnionOfTheEpochsLines) {
+    const std::u16string gps = u"$GPGSA,A,3,10,32,21,,,,,,,,,,1.61,0.94,1.30";
+    const std::u16string glonass = u"$GLGSA,A,3,65,71,,,,,,,,,,,1.61,0.94,1.30";
+    struct Case {
+        std::vector<std::u16string> epoch;
+        std::vector<int> used;
+    };
+    const Case cases[] = {
+        {{Gga(), gps, glonass}, {10, 21, 32, 65, 71}},
+        // A GLONASS-only epoch used to keep showing the GPS satellites of the one before.
+        {{u"$GLGGA,020936.000,4404.1351,N,12118.8557,W,1,02,0.9,1123.9,M,-19.6,M,,0000*4A",
+          glonass},
+         {65, 71}},
+        {{Gga()}, {10, 21, 32, 65, 71}},
+    };
+    for (const Case& c : cases) {
+        IntakeFixture f;
+        f.Feed({Gga(), gps, glonass});
+        f.Feed(c.epoch);
+        EXPECT_EQ(Used(f.sky.satellites), c.used);
+    }
+}
+
+// EG25-G sends BeiDou (system ID 4) and QZSS (5) in PQ sentences, with a signal ID and a
+// system ID after the satellites.
+TEST(Beidou, TheModemsPqLinesFillTheBeidouTable) {
+    IntakeFixture f;
+    f.Feed({u"$GPGGA,051347.00,6001.336799,N,03014.169008,E,1,05,0.9,16.5,M,18.0,M,,*59",
+            u"$PQGSA,A,3,12,,,,,,,,,,,,1.2,0.9,0.9,4*3C",
+            u"$PQGSA,A,3,,,,,,,,,,,,,1.2,0.9,0.9,5*3E",
+            u"$PQGSV,4,1,14,04,,,32,12,46,282,30,19,50,092,31,25,17,302,26,0,4*54",
+            u"$PQGSV,4,2,14,02,08,120,,05,18,146,,06,05,099,,08,21,061,,0,4*61",
+            u"$PQGSV,4,3,14,13,35,066,,16,08,092,,20,20,039,,22,31,164,,0,4*62",
+            u"$PQGSV,4,4,14,23,09,350,,24,04,248,,0,4*6C"});
+    EXPECT_EQ(InView(f.sky.beidouSatellites),
+              (std::vector<int>{2, 4, 5, 6, 8, 12, 13, 16, 19, 20, 22, 23, 24, 25}));
+    EXPECT_EQ(Used(f.sky.beidouSatellites), (std::vector<int>{12}));
+    EXPECT_EQ(f.sky.beidouSatellites[12].snr, 30);
+    EXPECT_EQ(f.sky.beidouSatellites[25].snr, 26) << "the IDs are no satellite's fields";
+    EXPECT_EQ(InView(f.sky.satellites), std::vector<int>{});
+    EXPECT_EQ(Used(f.sky.satellites), std::vector<int>{});
 }
 
 TEST(Epoch, EachTableIsClearedOnItsOwnFirstLine) {
@@ -296,15 +399,61 @@ TEST(Bands, ASatelliteOnTwoSignalsIsOneSatelliteWithTwoRatios) {
     EXPECT_EQ(f.sky.galileoSatellites[12].snr, 0) << "seen on E5a only";
 }
 
+// Satellites leave and join on one band and on both, epoch by epoch (an LC29H-style GPS L1 C/A
+// set, signal 1, then an L5 set, signal 8): what left no band shows stays off the plot, and a
+// band's ratio lasts only while the band lists the satellite.
+TEST(Bands, SatellitesLeaveAndJoinOnEitherBand) {
+    struct Ratios {
+        int number, snr, secondSnr;
+    };
+    struct Epoch {
+        std::u16string mainBand, secondBand;
+        std::vector<int> inView;
+        std::vector<Ratios> ratios;
+    };
+    const Epoch epochs[] = {
+        {u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29,1",
+         u"$GPGSV,1,1,01,25,58,084,24,8",
+         {25, 28},
+         {{25, 35, 24}, {28, 29, 0}}},
+        // 28 leaves both bands; 31 joins on L5 alone.
+        {u"$GPGSV,1,1,01,25,58,084,35,1",
+         u"$GPGSV,1,1,02,25,58,084,22,31,20,120,20,8",
+         {25, 31},
+         {{25, 35, 22}, {31, 0, 20}}},
+        // 31 leaves; 28 comes back on L1 alone; 25 leaves L5 but stays on L1.
+        {u"$GPGSV,1,1,02,25,58,084,33,28,69,268,30,1",
+         u"$GPGSV,1,1,00,8",
+         {25, 28},
+         {{25, 33, 0}, {28, 30, 0}}},
+        // 25 leaves L1 but stays on L5.
+        {u"$GPGSV,1,1,01,28,69,268,30,1",
+         u"$GPGSV,1,1,01,25,58,084,21,8",
+         {25, 28},
+         {{25, 0, 21}, {28, 30, 0}}},
+    };
+    IntakeFixture f;
+    int n = 0;
+    for (const Epoch& e : epochs) {
+        f.Feed({Gga(), e.mainBand, e.secondBand});
+        SCOPED_TRACE("epoch " + std::to_string(++n));
+        EXPECT_EQ(InView(f.sky.satellites), e.inView);
+        for (const Ratios& r : e.ratios) {
+            EXPECT_EQ(f.sky.satellites[r.number].snr, r.snr) << r.number;
+            EXPECT_EQ(f.sky.satellites[r.number].secondSnr, r.secondSnr) << r.number;
+        }
+    }
+}
+
 TEST(Systems, EachTalkerFillsItsOwnTable) {
     IntakeFixture f;
     f.Feed({u"$GAGSV,1,1,01,301,40,083,46", u"$GQGSV,1,1,01,02,40,083,46",
             u"$QZGSV,1,1,01,195,40,083,46", u"$GIGSV,1,1,01,05,40,083,46",
             u"$GLGSV,1,1,01,03,40,083,46", u"$GPGSV,1,1,02,12,40,083,46,194,40,083,46"});
     EXPECT_EQ(InView(f.sky.galileoSatellites), (std::vector<int>{1}));
-    // GQ and QZ are one talker: the second set is the next list. QZSS 194 in the GP set waits
-    // for the next QZSS set, since QZSS has sets of its own.
-    EXPECT_EQ(InView(f.sky.qzssSatellites), (std::vector<int>{195}));
+    // GQ and QZ are one talker: the second set is the next list. QZSS 194 in the GP set is
+    // in view as it arrives, but only QZSS's own sets replace its list.
+    EXPECT_EQ(InView(f.sky.qzssSatellites), (std::vector<int>{194, 195}));
     EXPECT_EQ(InView(f.sky.navicSatellites), (std::vector<int>{5}));
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{12, 67}));
 }

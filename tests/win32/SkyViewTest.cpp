@@ -210,14 +210,23 @@ TEST_F(SkyViewTest, SlotsRunOnAcrossPassesWithLabelsInPassColours) {
     EXPECT_EQ(pixels.CountIn(kFourthSlotCell, kGreen), 0);
 }
 
-TEST_F(SkyViewTest, UsedButNotInViewIsNotDrawn) {
+// Used in the fix, but no satellites-in-view line names it (F9P, GEOS-1M): it used to be left
+// out. It takes a slot with a hollow blue bar of a used bar's full height and its label, and has
+// no mark, as nothing placed it.
+TEST_F(SkyViewTest, UsedButNotInViewGetsAHollowBarAndNoMark) {
     view.data.satellites[12] = {0, 1, 45, 77, 77};
+    view.data.satellites[14] = InView(40, true, 30, 30);
     const Pixels pixels = Repaint();
 
-    EXPECT_EQ(pixels.CountIn(kGrid, kWhite), (kPaneWidth - 320) * kPaneHeight);
-    for (COLORREF color : {kBlue, kGreen, kRed, kWhite}) {
-        EXPECT_EQ(pixels.CountIn(kPicture, color), 0);
-    }
+    EXPECT_TRUE(SameRect(pixels.BoundsOf(kFirstSlotCell, kBlue), {320, 14, 338, 40}))
+        << Describe(pixels.BoundsOf(kFirstSlotCell, kBlue));
+    EXPECT_EQ(pixels.CountIn({321, 15, 337, 39}, kWhite), 16 * 24) << "hollow inside";
+    EXPECT_EQ(pixels.CountIn(kFirstSlotCell, kMagenta), 0) << "no ratio to print";
+    ExpectText(pixels, L"12", kLabelRects[0], kBlack);
+    EXPECT_TRUE(SameRect(pixels.BoundsOf(kSecondSlotCell, kBlue), {350, 19, 368, 40}))
+        << "the satellite in view takes the next slot";
+    EXPECT_EQ(pixels.CountIn({66, 68, 88, 86}, kBlue), 0) << "no mark about (77, 77)";
+    EXPECT_GT(pixels.CountIn({19, 21, 41, 39}, kBlue), 0) << "the mark about (30, 30)";
 }
 
 TEST_F(SkyViewTest, MarksAreEllipsesAtTheRecordPositionOverThePicture) {

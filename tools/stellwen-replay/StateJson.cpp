@@ -167,13 +167,13 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first
     // Only the system's own numbers: the whole table is seven times as long, once an epoch.
     const NumberRange numbers = NumbersOf(system);
     const char* const name = SystemName(system);
-    // The numbers in view listed first without a branch on each record: which are in view
+    // The numbers in view or used listed first without a branch on each record: which are
     // follows no pattern a branch could learn.
-    int inView[kSatelliteNumbers];
+    int listed[kSatelliteNumbers];
     int count = 0;
     for (int n = numbers.first; n <= numbers.last; ++n) {
-        inView[count] = n;
-        count += table[n].inView != 0 ? 1 : 0;
+        listed[count] = n;
+        count += (table[n].inView | table[n].used) != 0 ? 1 : 0;
     }
     // What every record of the system begins with, made once; room for a whole block after it.
     char heads[2 * kLongestHead]{};
@@ -183,13 +183,18 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first
     head.Raw("\",\"prn\":");
     const size_t headLength = static_cast<size_t>(head.At() - heads);
     for (int i = 0; i < count; ++i) {
-        const int n = inView[i];
+        const int n = listed[i];
         const SatelliteRecord& r = table[n];
         const size_t skip = first ? 1 : 0;
         out.Head(heads + skip, headLength - skip);
         first = false;
         out.Digits(n);
         out.Number(",\"used\":", r.used);
+        // Used in the fix but in no satellites-in-view line: no ratio and no place to show.
+        if (r.inView == 0) {
+            out.Raw(",\"inView\":0}");
+            continue;
+        }
         out.Number(",\"snr\":", r.snr);
         if (r.secondSnr != 0) {
             out.Number(",\"secondSnr\":", r.secondSnr);
