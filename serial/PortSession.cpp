@@ -6,6 +6,7 @@
 #include "base/WindowObject.h"
 #include "nmea/Checksum.h"
 #include "nmea/LineAssembler.h"
+#include "nmea/TaggedLines.h"
 
 #include <commdlg.h>
 
@@ -31,6 +32,8 @@ constexpr DWORD kIdleReadPauseMs = 20;
 constexpr DWORD kChunkBytes = 4096;
 
 enum class Encoding { Bytes, Utf16 };
+
+constexpr char kPortLostNote[] = "port lost";
 
 class HandleLockGuard {
 public:
@@ -95,6 +98,7 @@ bool PortSession::HandOver(const ReaderStart& start, const char16_t* line) {
 
 void PortSession::ReadLines(const ReaderStart& start) {
     LineAssembler line;
+    TaggedLines recorded;
     ReplayClock clock;
     const DWORD unitBytes = start.encoding == Encoding::Utf16 ? 2 : 1;
     uint8_t chunk[kChunkBytes];
@@ -111,16 +115,30 @@ void PortSession::ReadLines(const ReaderStart& start) {
         if (outcome != ReadOutcome::Bytes) {
             // Silence, the end of a replay file or a failed read: the line under way is lost.
             line.Reset();
+            recorded.Reset();
             carried = 0;
             if (start.replay) {
                 pace.Progress(taken, clock.SecondsOfDay());
             } else if (PortGone(start) && !lossReported) {
                 lossReported = true;
+                if (tap != nullptr) {
+                    tap->Note(kPortLostNote, HostUnixMs());
+                }
                 PostMessageW(start.owner, UM_PORT_LOST, static_cast<WPARAM>(start.generation), 0);
             }
             if (start.replay || lossReported || outcome == ReadOutcome::Failed) {
                 Sleep(kIdleReadPauseMs);
             }
+            continue;
+        }
+        if (!start.replay && tap != nullptr) {
+            tap->Received(reinterpret_cast<const char*>(chunk), received, HostUnixMs());
+        }
+        if (start.replay && start.encoding == Encoding::Bytes) {
+            if (!ReplayRecorded(start, start.owner, recorded, clock, chunk, received, taken)) {
+                return;
+            }
+            taken += received;
             continue;
         }
         const DWORD available = carried + received;
@@ -315,6 +333,10 @@ int PortSession::OpenPortAtRate(HWND owner, wchar_t* portText, DWORD rate) {
     }
     start.release(); // the reader owns it now
     CloseHandle(thread);
+    if (!replay && tap != nullptr) {
+        const std::string note = "port opened at " + std::to_string(rate) + " baud";
+        tap->Note(note.c_str(), HostUnixMs());
+    }
     return 1;
 }
 
@@ -347,6 +369,9 @@ int PortSession::SendSentence(const wchar_t* sentence) {
     DWORD written = 0;
     if (!WriteFile(portHandle, bytes, static_cast<DWORD>(count), &written, nullptr)) {
         return 0;
+    }
+    if (tap != nullptr) {
+        tap->Written(bytes, count, HostUnixMs());
     }
     if (writeWatcher != nullptr && writeWatcher->hwnd != nullptr) {
         SendMessageW(writeWatcher->hwnd, UM_COMMAND_WRITTEN, 0, reinterpret_cast<LPARAM>(sentence));
