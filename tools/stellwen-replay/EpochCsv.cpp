@@ -16,7 +16,8 @@ void EpochCsv::Epoch(long long line, const SkyData& sky, const ReplayHost& host)
     const FixTexts& texts = sky.fixTexts;
     std::fprintf(file, "%lld,%s,%s,%s,", line, NarrowText(texts.date).c_str(),
                  NarrowText(texts.time).c_str(), NarrowText(texts.status).c_str());
-    const FixValues fix = ReadFixValues(texts, !host.localTime, host.localOffsetMinutes);
+    const FixValues fix =
+        ReadFixValues(texts, !host.localTime, host.localOffsetMinutes, host.hostMs);
     if (fix.valid) {
         std::fprintf(file, "%.7f,%.7f", fix.latitude, fix.longitude);
     } else {

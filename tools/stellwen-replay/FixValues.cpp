@@ -53,6 +53,29 @@ bool ReadTime(const FixTexts& texts, bool utc, int offsetMinutes, std::string& t
     return true;
 }
 
+// UNIX milliseconds as "2026-12-12T08:00:00.123Z" (the civil calendar from a day count).
+std::string HostTime(int64_t unixMs) {
+    const int64_t seconds = unixMs / 1000;
+    const int64_t days = seconds / 86400 + 719468;
+    const int64_t era = days / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+    const int64_t day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    const int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    const int64_t ofDay = seconds % 86400;
+    char text[96];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lldZ",
+                  static_cast<long long>(year), static_cast<long long>(month),
+                  static_cast<long long>(day), static_cast<long long>(ofDay / 3600),
+                  static_cast<long long>(ofDay / 60 % 60), static_cast<long long>(ofDay % 60),
+                  static_cast<long long>(unixMs % 1000));
+    return text;
+}
+
 bool ReadNumber(const char16_t* shown, double& value) {
     const std::string text = NarrowText(shown);
     char* end = nullptr;
@@ -62,11 +85,15 @@ bool ReadNumber(const char16_t* shown, double& value) {
 
 } // namespace
 
-FixValues ReadFixValues(const FixTexts& texts, bool utc, int offsetMinutes) {
+FixValues ReadFixValues(const FixTexts& texts, bool utc, int offsetMinutes, int64_t hostMs) {
     FixValues fix;
     const std::string status = NarrowText(texts.status);
-    fix.valid = (status == "2D" || status == "3D") &&
-                ReadTime(texts, utc, offsetMinutes, fix.time) &&
+    bool timed = ReadTime(texts, utc, offsetMinutes, fix.time);
+    if (!timed && hostMs >= 0) {
+        fix.time = HostTime(hostMs);
+        timed = true;
+    }
+    fix.valid = (status == "2D" || status == "3D") && timed &&
                 ReadAngle(texts.latitude, texts.northSouth, fix.latitude) &&
                 ReadAngle(texts.longitude, texts.eastWest, fix.longitude);
     double kmh = 0;

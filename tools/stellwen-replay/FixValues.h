@@ -4,6 +4,7 @@
 
 #include "skyview/SkyData.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ struct FixValues {
 std::string NarrowText(const char16_t* text);
 
 // offsetMinutes: local time minus UTC of the shown time; utc: write "Z" rather than an offset.
-FixValues ReadFixValues(const FixTexts& texts, bool utc, int offsetMinutes);
+// hostMs: the host time (UNIX milliseconds) a recording gave the epoch's line, or -1; it stands
+// in, as UTC, for a date and time that the sentences did not give.
+FixValues ReadFixValues(const FixTexts& texts, bool utc, int offsetMinutes, int64_t hostMs = -1);
 
 struct SystemCount {
     const char* name;

@@ -5,7 +5,7 @@
 #include "ReplayHost.h"
 #include "StateJson.h"
 #include "TrackGpx.h"
-#include "nmea/LineAssembler.h"
+#include "nmea/TaggedLines.h"
 #include "nmea/SentenceIntake.h"
 
 #include <cerrno>
@@ -57,21 +57,42 @@ public:
         host.localTime = localTime;
     }
 
-    // Cut into lines as the port reader cuts them; an unfinished last line is dropped.
+    // Cut into lines as the port reader cuts them; an unfinished last line is dropped. Of a
+    // session recording only the lines heard are decoded, each at its recorded host time.
     void Take(const unsigned char* bytes, size_t count) {
-        assembler.AddBytes(bytes, count, [this](const char16_t* line) { Deliver(line); });
+        lines.Add(bytes, count, [this](const TaggedLines::Line& line) {
+            if (line.kind != TaggedLines::Kind::Heard) {
+                return true;
+            }
+            if (line.tag.hasTime) {
+                TakeHostTime(line.tag.unixMs);
+            }
+            Deliver(line.text);
+            if (!line.tag.hasTime) {
+                host.tick += ReplayHost::kTickPerLine;
+            }
+            return true;
+        });
     }
 
-    bool Finish() { return writer.End(lines, sky, host); }
+    bool Finish() { return writer.End(delivered, sky, host); }
 
 private:
+    // A recorded host time sets the clock, so the first-fix rule sees the time it took then.
+    void TakeHostTime(int64_t unixMs) {
+        if (firstHostMs < 0) {
+            firstHostMs = unixMs;
+        }
+        host.hostMs = unixMs;
+        host.tick = static_cast<uint32_t>(unixMs - firstHostMs) + 1;
+    }
+
     void Deliver(const char16_t* line) {
         const long long epochsBefore = intake.epochs;
         intake.ParseSentence(line);
-        host.tick += ReplayHost::kTickPerLine;
-        ++lines;
+        ++delivered;
         if (intake.epochs != epochsBefore) {
-            writer.Epoch(lines, sky, host);
+            writer.Epoch(delivered, sky, host);
         }
     }
 
@@ -79,8 +100,9 @@ private:
     ReplayHost host;
     SentenceIntake intake;
     StateWriter& writer;
-    LineAssembler assembler;
-    long long lines = 0;
+    TaggedLines lines;
+    long long delivered = 0;
+    int64_t firstHostMs = -1;
 };
 
 // Whole percents of a large file, on one line of standard error.

@@ -20,7 +20,8 @@ TrackGpx::TrackGpx(std::FILE* file) : file(file) {
 }
 
 void TrackGpx::Epoch(long long, const SkyData& sky, const ReplayHost& host) {
-    const FixValues fix = ReadFixValues(sky.fixTexts, !host.localTime, host.localOffsetMinutes);
+    const FixValues fix =
+        ReadFixValues(sky.fixTexts, !host.localTime, host.localOffsetMinutes, host.hostMs);
     if (!fix.valid) {
         return;
     }
