@@ -1,5 +1,6 @@
 #include "control/SessionRecorder.h"
 
+#include "base/SrwLockGuard.h"
 #include "nmea/TagBlock.h"
 
 #include <cstring>
@@ -11,17 +12,6 @@ namespace {
 // Junk without a line feed is cut into lines of this length rather than held without end.
 constexpr size_t kLongestPiece = 65536;
 constexpr char kLineEnd[] = "\r\n";
-
-class LockGuard {
-public:
-    explicit LockGuard(SRWLOCK& lock) : lock(lock) { AcquireSRWLockExclusive(&lock); }
-    ~LockGuard() { ReleaseSRWLockExclusive(&lock); }
-    LockGuard(const LockGuard&) = delete;
-    LockGuard& operator=(const LockGuard&) = delete;
-
-private:
-    SRWLOCK& lock;
-};
 
 std::wstring SessionFileName() {
     SYSTEMTIME now{};
@@ -47,7 +37,7 @@ bool SessionRecorder::Start(const std::wstring& folder) {
         return false;
     }
     {
-        LockGuard guard(lock);
+        SrwLockGuard guard(lock);
         stopping = false;
         pending.clear();
         partial.clear();
@@ -57,7 +47,7 @@ bool SessionRecorder::Start(const std::wstring& folder) {
     writer = CreateThread(nullptr, 0, WriterThread, this, 0, nullptr);
     if (writer == nullptr) {
         {
-            LockGuard guard(lock);
+            SrwLockGuard guard(lock);
             recording = false;
         }
         CloseHandle(file);
@@ -69,7 +59,7 @@ bool SessionRecorder::Start(const std::wstring& folder) {
 
 bool SessionRecorder::Stop() {
     {
-        LockGuard guard(lock);
+        SrwLockGuard guard(lock);
         if (!recording) {
             return true;
         }
@@ -87,12 +77,12 @@ bool SessionRecorder::Stop() {
 }
 
 bool SessionRecorder::Recording() const {
-    LockGuard guard(lock);
+    SrwLockGuard guard(lock);
     return recording;
 }
 
 void SessionRecorder::Received(const char* bytes, size_t size, int64_t unixMs) {
-    LockGuard guard(lock);
+    SrwLockGuard guard(lock);
     if (!recording) {
         return;
     }
@@ -116,7 +106,7 @@ void SessionRecorder::Received(const char* bytes, size_t size, int64_t unixMs) {
 }
 
 void SessionRecorder::Written(const char* bytes, size_t size, int64_t unixMs) {
-    LockGuard guard(lock);
+    SrwLockGuard guard(lock);
     if (!recording) {
         return;
     }
@@ -126,7 +116,7 @@ void SessionRecorder::Written(const char* bytes, size_t size, int64_t unixMs) {
 }
 
 void SessionRecorder::Note(const char* text, int64_t unixMs) {
-    LockGuard guard(lock);
+    SrwLockGuard guard(lock);
     if (!recording) {
         return;
     }
@@ -170,7 +160,7 @@ void SessionRecorder::WriteAll() {
     for (;;) {
         bool last = false;
         {
-            LockGuard guard(lock);
+            SrwLockGuard guard(lock);
             while (pending.empty() && !stopping) {
                 SleepConditionVariableSRW(&handedOver, &lock, INFINITE, 0);
             }

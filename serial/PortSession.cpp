@@ -3,6 +3,7 @@
 #include "serial/PortSession.h"
 
 #include "base/Messages.h"
+#include "base/SrwLockGuard.h"
 #include "base/WindowObject.h"
 #include "nmea/Checksum.h"
 #include "nmea/LineAssembler.h"
@@ -35,17 +36,6 @@ enum class Encoding { Bytes, Utf16 };
 
 constexpr char kPortLostNote[] = "port lost";
 
-class HandleLockGuard {
-public:
-    explicit HandleLockGuard(SRWLOCK& lock) : lock(lock) { AcquireSRWLockExclusive(&lock); }
-    ~HandleLockGuard() { ReleaseSRWLockExclusive(&lock); }
-    HandleLockGuard(const HandleLockGuard&) = delete;
-    HandleLockGuard& operator=(const HandleLockGuard&) = delete;
-
-private:
-    SRWLOCK& lock;
-};
-
 } // namespace
 
 struct PortSession::ReaderStart {
@@ -60,7 +50,7 @@ struct PortSession::ReaderStart {
 // One lock per read: the handle cannot be closed under the read, and a stale reader reads nothing.
 PortSession::ReadOutcome PortSession::ReadChunk(const ReaderStart& start, void* buffer, DWORD size,
                                                 DWORD& received) {
-    HandleLockGuard guard(handleLock);
+    SrwLockGuard guard(handleLock);
     if (generation != start.generation) {
         return ReadOutcome::Stopped;
     }
@@ -74,7 +64,7 @@ PortSession::ReadOutcome PortSession::ReadChunk(const ReaderStart& start, void* 
 // With fAbortOnError a line error fails every read until the errors are cleared. A port whose
 // device has gone fails the clearing too (under Wine its reads keep bringing nothing instead).
 bool PortSession::PortGone(const ReaderStart& start) {
-    HandleLockGuard guard(handleLock);
+    SrwLockGuard guard(handleLock);
     DWORD errors = 0;
     return generation == start.generation && !ClearCommError(portHandle, &errors, nullptr);
 }
@@ -177,7 +167,7 @@ DWORD WINAPI PortSession::ReaderThread(void* parameter) {
 
 // Ends the current open period: the running reader stops at its next read.
 HANDLE PortSession::TakePortHandle() {
-    HandleLockGuard guard(handleLock);
+    SrwLockGuard guard(handleLock);
     ++generation;
     const HANDLE taken = portHandle;
     portHandle = INVALID_HANDLE_VALUE;
@@ -319,7 +309,7 @@ int PortSession::OpenPortAtRate(HWND owner, wchar_t* portText, DWORD rate) {
     auto start =
         std::make_unique<ReaderStart>(ReaderStart{this, owner, 0, encoding, replay, skipped});
     {
-        HandleLockGuard guard(handleLock);
+        SrwLockGuard guard(handleLock);
         portHandle = port;
         start->generation = generation;
     }
