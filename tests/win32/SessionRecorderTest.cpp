@@ -8,9 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -22,10 +20,20 @@ std::wstring TempFolder() {
 }
 
 std::string FileBytes(const std::wstring& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    std::string bytes;
+    if (file == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot read the recording";
+        return bytes;
+    }
+    char chunk[4096];
+    DWORD read = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0) {
+        bytes.append(chunk, read);
+    }
+    CloseHandle(file);
+    return bytes;
 }
 
 std::string Tagged(int64_t unixMs, std::string_view source, std::string_view text,
