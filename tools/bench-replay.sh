@@ -67,7 +67,7 @@ app_start >/dev/null
 if [ "$record" = 1 ]; then
     rm -f "$build"/bin/session_*.nmea
     receiver open 10000 press 1130 text 1124 >/dev/null
-    echo "recording: $(result 2)"
+    echo "recording: $(result 1)"
 fi
 resident_kb() { awk '/VmRSS/ { print $2 }' "/proc/$APP_PID/status"; }
 server=$(wineserver_pid)
