@@ -1,38 +1,15 @@
 // Replayed files with and without TAG blocks, fed whole and in small chunks.
-#include "nmea/TaggedLines.h"
+#include "TaggedLinesRead.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Seen {
-    TaggedLines::Kind kind;
-    std::u16string text;
-    bool hasTime;
-    int64_t unixMs;
-
-    bool operator==(const Seen& other) const {
-        return kind == other.kind && text == other.text && hasTime == other.hasTime &&
-               unixMs == other.unixMs;
-    }
-};
-
-std::vector<Seen> Read(const std::string& bytes, size_t chunk) {
-    TaggedLines lines;
-    std::vector<Seen> seen;
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    for (size_t at = 0; at < bytes.size(); at += chunk) {
-        lines.Add(data + at, std::min(chunk, bytes.size() - at),
-                  [&seen](const TaggedLines::Line& line) {
-                      seen.push_back({line.kind, line.text, line.tag.hasTime, line.tag.unixMs});
-                      return true;
-                  });
-    }
-    return seen;
+std::vector<SeenLine> Read(const std::string& bytes, size_t chunk) {
+    return ReadTaggedLines(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), chunk);
 }
 
 std::u16string Widen(const std::string& text) {
@@ -58,7 +35,7 @@ TEST(TaggedLines, SplitsARecordingIntoHeardSentAndNotes) {
         Tagged(1300, "", "", longest + "\n") + Tagged(1400, kHostSource, "port lost", "\r\n") +
         "\\s:host,c:1765600000.005*25\\$GPRMC,bad block*00\r\n" + "$GPGSV,plain*00\r\n" +
         "\\not a block\r\n" + Tagged(1500, "", "", "\xB5junk without checksum\r\n");
-    const std::vector<Seen> expected = {
+    const std::vector<SeenLine> expected = {
         {kHeard, u"$GPGGA,1*00\r\n", true, 1000},
         {kSent, u"$PMTK220,1000*1F", true, 1250},
         {kHeard, Widen(longest + "\n"), true, 1300},
@@ -78,7 +55,7 @@ TEST(TaggedLines, PassesPlainLogsAsTheLineAssemblerDoes) {
     const std::string log = "$GPGGA,1*00\r\n" + std::string(600, 'c') + "\n" +
                             std::string(511, 'b') + "Xrest\n" + "\\" + std::string(5000, 'd') +
                             "\n" + "no line feed";
-    std::vector<Seen> assembled;
+    std::vector<SeenLine> assembled;
     LineAssembler assembler;
     assembler.AddBytes(reinterpret_cast<const uint8_t*>(log.data()), log.size(),
                        [&](const char16_t* line) {

@@ -3,6 +3,8 @@
 #include "control/SessionRecorder.h"
 #include "nmea/TagBlock.h"
 
+#include "tests/win32/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,23 +19,6 @@ std::wstring TempFolder() {
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
     return folder;
-}
-
-std::string FileBytes(const std::wstring& path) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-    std::string bytes;
-    if (file == INVALID_HANDLE_VALUE) {
-        ADD_FAILURE() << "cannot read the recording";
-        return bytes;
-    }
-    char chunk[4096];
-    DWORD read = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0) {
-        bytes.append(chunk, read);
-    }
-    CloseHandle(file);
-    return bytes;
 }
 
 std::string Tagged(int64_t unixMs, std::string_view source, std::string_view text,
