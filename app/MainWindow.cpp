@@ -31,6 +31,8 @@ constexpr int kStringCapacity = 512;
 constexpr UINT kSettleMilliseconds = 2000;
 // A new device needs a moment before it can be opened.
 constexpr DWORD kArrivalPauseMilliseconds = 500;
+constexpr COLORREF kSentLineColor = 0x808000; // teal: the program's own, apart from the receiver's
+constexpr COLORREF kNoteLineColor = 0x800000; // dark blue, as the port notices
 
 // The panes cover the client area themselves; painting only validates.
 LRESULT PaintNothing(HWND window) {
@@ -98,7 +100,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
 
     case UM_TOGGLE_PORT: return link.TogglePort();
     case UM_COLD_START: return commands.ResetReceiver(IDC_COLD_START, kColdStartSentence, nullptr);
-    case UM_NMEA_LINE: return OnNmeaLine(reinterpret_cast<const char16_t*>(wParam));
+    case UM_NMEA_LINE: return OnNmeaLine(reinterpret_cast<const char16_t*>(wParam), lParam);
     case UM_POWER_SAVE_ON: return commands.SendFixedCommand(kPowerSaveOnSentence);
     case UM_POWER_SAVE_OFF: return commands.SendFixedCommand(kPowerSaveOffSentence);
     case UM_WAAS_ON: return commands.SendFixedCommand(kWaasOnSentence);
@@ -183,7 +185,17 @@ void MainWindow::OnCommand(int command) {
 }
 
 // The intake takes every line first; the Receiver window hears the ones with a right checksum.
-LRESULT MainWindow::OnNmeaLine(const char16_t* line) {
+// A replayed recording's own lines are shown, never decoded: what the program had written, marked
+// "> ", and what had happened to the port, marked "# ".
+LRESULT MainWindow::OnNmeaLine(const char16_t* line, LPARAM recorded) {
+    if (recorded != kRecordedHeard) {
+        panel.SetConsoleColor(recorded == kRecordedSent ? kSentLineColor : kNoteLineColor);
+        const std::wstring text =
+            (recorded == kRecordedSent ? L"> " : L"# ") +
+            std::wstring(line, line + std::char_traits<char16_t>::length(line)) + L"\r\n";
+        panel.AppendToConsole(text.c_str());
+        return 0;
+    }
     const LRESULT result = intake.ParseSentence(line);
     receiver.Heard(line);
     return result;

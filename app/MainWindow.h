@@ -41,7 +41,7 @@ private:
     void OnTimer(UINT_PTR timer);
     void OnSettleTimer();
     void OnDeviceChange(WPARAM event);
-    LRESULT OnNmeaLine(const char16_t* line);
+    LRESULT OnNmeaLine(const char16_t* line, LPARAM recorded);
     LRESULT ShowLogState(LRESULT result);
 
     ControlPanel panel;

@@ -32,6 +32,7 @@ bool ChecksumRight(const char16_t* line) {
 ReceiverLink::ReceiverLink(ReceiverCommands& commands, PortSession& session)
     : commands(commands), session(session) {
     session.writeWatcher = &window;
+    session.tap = &window.Recorder();
 }
 
 bool ReceiverLink::Writable() const {

@@ -3,6 +3,7 @@
 #include "base/Messages.h"
 #include "control/CommandPresets.h"
 #include "control/CommandText.h"
+#include "control/OutputFolder.h"
 #include "control/TtffReport.h"
 #include "res/resource.h"
 
@@ -165,6 +166,7 @@ void ReceiverWindow::OnCommand(int id, int notification) {
         break;
     case IDC_REPLAY_PAUSE: TogglePause(); break;
     case IDC_REPLAY_STEP: PostMessageW(owner, UM_REPLAY_STEP, 0, 0); break;
+    case IDC_RECORD_SESSION: ToggleRecording(); break;
     case IDCANCEL: OnClose(); break;
     default: break;
     }
@@ -178,6 +180,8 @@ void ReceiverWindow::OnClose() {
 void ReceiverWindow::OnDestroy() {
     KillTimer(hwnd, kTickTimer);
     StopTtff(L"Test stopped: the window closed.");
+    recorder.Stop();
+    recordingShown = false;
 }
 
 void ReceiverWindow::OnTick() {
@@ -213,6 +217,34 @@ void ReceiverWindow::OnLinkState(WPARAM state) {
     }
     if (link != Link::Port && ttff.Running()) {
         StopTtff(L"Test stopped: the port closed.");
+    }
+    ShowRecording();
+}
+
+void ReceiverWindow::ToggleRecording() {
+    if (recorder.Recording()) {
+        recorder.Stop();
+        ShowRecording();
+        return;
+    }
+    const std::wstring folder = OutputFolder();
+    if (folder.empty() || !recorder.Start(folder)) {
+        Say(L"Could not make a session file beside the program or in Documents.");
+        return;
+    }
+    ShowRecording();
+    Say(L"Recording to " + recorder.Path());
+}
+
+void ReceiverWindow::ShowRecording() {
+    const bool recording = recorder.Recording();
+    if (recording == recordingShown) {
+        return;
+    }
+    recordingShown = recording;
+    SetDlgItemTextW(hwnd, IDC_RECORD_SESSION, recording ? L"Stop Recording" : L"Record Session");
+    if (!recording) {
+        Say(L"Session recorded in " + recorder.Path());
     }
 }
 

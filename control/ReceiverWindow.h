@@ -6,6 +6,7 @@
 
 #include "base/WindowObject.h"
 #include "control/CommandLog.h"
+#include "control/SessionRecorder.h"
 #include "control/TtffCsvFile.h"
 #include "control/TtffTest.h"
 
@@ -17,6 +18,8 @@ public:
     void Open(HWND owner);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
                           LPARAM lParam) noexcept override;
+    // Outlives the window: a recording goes on while the window is closed only until it closes.
+    SessionRecorder& Recorder() { return recorder; }
 
 private:
     enum class Link { Unknown, Closed, Port, Replay };
@@ -42,6 +45,9 @@ private:
     void SetReopen();
     void SetReplaySpeed();
     void TogglePause();
+    void ToggleRecording();
+    // The button's text as the recorder stands; says where the file went when it has stopped.
+    void ShowRecording();
 
     void StartTtff();
     void StopTtff(const wchar_t* why);
@@ -65,6 +71,8 @@ private:
     CommandLog commandLog;
     TtffTest ttff;
     TtffCsvFile csv;
+    SessionRecorder recorder;
+    bool recordingShown = false;      // the button reads "Stop Recording"
     int ttffRestart = 0;              // the restart of the running test
     bool ttffRestartInFlight = false; // its restart is being written now
     size_t runsRecorded = 0;          // runs shown and written

@@ -1,18 +1,12 @@
 #include "control/TtffCsvFile.h"
 
+#include "control/OutputFolder.h"
 #include "control/TtffReport.h"
 
 #include <cwchar>
 #include <iterator>
 
 namespace {
-
-std::wstring ProgramFolder() {
-    wchar_t module[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring folder(module, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
 
 bool WriteAll(HANDLE file, const std::string& text) {
     DWORD written = 0;
@@ -27,7 +21,7 @@ void TtffCsvFile::Name(const SYSTEMTIME& start) {
     wchar_t name[40] = {};
     swprintf(name, std::size(name), L"ttff_%04u%02u%02u_%02u%02u%02u.csv", start.wYear,
              start.wMonth, start.wDay, start.wHour, start.wMinute, start.wSecond);
-    path = ProgramFolder() + name;
+    path = OutputFolder() + name;
 }
 
 bool TtffCsvFile::Append(const std::string& row) {

@@ -1,4 +1,4 @@
-// The CSV file of a time-to-first-fix test, beside the program: made with its header when the
+// The CSV file of a time-to-first-fix test, in the output folder: made with its header when the
 // first run is done, a row appended after every run, so a stopped test keeps the runs done.
 #pragma once
 

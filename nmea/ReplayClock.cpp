@@ -69,6 +69,29 @@ ReplayClock::Pace ReplayClock::Next(const char16_t* line) {
     return pace;
 }
 
+ReplayClock::Pace ReplayClock::NextAt(const char16_t* line, int64_t hostMs) {
+    const bool opensEpoch = Next(line).opensEpoch;
+    Pace pace = WaitFor(hostMs);
+    pace.opensEpoch = opensEpoch;
+    return pace;
+}
+
+ReplayClock::Pace ReplayClock::WaitFor(int64_t hostMs) {
+    Pace pace;
+    // A host clock set back plays as no wait.
+    if (lastHostMs >= 0 && hostMs > lastHostMs) {
+        const int64_t after = hostMs - lastHostMs;
+        if (after > kLongestGapMs) {
+            pace.gapMs = static_cast<uint32_t>(after > UINT32_MAX ? UINT32_MAX : after);
+            pace.afterMs = kShortenedGapMs;
+        } else {
+            pace.afterMs = static_cast<uint32_t>(after);
+        }
+    }
+    lastHostMs = hostMs;
+    return pace;
+}
+
 ReplayClock::Pace ReplayClock::OpenUntimed(const char16_t* line) {
     const int length = AddressLength(line, kAddressUnits);
     if (length == 0 || IsSatellitesInView(line + 1, length)) {

@@ -21,6 +21,11 @@ public:
 
     // line: one received line, zero-terminated.
     Pace Next(const char16_t* line);
+    // A line of a recording that carries the host time it arrived at: the epoch as Next finds
+    // it, the wait from the host times, so that the pauses inside an epoch play too.
+    Pace NextAt(const char16_t* line, int64_t hostMs);
+    // A line that is no sentence but was recorded at hostMs (a line the program wrote): its wait.
+    Pace WaitFor(int64_t hostMs);
     // Seconds since midnight of the epoch under way; -1 while the recording has shown no time.
     int32_t SecondsOfDay() const { return epochMs < 0 ? -1 : epochMs / 1000; }
 
@@ -30,6 +35,7 @@ private:
     Pace OpenUntimed(const char16_t* line);
 
     int32_t epochMs = -1;             // time of day of the epoch under way
+    int64_t lastHostMs = -1;          // host time of the last recorded line; -1 before the first
     bool anyEpoch = false;            // an epoch, timed or not, has opened
     char16_t marker[kAddressUnits]{}; // untimed: the sentence address that opens each epoch
 };

@@ -3,9 +3,11 @@
 #include "serial/PortSession.h"
 
 #include "base/Messages.h"
+#include "base/SrwLockGuard.h"
 #include "base/WindowObject.h"
 #include "nmea/Checksum.h"
 #include "nmea/LineAssembler.h"
+#include "nmea/TaggedLines.h"
 
 #include <commdlg.h>
 
@@ -32,16 +34,7 @@ constexpr DWORD kChunkBytes = 4096;
 
 enum class Encoding { Bytes, Utf16 };
 
-class HandleLockGuard {
-public:
-    explicit HandleLockGuard(SRWLOCK& lock) : lock(lock) { AcquireSRWLockExclusive(&lock); }
-    ~HandleLockGuard() { ReleaseSRWLockExclusive(&lock); }
-    HandleLockGuard(const HandleLockGuard&) = delete;
-    HandleLockGuard& operator=(const HandleLockGuard&) = delete;
-
-private:
-    SRWLOCK& lock;
-};
+constexpr char kPortLostNote[] = "port lost";
 
 } // namespace
 
@@ -57,7 +50,7 @@ struct PortSession::ReaderStart {
 // One lock per read: the handle cannot be closed under the read, and a stale reader reads nothing.
 PortSession::ReadOutcome PortSession::ReadChunk(const ReaderStart& start, void* buffer, DWORD size,
                                                 DWORD& received) {
-    HandleLockGuard guard(handleLock);
+    SrwLockGuard guard(handleLock);
     if (generation != start.generation) {
         return ReadOutcome::Stopped;
     }
@@ -71,7 +64,7 @@ PortSession::ReadOutcome PortSession::ReadChunk(const ReaderStart& start, void* 
 // With fAbortOnError a line error fails every read until the errors are cleared. A port whose
 // device has gone fails the clearing too (under Wine its reads keep bringing nothing instead).
 bool PortSession::PortGone(const ReaderStart& start) {
-    HandleLockGuard guard(handleLock);
+    SrwLockGuard guard(handleLock);
     DWORD errors = 0;
     return generation == start.generation && !ClearCommError(portHandle, &errors, nullptr);
 }
@@ -95,6 +88,7 @@ bool PortSession::HandOver(const ReaderStart& start, const char16_t* line) {
 
 void PortSession::ReadLines(const ReaderStart& start) {
     LineAssembler line;
+    TaggedLines recorded;
     ReplayClock clock;
     const DWORD unitBytes = start.encoding == Encoding::Utf16 ? 2 : 1;
     uint8_t chunk[kChunkBytes];
@@ -111,16 +105,30 @@ void PortSession::ReadLines(const ReaderStart& start) {
         if (outcome != ReadOutcome::Bytes) {
             // Silence, the end of a replay file or a failed read: the line under way is lost.
             line.Reset();
+            recorded.Reset();
             carried = 0;
             if (start.replay) {
                 pace.Progress(taken, clock.SecondsOfDay());
             } else if (PortGone(start) && !lossReported) {
                 lossReported = true;
+                if (tap != nullptr) {
+                    tap->Note(kPortLostNote, HostUnixMs());
+                }
                 PostMessageW(start.owner, UM_PORT_LOST, static_cast<WPARAM>(start.generation), 0);
             }
             if (start.replay || lossReported || outcome == ReadOutcome::Failed) {
                 Sleep(kIdleReadPauseMs);
             }
+            continue;
+        }
+        if (!start.replay && tap != nullptr) {
+            tap->Received(reinterpret_cast<const char*>(chunk), received, HostUnixMs());
+        }
+        if (start.replay && start.encoding == Encoding::Bytes) {
+            if (!ReplayRecorded(start, start.owner, recorded, clock, chunk, received, taken)) {
+                return;
+            }
+            taken += received;
             continue;
         }
         const DWORD available = carried + received;
@@ -159,7 +167,7 @@ DWORD WINAPI PortSession::ReaderThread(void* parameter) {
 
 // Ends the current open period: the running reader stops at its next read.
 HANDLE PortSession::TakePortHandle() {
-    HandleLockGuard guard(handleLock);
+    SrwLockGuard guard(handleLock);
     ++generation;
     const HANDLE taken = portHandle;
     portHandle = INVALID_HANDLE_VALUE;
@@ -301,7 +309,7 @@ int PortSession::OpenPortAtRate(HWND owner, wchar_t* portText, DWORD rate) {
     auto start =
         std::make_unique<ReaderStart>(ReaderStart{this, owner, 0, encoding, replay, skipped});
     {
-        HandleLockGuard guard(handleLock);
+        SrwLockGuard guard(handleLock);
         portHandle = port;
         start->generation = generation;
     }
@@ -315,6 +323,10 @@ int PortSession::OpenPortAtRate(HWND owner, wchar_t* portText, DWORD rate) {
     }
     start.release(); // the reader owns it now
     CloseHandle(thread);
+    if (!replay && tap != nullptr) {
+        const std::string note = "port opened at " + std::to_string(rate) + " baud";
+        tap->Note(note.c_str(), HostUnixMs());
+    }
     return 1;
 }
 
@@ -347,6 +359,9 @@ int PortSession::SendSentence(const wchar_t* sentence) {
     DWORD written = 0;
     if (!WriteFile(portHandle, bytes, static_cast<DWORD>(count), &written, nullptr)) {
         return 0;
+    }
+    if (tap != nullptr) {
+        tap->Written(bytes, count, HostUnixMs());
     }
     if (writeWatcher != nullptr && writeWatcher->hwnd != nullptr) {
         SendMessageW(writeWatcher->hwnd, UM_COMMAND_WRITTEN, 0, reinterpret_cast<LPARAM>(sentence));

@@ -2,13 +2,20 @@
 // writing of command sentences. The main window owns the one session.
 #pragma once
 
+#include "serial/LineTap.h"
 #include "serial/ReplayPace.h"
 
 #include <windows.h>
 
 #include <atomic>
 
+class TaggedLines;
 class WindowObject;
+
+// lParam of UM_NMEA_LINE: what a replayed session recording holds besides the heard lines.
+constexpr LPARAM kRecordedHeard = 0;
+constexpr LPARAM kRecordedSent = 1; // a line the program had written to the module
+constexpr LPARAM kRecordedNote = 2; // what had happened to the port
 
 constexpr DWORD BaudRates[] = {1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};
 constexpr DWORD kDefaultBaudRate = 4800;
@@ -42,6 +49,8 @@ public:
 
     // Told of every sentence written (UM_COMMAND_WRITTEN) while its window exists.
     const WindowObject* writeWatcher = nullptr;
+    // Told of every byte heard and written while it is set; set before any port opens.
+    LineTap* tap = nullptr;
 
     HANDLE portHandle = INVALID_HANDLE_VALUE; // written on the UI thread only
     volatile LONG running = 0;                // 1 while the reader is to go on reading
@@ -55,6 +64,9 @@ private:
     void ReadLines(const ReaderStart& start);
     ReadOutcome ReadChunk(const ReaderStart& start, void* buffer, DWORD size, DWORD& received);
     bool HandOver(const ReaderStart& start, const char16_t* line);
+    // Replays bytes of a file that may be a session recording; false when the reader is to end.
+    bool ReplayRecorded(const ReaderStart& start, HWND owner, TaggedLines& lines,
+                        ReplayClock& clock, const uint8_t* bytes, DWORD size, uint64_t taken);
     bool PortGone(const ReaderStart& start);
     bool StillReading(const ReaderStart& start) const;
     HANDLE TakePortHandle();

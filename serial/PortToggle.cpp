@@ -71,6 +71,9 @@ LRESULT PortLink::TogglePort() {
         if (session.IsOpen()) {
             session.ClosePort();
         }
+        if (session.tap != nullptr) {
+            session.tap->SessionClosed();
+        }
         panel.portOpen = 0;
         panel.EnableControl(IDC_START, true);
         ReportLinkState();

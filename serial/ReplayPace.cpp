@@ -52,8 +52,9 @@ int ReplayPace::PercentRead() const {
 }
 
 DWORD ReplayPace::WaitBeforeEpoch(const ReplayClock::Pace& pace, DWORD now) {
+    // A step lets a whole epoch through, the lines inside it without their waits.
     if (paused) {
-        return steps > 0 ? 0 : INFINITE;
+        return !pace.opensEpoch || steps > 0 ? 0 : INFINITE;
     }
     if (speed == 0 || !released) {
         return 0;
@@ -66,7 +67,7 @@ DWORD ReplayPace::WaitBeforeEpoch(const ReplayClock::Pace& pace, DWORD now) {
 // Keeps to the recording's schedule while it can, so small delays do not add up.
 void ReplayPace::Release(const ReplayClock::Pace& pace, DWORD now) {
     if (paused) {
-        --steps;
+        steps -= pace.opensEpoch ? 1 : 0;
         releasedAt = now;
     } else {
         const DWORD due = released && speed != 0 ? releasedAt + pace.afterMs / speed : now;

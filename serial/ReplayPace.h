@@ -21,8 +21,9 @@ public:
     // Wakes a waiting reader, which then looks at its session again.
     void Wake();
 
-    // Reader thread: waits until the epoch that pace opens is due, or until stillCurrent() no
-    // longer holds; returns stillCurrent().
+    // Reader thread: waits until the epoch that pace opens is due, or a line inside an epoch
+    // whose recorded wait pace gives, or until stillCurrent() no longer holds; returns
+    // stillCurrent().
     template <typename StillCurrent>
     bool HoldEpoch(const ReplayClock::Pace& pace, StillCurrent stillCurrent);
     // Reader thread: bytes taken from the file so far, and the recording's time of day.
@@ -61,7 +62,7 @@ private:
 
 template <typename StillCurrent>
 bool ReplayPace::HoldEpoch(const ReplayClock::Pace& pace, StillCurrent stillCurrent) {
-    if (!pace.opensEpoch) {
+    if (!pace.opensEpoch && pace.afterMs == 0) {
         return stillCurrent();
     }
     if (pace.gapMs != 0) {

@@ -7,18 +7,26 @@
 # The machine is shared, so besides the wall clock each side's CPU time counts: the process's own
 # and the private Wine server's (all of the cross-thread hand-over goes through it), as lines per
 # CPU second; run it a few times and take the best.
-#   tools/bench-replay.sh [WINDOWS_BUILD_DIR]     (default: build/windows)
-# Builds stellwen.exe, stwdrive.exe, handover_benchmark.exe and the native gpssim there when they
-# are missing.
+# With --record, Record Session of the Receiver window runs all through the replay, and the
+# script checks that the session file holds every line replayed.
+#   tools/bench-replay.sh [--record] [WINDOWS_BUILD_DIR]     (default: build/windows)
+# Builds stellwen.exe, stwdrive.exe, stwreceiver.exe, handover_benchmark.exe and the native gpssim
+# there when they are missing.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+record=0
+if [ "${1:-}" = "--record" ]; then
+    record=1
+    shift
+fi
 build=$(realpath -m "${1:-$root/build/windows}")
 
 if [ ! -f "$build/bin/stellwen.exe" ] || [ ! -f "$build/bin/stwdrive.exe" ] ||
-    [ ! -f "$build/bin/handover_benchmark.exe" ]; then
+    [ ! -f "$build/bin/stwreceiver.exe" ] || [ ! -f "$build/bin/handover_benchmark.exe" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" --target stellwen stwdrive handover_benchmark -j"$(nproc)" >/dev/null
+    cmake --build "$build" --target stellwen stwdrive stwreceiver handover_benchmark \
+        -j"$(nproc)" >/dev/null
 fi
 mkdir -p "$build/native-tools"
 [ -x "$build/native-tools/gpssim" ] ||
@@ -56,6 +64,11 @@ wineserver_pid() {
 per_cpu_second() { awk -v l="$1" -v t="$2" 'BEGIN { printf "%.0f", l / t }'; }
 
 app_start >/dev/null
+if [ "$record" = 1 ]; then
+    rm -f "$build"/bin/session_*.nmea
+    receiver open 10000 press 1130 text 1124 >/dev/null
+    echo "recording: $(result 1)"
+fi
 resident_kb() { awk '/VmRSS/ { print $2 }' "/proc/$APP_PID/status"; }
 server=$(wineserver_pid)
 ticks=$(getconf CLK_TCK)
@@ -75,6 +88,13 @@ program_cpu=$(awk -v a="$(($(cpu_ticks "$APP_PID") - app_cpu + $(cpu_ticks "$ser
 rss_end=$(resident_kb)
 peak_kb=$(awk '/VmHWM/ { print $2 }' "/proc/$APP_PID/status")
 drive press 1004 >/dev/null
+if [ "$record" = 1 ]; then
+    receiver wait-text 1124 "Session recorded in" 10000 >/dev/null
+    session=$(ls "$build"/bin/session_*.nmea | head -n 1)
+    recorded=$(grep -c '^\\c:' "$session" || true)
+    echo "session file: $recorded lines heard of $lines replayed ($(wc -c <"$session") bytes)"
+    rm -f "$session"
+fi
 
 server_cpu=$(cpu_ticks "$server")
 bare=$(wine "$build/bin/handover_benchmark.exe" "Z:${recording//\//\\}" | tr -d '\r')

@@ -73,6 +73,12 @@ def identify(ranges, text):
 def sentence_fields(line):
     """The fields of the sentence a line ends with (address first), or None."""
     text = line.rstrip("\r\n")
+    # NMEA 4.10 TAG blocks ("\\c:1797062400.250*48\\") may stand before the sentence.
+    while text.startswith("\\"):
+        end = text.find("\\", 1)
+        if end < 0:
+            return None
+        text = text[end + 1:]
     if not text.startswith("$"):
         return None
     match = SENTENCE.fullmatch(text[text.rindex("$"):])

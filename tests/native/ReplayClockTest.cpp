@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -127,3 +128,36 @@ TEST(ReplayClock, PlaysARecordingWithoutTimesAtOneEpochASecond) {
 }
 
 } // namespace
+
+// Lines of a session recording: hostMs is the recorded host time; 0 lines are the program's own.
+struct HostStep {
+    const char16_t* line; // nullptr: a line the program wrote
+    int64_t hostMs;
+    bool opensEpoch;
+    uint32_t afterMs;
+    uint32_t gapMs;
+};
+
+TEST(ReplayClock, WaitsAsTheHostTimesOfARecording) {
+    const HostStep steps[] = {
+        {u"$GPGGA,080000.000,1*00\r\n", 1765600000000, true, 0, 0},
+        {u"$GPGSA,A,3*00\r\n", 1765600000300, false, 300, 0},
+        {nullptr, 1765600000310, false, 10, 0},
+        // 2.5 s of silence inside an epoch.
+        {u"$GPRMC,080000.000,A*00\r\n", 1765600002810, false, 2500, 0},
+        {u"$GPGGA,080001.000,1*00\r\n", 1765600003000, true, 190, 0},
+        // The host clock set back: no wait.
+        {u"$GPGSA,A,3*00\r\n", 1765600002000, false, 0, 0},
+        {u"$GPGGA,080002.000,1*00\r\n", 1765600002100, true, 100, 0},
+        {u"$GPGGA,080003.000,1*00\r\n", 1765600092100, true, 1000, 90000},
+    };
+    ReplayClock clock;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const HostStep& step = steps[i];
+        const ReplayClock::Pace pace = step.line != nullptr ? clock.NextAt(step.line, step.hostMs)
+                                                            : clock.WaitFor(step.hostMs);
+        EXPECT_EQ(pace.opensEpoch, step.opensEpoch) << "line " << i;
+        EXPECT_EQ(pace.afterMs, step.afterMs) << "line " << i;
+        EXPECT_EQ(pace.gapMs, step.gapMs) << "line " << i;
+    }
+}

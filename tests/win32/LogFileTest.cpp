@@ -8,6 +8,7 @@
 #include "res/resource.h"
 #include "base/ScopedGdi.h"
 #include "tests/win32/DibPixels.h"
+#include "tests/win32/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,6 @@ std::wstring ProgramFolder() {
 
 std::wstring LogPath(const std::wstring& name) {
     return ProgramFolder() + L"\\" + name + L"_log.txt";
-}
-
-// Reads the file while the program may still hold it open for writing.
-std::string FileBytes(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        ADD_FAILURE() << "cannot read the log";
-        return {};
-    }
-    std::string bytes;
-    char chunk[4096];
-    DWORD count = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &count, nullptr) && count > 0) {
-        bytes.append(chunk, count);
-    }
-    CloseHandle(file);
-    return bytes;
 }
 
 std::string Utf16Le(const std::wstring& text) {

@@ -33,6 +33,8 @@ Usage: gpssim [options]
   --device PATH           talk on an existing serial device instead of a pty
   --output FILE           write --epochs epochs to FILE at full speed (a replay file) and end
   --record FILE           append every received byte to FILE
+  --times FILE            append every write to the line and every read from it to FILE, each as
+                          "<UNIX time in ms> S|R <byte count>" and a line feed, then the bytes
   --rate HZ               epochs per second (default 1)
   --epochs N              end after N epochs (default: run until stopped)
   --fix-delay SECONDS     time without a fix after each start (default 6)
@@ -122,7 +124,8 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
     const Text texts[] = {{"--link", &options.link},
                           {"--device", &options.device},
                           {"--output", &options.output},
-                          {"--record", &options.record}};
+                          {"--record", &options.record},
+                          {"--times", &options.times}};
     struct Whole {
         const char* name;
         long* target;

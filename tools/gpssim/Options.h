@@ -11,6 +11,7 @@ struct Options {
     std::string device; // an existing serial device instead of a pty
     std::string output; // write a replay file instead of talking on a line
     std::string record; // every received byte is appended here
+    std::string times;  // every write and read on the line, with its UNIX time in milliseconds
     double rate = 1;
     long long epochs = -1;
     double fixDelay = 6;

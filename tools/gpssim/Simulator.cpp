@@ -38,11 +38,17 @@ Simulator::Simulator(const Options& options)
     if (!options.record.empty()) {
         record = std::fopen(options.record.c_str(), "ab");
     }
+    if (!options.times.empty()) {
+        times = std::fopen(options.times.c_str(), "ab");
+    }
 }
 
 Simulator::~Simulator() {
     if (record) {
         std::fclose(record);
+    }
+    if (times) {
+        std::fclose(times);
     }
     if (output) {
         std::fclose(output);
@@ -53,8 +59,22 @@ void Simulator::Emit(const std::string& bytes) {
     if (output) {
         std::fwrite(bytes.data(), 1, bytes.size(), output);
     } else {
-        link.Write(RatesDiffer() ? ReadAtRate(bytes, options.baud, lineSpeed) : bytes);
+        const std::string sent = RatesDiffer() ? ReadAtRate(bytes, options.baud, lineSpeed) : bytes;
+        LogTimed('S', sent);
+        link.Write(sent);
     }
+}
+
+void Simulator::LogTimed(char kind, const std::string& bytes) {
+    if (!times || bytes.empty()) {
+        return;
+    }
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    std::fprintf(times, "%lld %c %zu\n", ms, kind, bytes.size());
+    std::fwrite(bytes.data(), 1, bytes.size(), times);
+    std::fflush(times);
 }
 
 bool Simulator::RatesDiffer() const {
@@ -219,6 +239,7 @@ int Simulator::RunOnLine() {
         std::string arrived;
         const double wait = nextEpoch - Seconds();
         link.Read(arrived, wait > 0 ? static_cast<int>(wait * 1000) + 1 : 0);
+        LogTimed('R', arrived);
         if (record && !arrived.empty()) {
             std::fwrite(arrived.data(), 1, arrived.size(), record);
             std::fflush(record);

@@ -22,6 +22,8 @@ private:
     // Sends one sentence with the faults chosen for its number.
     void SendSentence(std::string sentence);
     void Emit(const std::string& bytes);
+    // --times: kind 'S' for bytes sent, 'R' for bytes received.
+    void LogTimed(char kind, const std::string& bytes);
     void Answer(const std::string& command, double now);
     void TakeCommands(double now);
     void HangUp();
@@ -37,6 +39,7 @@ private:
     Link link;
     std::FILE* output = nullptr;
     std::FILE* record = nullptr;
+    std::FILE* times = nullptr;
     std::mt19937 random;
     std::string received;
     std::string lastWhole; // the last sentence sent in full

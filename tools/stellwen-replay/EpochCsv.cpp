@@ -15,7 +15,8 @@ void EpochCsv::Epoch(long long line, const SkyData& sky, const FixValues& values
     }
     // The date and time of the point; the fix as the program shows it ("3D", "No Fix"): nothing
     // to quote.
-    const TrackPoint fix = ReadTrackPoint(values, !host.localTime, host.localOffsetMinutes);
+    const TrackPoint fix =
+        ReadTrackPoint(values, !host.localTime, host.localOffsetMinutes, host.hostMs);
     std::fprintf(file, "%lld,%s,%s,%s,", line, fix.date.c_str(), fix.clock.c_str(),
                  NarrowText(sky.fixTexts.status).c_str());
     if (fix.valid) {

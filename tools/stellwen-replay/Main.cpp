@@ -5,7 +5,7 @@
 #include "ReplayHost.h"
 #include "StateJson.h"
 #include "TrackGpx.h"
-#include "nmea/LineAssembler.h"
+#include "nmea/TaggedLines.h"
 #include "nmea/SentenceIntake.h"
 
 #include <cerrno>
@@ -60,9 +60,25 @@ public:
         intake.epochWatcher = this;
     }
 
-    // Cut into lines as the port reader cuts them; an unfinished last line is dropped.
+    // Cut into lines as the port reader cuts them; an unfinished last line is dropped. Of a
+    // session recording only the lines heard are decoded, each at its recorded host time.
     void Take(const unsigned char* bytes, size_t count) {
-        assembler.AddBytes(bytes, count, [this](const char16_t* line) { Deliver(line); });
+        lines.Add(bytes, count, [this](const TaggedLines::Line& line) {
+            if (line.kind != TaggedLines::Kind::Heard) {
+                return true;
+            }
+            if (line.tag.hasTime) {
+                TakeHostTime(line.tag.unixMs);
+            }
+            Deliver(line.text);
+            if (line.tag.hasTime) {
+                // Only now: an epoch this line ended is written with the time of its own last line.
+                host.hostMs = line.tag.unixMs;
+            } else {
+                host.tick += ReplayHost::kTickPerLine;
+            }
+            return true;
+        });
     }
 
     // The last epoch ends with the input.
@@ -70,25 +86,33 @@ public:
         if (intake.epochs > 0) {
             EpochEnds();
         }
-        return writer.End(lines, sky, intake.fixValues, host);
+        return writer.End(delivered, sky, intake.fixValues, host);
     }
 
 private:
-    // The line that starts the next epoch is not counted yet: line is the epoch's last.
-    void EpochEnds() override { writer.Epoch(lines, sky, intake.fixValues, host); }
+    // The line that starts the next epoch is not counted yet: delivered is the epoch's last.
+    void EpochEnds() override { writer.Epoch(delivered, sky, intake.fixValues, host); }
+
+    // A recorded host time sets the clock, so the first-fix rule sees the time it took then.
+    void TakeHostTime(int64_t unixMs) {
+        if (firstHostMs < 0) {
+            firstHostMs = unixMs;
+        }
+        host.tick = static_cast<uint32_t>(unixMs - firstHostMs) + 1;
+    }
 
     void Deliver(const char16_t* line) {
         intake.ParseSentence(line);
-        host.tick += ReplayHost::kTickPerLine;
-        ++lines;
+        ++delivered;
     }
 
     SkyData sky{};
     ReplayHost host;
     SentenceIntake intake;
     StateWriter& writer;
-    LineAssembler assembler;
-    long long lines = 0;
+    TaggedLines lines;
+    long long delivered = 0;
+    int64_t firstHostMs = -1;
 };
 
 // Whole percents of a large file, on one line of standard error.

@@ -28,6 +28,8 @@ public:
     void WriteLogLine(const char16_t*, size_t) override {}
 
     static constexpr uint32_t kTickPerLine = 100;
+    // The host time of the last line, from a session recording's TAG block; -1 without one.
+    int64_t hostMs = -1;
     uint32_t tick = 1;
     uint32_t color = kConsoleBlack;
     int shownLines = 0;

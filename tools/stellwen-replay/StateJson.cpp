@@ -300,6 +300,9 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
     out.Raw("{\"event\":\"");
     out.RawText(event);
     out.Number("\",\"line\":", line);
+    if (host.hostMs >= 0) {
+        out.Number(",\"hostMs\":", host.hostMs);
+    }
     // The fix texts by their names, in the order written.
     const NamedText fix[] = {
         {"status", t.status},

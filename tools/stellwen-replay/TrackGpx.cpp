@@ -20,7 +20,8 @@ TrackGpx::TrackGpx(std::FILE* file) : file(file) {
 }
 
 void TrackGpx::Epoch(long long, const SkyData&, const FixValues& values, const ReplayHost& host) {
-    const TrackPoint fix = ReadTrackPoint(values, !host.localTime, host.localOffsetMinutes);
+    const TrackPoint fix =
+        ReadTrackPoint(values, !host.localTime, host.localOffsetMinutes, host.hostMs);
     if (!fix.valid) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "nmea/FixValues.h"
 #include "skyview/SkyData.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ struct TrackPoint {
 };
 
 // utc: write "Z"; otherwise the time moved by offsetMinutes (local time minus UTC) with that
-// offset. Fractions of a second are dropped.
-TrackPoint ReadTrackPoint(const FixValues& fix, bool utc, int offsetMinutes);
+// offset. Fractions of a second are dropped. hostMs: the host time (UNIX milliseconds) a
+// recording gave the epoch, or -1; it stands in, as UTC, for a date and time the sentences did
+// not give.
+TrackPoint ReadTrackPoint(const FixValues& fix, bool utc, int offsetMinutes, int64_t hostMs = -1);
 
 // The program's texts hold ASCII; anything else becomes '?'.
 std::string NarrowText(const char16_t* text);
