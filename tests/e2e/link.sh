@@ -62,11 +62,13 @@ recording="$WORK/ten-epochs.txt"
 first=$(head -n 1 "$recording" | tr -d '\r')
 last=$(tail -n 1 "$recording" | tr -d '\r')
 replay_ms() {
+    local status=0
     drive send $UM_REPLAY_SPEED "$1" select-port "Log File:" post-press 1004 \
         dialog-open "$(windows_path "$recording")" 10000 wait-console "$first" 10000 mark \
-        wait-console "$last" 30000 elapsed >/dev/null
+        wait-console "$last" 30000 elapsed >/dev/null || status=$?
     tail -n 1 "$DRIVE_OUT" | tr -d '\r'
     drive press 1004 >/dev/null
+    return $status
 }
 at_1x=$(replay_ms 1)
 check '[ "$at_1x" -ge 8100 ]' "at 1x the ten epochs take the recording's 9 s ($at_1x ms)"
