@@ -6,6 +6,7 @@
 #include "base/Messages.h"
 #include "control/LogFile.h"
 #include "res/resource.h"
+#include "serial/PortSession.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,32 @@ TEST_F(ReceiverWindowTest, EveryPresetWritesItsOwnSentencesToTheWire) {
         EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
                                 [&](const Case& c) { return name == c.preset; }))
             << "no wire bytes for " << Narrow(name);
+    }
+}
+
+TEST_F(ReceiverWindowTest, EachReplaySpeedChoiceSetsItsFactorOnTheReplay) {
+    struct Case {
+        const wchar_t* choice;
+        DWORD waitMs; // between epochs recorded a second apart
+    };
+    const Case cases[] = {{L"1x", 1000}, {L"2x", 500}, {L"5x", 200}, {L"10x", 100}, {L"Max", 0}};
+    ASSERT_NE(Open(), nullptr);
+    const HWND speeds = GetDlgItem(receiver, IDC_REPLAY_SPEED);
+    ReplayClock::Pace second;
+    second.opensEpoch = true;
+    second.afterMs = 1000;
+    ReplayPace& pace = window.Port().pace;
+    for (const Case& c : cases) {
+        const LRESULT index = SendMessageW(speeds, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(c.choice));
+        ASSERT_NE(index, CB_ERR) << Narrow(c.choice);
+        SendMessageW(speeds, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(receiver, WM_COMMAND, MAKEWPARAM(IDC_REPLAY_SPEED, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(speeds));
+        DrainMessages();
+        pace.Begin(1000);
+        pace.Release(second, 50000);
+        EXPECT_EQ(pace.WaitBeforeEpoch(second, 50000), c.waitMs) << Narrow(c.choice);
     }
 }
 
