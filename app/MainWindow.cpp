@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
+#include "app/PaneTable.h"
 #include "base/Messages.h"
 #include "res/resource.h"
 
@@ -39,13 +40,13 @@ LRESULT PaintNothing(HWND window) {
     return 0;
 }
 
-void PlacePane(HWND pane, HWND parent, int top, int width, int height) {
-    SetParent(pane, parent);
-    MoveWindow(pane, 0, top, width, height, TRUE);
-    ShowWindow(pane, SW_SHOW);
-}
-
 } // namespace
+
+MainWindow::MainWindow(PaneRows extraPanes) {
+    const PaneSources sources{skyView, skyView.data};
+    panes.Attach(ProgramPanes(), sources);
+    panes.Attach(extraPanes, sources);
+}
 
 int MainWindow::Create(HINSTANCE instance, int showCommand) {
     AppInstance = instance;
@@ -105,10 +106,10 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case UM_VTG_ON: return commands.SendFixedCommand(kVtgOnSentence);
     case UM_VTG_OFF: return commands.SendFixedCommand(kVtgOffSentence);
     case UM_GET_VERSION: return commands.OnGetVersion();
-    case UM_LOG_OPEN: return log.OnLogOpen();
-    case UM_LOG_CLOSE: return log.OnLogClose();
+    case UM_LOG_OPEN: return ShowLogState(log.OnLogOpen());
+    case UM_LOG_CLOSE: return ShowLogState(log.OnLogClose());
     case UM_SEND_CUSTOM: return commands.OnSendCustom();
-    case UM_AUTO_SEND_ON: return commands.OnAutoSendOn();
+    case UM_AUTO_SEND_ON: return ShowLogState(commands.OnAutoSendOn());
     case UM_AUTO_SEND_OFF: return commands.OnAutoSendOff();
     case UM_FACTORY_RESET:
         return commands.ResetReceiver(IDC_FACTORY_RESET, kFactoryResetSentence, nullptr);
@@ -141,13 +142,12 @@ LRESULT MainWindow::OnCreate() {
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     const int panelHeight = height / 2 + 30;
-    PlacePane(panel.hwnd, hwnd, 0, width, panelHeight);
+    PlaceChild(panel.hwnd, hwnd, {0, 0, width, panelHeight});
 
-    if (!skyView.Create(hwnd)) {
+    // As tall as the whole client area: only its upper part is visible.
+    if (!panes.Create(hwnd, {0, panelHeight, width, panelHeight + height})) {
         return -1;
     }
-    // As tall as the whole client area: only its upper part is visible.
-    PlacePane(skyView.hwnd, hwnd, panelHeight, width, height);
 
     Initialising = 0;
     return 0;
@@ -166,10 +166,10 @@ void MainWindow::OnDestroy() {
     PostQuitMessage(0);
 }
 
-// A click activation leaves the sky view alone.
+// A click activation leaves the panes alone.
 void MainWindow::OnActivate(int state) {
     if (state == WA_ACTIVE && Initialising == 0) {
-        skyView.InvalidateSkyView();
+        panes.Refresh();
     }
 }
 
@@ -178,7 +178,7 @@ void MainWindow::OnCommand(int command) {
     case IDM_RECEIVER: receiver.Open(hwnd); break;
     case IDM_ABOUT: AboutDialog{hwnd}; break;
     case IDM_EXIT: OnExitCommand(); break;
-    default: break;
+    default: panes.Command(command); break;
     }
 }
 
@@ -186,6 +186,13 @@ void MainWindow::OnCommand(int command) {
 LRESULT MainWindow::OnNmeaLine(const char16_t* line) {
     const LRESULT result = intake.ParseSentence(line);
     receiver.Heard(line);
+    return result;
+}
+
+// Opening and closing the log, and Auto (which reads "Mod:" again), may change the shown ratios;
+// the offset counts only while a log is open.
+LRESULT MainWindow::ShowLogState(LRESULT result) {
+    panes.SetDisplay({LogFileHandle != INVALID_HANDLE_VALUE ? SnrOffset : 0});
     return result;
 }
 

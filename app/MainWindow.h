@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/PaneHost.h"
+#include "app/PaneSet.h"
 #include "base/WindowObject.h"
 #include "control/LogFile.h"
 #include "control/ReceiverLink.h"
@@ -19,6 +20,9 @@ extern BYTE SettlePending; // 1 while the device-settle timer runs
 
 class MainWindow final : public WindowObject {
 public:
+    // The program's panes, then extraPanes (a test's).
+    explicit MainWindow(PaneRows extraPanes = {});
+
     int Create(HINSTANCE instance, int showCommand);
     static void RegisterWindowClass(HINSTANCE instance, const wchar_t* className);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
@@ -38,11 +42,13 @@ private:
     void OnSettleTimer();
     void OnDeviceChange(WPARAM event);
     LRESULT OnNmeaLine(const char16_t* line);
+    LRESULT ShowLogState(LRESULT result);
 
     ControlPanel panel;
     SkyView skyView;
+    PaneSet panes;
     LogFile log{panel};
-    PaneHost host{*this, panel, skyView, log};
+    PaneHost host{*this, panel, panes, log};
     SentenceIntake intake{skyView.data, host, host, &host};
     PortSession session;
     ReceiverCommands commands{*this, panel, skyView, intake, session};

@@ -1,10 +1,10 @@
 // Each of the core's requests through the real control or system call.
 #include "app/PaneHost.h"
 
+#include "app/PaneSet.h"
 #include "control/LogFile.h"
 #include "panel/ControlPanel.h"
 #include "res/resource.h"
-#include "skyview/SkyView.h"
 
 #include <cstring>
 
@@ -19,9 +19,9 @@ const wchar_t* Wide(const char16_t* text) {
 
 } // namespace
 
-PaneHost::PaneHost(const WindowObject& owner, ControlPanel& panel, SkyView& skyView,
+PaneHost::PaneHost(const WindowObject& owner, ControlPanel& panel, PaneSet& panes,
                    const LogFile& log)
-    : owner(owner), panel(panel), skyView(skyView), log(log) {}
+    : owner(owner), panel(panel), panes(panes), log(log) {}
 
 void PaneHost::SetConsoleColor(uint32_t color) {
     panel.SetConsoleColor(color);
@@ -81,6 +81,6 @@ void PaneHost::WriteLogLine(const char16_t* text, size_t length) {
     log.WriteLogLine(text, length);
 }
 
-void PaneHost::RepaintSkyView() {
-    skyView.InvalidateWithinFrame();
+void PaneHost::EpochChanged() {
+    panes.EpochChanged();
 }

@@ -1,5 +1,5 @@
 // The core's outside world in the program: the clock and time zone of the system, the console
-// and the sky view, and the shell around them (reply fields, reset buttons, title, log file).
+// and the panes, and the shell around them (reply fields, reset buttons, title, log file).
 #pragma once
 
 #include "base/WindowObject.h"
@@ -7,11 +7,11 @@
 
 class ControlPanel;
 class LogFile;
-class SkyView;
+class PaneSet;
 
 class PaneHost final : public IntakeClock, public IntakeView, public IntakeShell {
 public:
-    PaneHost(const WindowObject& owner, ControlPanel& panel, SkyView& skyView, const LogFile& log);
+    PaneHost(const WindowObject& owner, ControlPanel& panel, PaneSet& panes, const LogFile& log);
 
     uint32_t TickCount() override;
     CalendarTime UtcToLocal(const CalendarTime& utc) override;
@@ -20,7 +20,7 @@ public:
     int ConsoleLineCount() override;
     void ClearConsole() override;
     void AppendToConsole(const char16_t* text) override;
-    void RepaintSkyView() override;
+    void EpochChanged() override;
 
     void SetVersionText(VersionField field, const char16_t* text) override;
     void SetWaasChecked(bool checked) override;
@@ -31,6 +31,6 @@ public:
 private:
     const WindowObject& owner;
     ControlPanel& panel;
-    SkyView& skyView;
+    PaneSet& panes;
     const LogFile& log;
 };

@@ -42,10 +42,16 @@ uint8_t LowByteXor(const char16_t* line, size_t begin, size_t end) {
 } // namespace
 
 bool ChecksumPasses(const char16_t* line, size_t len) {
-    // Logs saved on Linux or macOS end their lines in LF alone; a line with an LF but no CR
-    // before it has one unit less behind the digits.
-    const bool lineFeedOnly = len >= 2 && line[len - 1] == u'\n' && line[len - 2] != u'\r';
-    const size_t behindDigits = lineFeedOnly ? 1 : 2;
+    // Logs saved on Linux or macOS end their lines in LF alone, and some receivers (PLS83-W) send
+    // CR CR LF: behind the digits stand the LF and any CRs before it. A line without an LF keeps
+    // the rule's two units.
+    size_t behindDigits = 2;
+    if (len >= 1 && line[len - 1] == u'\n') {
+        behindDigits = 1;
+        while (behindDigits < len && line[len - 1 - behindDigits] == u'\r') {
+            ++behindDigits;
+        }
+    }
     if (len < 3 + behindDigits) {
         return false;
     }

@@ -151,6 +151,37 @@ inline FieldView ViewOf(const char16_t* start, const char16_t* end, int slotWidt
     return {start, length < kept ? length : kept};
 }
 
+// The typed readers every decoder calls. Each returns false and leaves its target unchanged for
+// a field that is empty or not of its shape.
+
+constexpr int32_t kMillisecondsPerDay = 24 * 60 * 60 * 1000;
+
+// "hhmmss" with any fraction of the second ("083559.00"): milliseconds since midnight. A second
+// of 60 is a leap second.
+bool ReadTimeOfDay(const char16_t* field, size_t length, int32_t& milliseconds);
+
+inline bool ReadTimeOfDay(const FieldView& field, int32_t& milliseconds) {
+    return ReadTimeOfDay(field.text, field.length, milliseconds);
+}
+
+struct CalendarDate {
+    int32_t year = 0; // 0: none read
+    int32_t month = 0;
+    int32_t day = 0;
+};
+
+// "ddmmyy" with the year from 2000 on, as RMC gives it; a day that the month does not have is
+// refused.
+bool ReadDate(const FieldView& field, CalendarDate& date);
+
+// "ddmm.mmmm" (degreeDigits 2) or "dddmm.mmmm" (3) and its hemisphere letter: degrees, negative
+// to the south and west.
+bool ReadAngle(const FieldView& field, int degreeDigits, const FieldView& hemisphere,
+               double& degrees);
+
+// A decimal number with an optional sign and fraction ("39.9", "-0.5", "12").
+bool ReadDecimal(const FieldView& field, double& value);
+
 // The slot rule: field n goes into slot n, field 0 keeping the leading "$". A slot that the line
 // does not reach keeps its text; an empty field directly before "*" or the line end is not
 // written. ViewFields views the fields the rule writes and returns how many it would write.
@@ -160,15 +191,23 @@ template <int S, int W> void ViewFields(const char16_t* line, FieldViews<S, W>& 
     views.count = ViewFields(line, views.fields, S, W);
 }
 
-template <int S, int W> void SplitFields(const char16_t* line, FieldTable<S, W>& table) {
-    FieldViews<S, W> views;
-    ViewFields(line, views);
-    for (int k = 0; k < views.count; ++k) {
+// Copies the viewed fields into the slots, as far as the table reaches.
+template <int S, int V, int W>
+void CopyFields(const FieldViews<V, W>& views, FieldTable<S, W>& table) {
+    for (int k = 0; k < views.count && k < S; ++k) {
         CopyText(table.slots[k], W, views[k]);
     }
 }
 
+template <int S, int W> void SplitFields(const char16_t* line, FieldTable<S, W>& table) {
+    FieldViews<S, W> views;
+    ViewFields(line, views);
+    CopyFields(views, table);
+}
+
 using RmcTable = FieldTable<13, 48>;
+// The fix sentences, viewed where they stand: GGA has the most fields, 15 and the checksum.
+using FixViews = FieldViews<16, 48>;
 using GsaViews = FieldViews<19, 48>;
 using GsvTable = FieldViews<21, 48>;
 using Pmtk705Table = FieldTable<4, 128>;

@@ -36,7 +36,7 @@ protected:
     ~IntakeClock() = default;
 };
 
-// What every line shows: the console, and the sky view once an epoch.
+// What every line shows: the console, and the panes when the decoded state has changed.
 class IntakeView {
 public:
     // Colour of the text appended next to the console.
@@ -45,7 +45,9 @@ public:
     virtual void ClearConsole() = 0;
     // Inserts at the console's current selection.
     virtual void AppendToConsole(const char16_t* text) = 0;
-    virtual void RepaintSkyView() = 0;
+    // The decoded state has taken an epoch's lines (or a part that shows at once, such as RMC);
+    // at most once a line, after the line is decoded.
+    virtual void EpochChanged() = 0;
 
 protected:
     ~IntakeView() = default;

@@ -1,17 +1,9 @@
 #include "nmea/ReplayClock.h"
 
+#include "nmea/FieldTable.h"
+#include "nmea/SentenceRoute.h"
+
 namespace {
-
-constexpr int32_t kDayMs = 24 * 60 * 60 * 1000;
-constexpr const char16_t* kTimedTypes[] = {u"RMC", u"GGA", u"ZDA"};
-
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
-int TwoDigits(const char16_t* at) {
-    return (at[0] - u'0') * 10 + (at[1] - u'0');
-}
 
 // Length of the address between "$" and the first comma; 0 when the line has none that fits.
 int AddressLength(const char16_t* line, int capacity) {
@@ -46,35 +38,9 @@ bool IsSatellitesInView(const char16_t* address, int length) {
 } // namespace
 
 int32_t SentenceTimeOfDayMs(const char16_t* line) {
-    // "$ttRMC," with a two-letter talker.
-    if (AddressLength(line, 8) != 5) {
-        return -1;
-    }
-    bool timed = false;
-    for (const char16_t* type : kTimedTypes) {
-        timed = timed || SameText(line + 3, type, 3);
-    }
-    const char16_t* field = line + 7;
-    for (int i = 0; i < 6; ++i) {
-        if (!timed || !IsDigit(field[i])) {
-            return -1;
-        }
-    }
-    const int hours = TwoDigits(field);
-    const int minutes = TwoDigits(field + 2);
-    const int seconds = TwoDigits(field + 4); // 60 is a leap second
-    if (hours > 23 || minutes > 59 || seconds > 60) {
-        return -1;
-    }
-    int32_t milliseconds = 0;
-    if (field[6] == u'.') {
-        int32_t scale = 100;
-        for (const char16_t* digit = field + 7; IsDigit(*digit) && scale > 0; ++digit) {
-            milliseconds += (*digit - u'0') * scale;
-            scale /= 10;
-        }
-    }
-    return ((hours * 60 + minutes) * 60 + seconds) * 1000 + milliseconds;
+    const Address address = AddressOf(line);
+    int32_t milliseconds = -1;
+    return SentenceTimeOfDay(address, RouteOf(address).decoder, milliseconds) ? milliseconds : -1;
 }
 
 ReplayClock::Pace ReplayClock::Next(const char16_t* line) {
@@ -89,7 +55,8 @@ ReplayClock::Pace ReplayClock::Next(const char16_t* line) {
     pace.opensEpoch = true;
     if (epochMs >= 0) {
         // Past midnight the time of day starts again from zero.
-        pace.afterMs = static_cast<uint32_t>((time - epochMs + kDayMs) % kDayMs);
+        pace.afterMs =
+            static_cast<uint32_t>((time - epochMs + kMillisecondsPerDay) % kMillisecondsPerDay);
     } else if (anyEpoch) {
         pace.afterMs = kUntimedEpochMs;
     }

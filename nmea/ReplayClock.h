@@ -1,6 +1,7 @@
 // The pace of a replayed recording: which line opens a new epoch and how long after the epoch
-// before it was recorded, from the sentences' own times (RMC, GGA, ZDA). Recordings without times
-// get one epoch a second, an epoch opening with each repeat of their first sentence type.
+// before it was recorded, from the sentences' own times (GGA, RMC, GNS, GLL, ZDA). Recordings
+// without times get one epoch a second, an epoch opening with each repeat of their first sentence
+// type.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,6 @@ private:
     char16_t marker[kAddressUnits]{}; // untimed: the sentence address that opens each epoch
 };
 
-// Time of day in milliseconds of an RMC, GGA or ZDA line ("$GPRMC,083559.00,..."); -1 for other
-// lines and for a time field that is empty or out of range.
+// Time of day in milliseconds of a GGA, RMC, GNS, GLL or ZDA line ("$GPRMC,083559.00,..."); -1 for
+// other lines and for a time field that is empty or out of range.
 int32_t SentenceTimeOfDayMs(const char16_t* line);

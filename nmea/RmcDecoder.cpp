@@ -21,67 +21,26 @@ enum RmcField {
     kDate = 9,
 };
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-bool IsSixDigits(const char16_t* field) {
-    for (int i = 0; i < 6; ++i) {
-        if (!IsDigit(field[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-int32_t Pair(const char16_t* digits) {
-    return 10 * (digits[0] - u'0') + (digits[1] - u'0');
-}
-
-// Reads ddmmyy and hhmmss as the differences of the numbers at 0, 2 and 4. Returns false for
-// anything that is not a real calendar time (month 13, hour 25, 30 February, unreadable digits),
-// so the shown date and time stay as they were instead of showing a converted garbage value.
-bool ReadUtc(const char16_t* dateField, const char16_t* timeField, CalendarTime& utc) {
-    int32_t d = 0, m = 0, y = 0, h = 0, n = 0, s = 0;
-    if (IsSixDigits(dateField) && dateField[6] == u'\0' && IsSixDigits(timeField) &&
-        !IsDigit(timeField[6])) {
-        // ddmmyy and hhmmss[.sss], as nearly every receiver sends them, give the same
-        // differences read as pairs.
-        const int32_t pairs[] = {Pair(dateField + 4), Pair(dateField + 2), Pair(dateField),
-                                 Pair(timeField + 4), Pair(timeField + 2), Pair(timeField)};
-        y = pairs[0];
-        m = y + 100 * pairs[1];
-        d = m + 10000 * pairs[2];
-        s = pairs[3];
-        n = s + 100 * pairs[4];
-        h = n + 10000 * pairs[5];
-    } else if (!ReadNumberAt(dateField, 0, d) || !ReadNumberAt(dateField, 2, m) ||
-               !ReadNumberAt(dateField, 4, y) || !ReadNumberAt(timeField, 0, h) ||
-               !ReadNumberAt(timeField, 2, n) || !ReadNumberAt(timeField, 4, s)) {
+// The calendar time of RMC's date and time fields, read by the typed readers; false for
+// anything that is not a real calendar time (month 13, hour 25, 30 February, unreadable digits,
+// a leap second, which the conversion to local time has no place for), so the shown date and
+// time stay as they were instead of showing a converted garbage value.
+bool ReadUtc(const FieldView& dateField, const FieldView& timeField, CalendarTime& utc) {
+    CalendarDate date;
+    int32_t milliseconds = 0;
+    // The shape is checked: the tens of a second of 60 stand at unit 4.
+    if (!ReadDate(dateField, date) || !ReadTimeOfDay(timeField, milliseconds) ||
+        timeField.text[4] == u'6') {
         return false;
     }
-    const int64_t year = int64_t{y} + 2000;
-    const int64_t month = (int64_t{m} - y) / 100;
-    const int64_t day = (int64_t{d} - m) / 10000;
-    const int64_t hour = (int64_t{h} - n) / 10000;
-    const int64_t minute = (int64_t{n} - s) / 100;
-    if (y < 0 || y > 99 || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonth(static_cast<int>(year), static_cast<int>(month)) || hour < 0 ||
-        hour > 23 || minute < 0 || minute > 59 || s < 0 || s > 59) {
-        return false;
-    }
-    utc = CalendarTime{static_cast<uint16_t>(year),
-                       static_cast<uint16_t>(month),
+    const int32_t seconds = milliseconds / 1000;
+    utc = CalendarTime{static_cast<uint16_t>(date.year),
+                       static_cast<uint16_t>(date.month),
                        1,
-                       static_cast<uint16_t>(day),
-                       static_cast<uint16_t>(hour),
-                       static_cast<uint16_t>(minute),
-                       static_cast<uint16_t>(s),
+                       static_cast<uint16_t>(date.day),
+                       static_cast<uint16_t>(seconds / 3600),
+                       static_cast<uint16_t>(seconds / 60 % 60),
+                       static_cast<uint16_t>(seconds % 60),
                        0};
     return true;
 }
@@ -182,9 +141,9 @@ void FormatTriple(char16_t (&text)[Size], int first, int firstDigits, char16_t s
 
 // $GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55
 // The fix texts show as their sentence arrives, not an epoch late at the next GGA.
-void SentenceIntake::DecodeRmc(const char16_t* line) {
+void SentenceIntake::DecodeRmc(const FixViews& fields) {
     repaintPending = 1;
-    SplitFields(line, rmcFields);
+    CopyFields(fields, rmcFields);
     FixTexts& texts = sky.fixTexts;
     const auto& field = rmcFields;
 
@@ -196,8 +155,7 @@ void SentenceIntake::DecodeRmc(const char16_t* line) {
     }
 
     CalendarTime utc{};
-    if (!IsEmpty(field[kDate]) && !IsEmpty(field[kTime]) &&
-        ReadUtc(field[kDate], field[kTime], utc)) {
+    if (fields.count > kDate && ReadUtc(fields[kDate], fields[kTime], utc)) {
         gpsTime = clock.UtcToLocal(utc);
         FormatTriple(texts.date, gpsTime.year, 4, u'/', gpsTime.month, gpsTime.day);
         FormatTriple(texts.time, gpsTime.hour, 2, u':', gpsTime.minute, gpsTime.second);

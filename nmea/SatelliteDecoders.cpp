@@ -84,6 +84,9 @@ int SplitSatelliteFields(const char16_t* line, GsvTable& fields) {
 }
 
 void SentenceIntake::MarkEpoch() {
+    if (epochs > 0 && epochWatcher != nullptr) {
+        epochWatcher->EpochEnds();
+    }
     usedCleared = 0;
     ++epochs;
     repaintPending = 1;

@@ -9,9 +9,10 @@
 enum class GnssSystem : uint8_t { Gps, Sbas, Glonass, Galileo, Beidou, Qzss, Navic };
 constexpr int kGnssSystemCount = 7;
 
-// The talker of a satellite sentence; BD and GB are both BeiDou, GQ and QZ both QZSS.
-enum class Talker : uint8_t { Gp, Gl, Ga, Bd, Qz, Gi, Gn };
-constexpr int kTalkerCount = 7;
+// The talker of a satellite sentence; BD and GB are both BeiDou, GQ and QZ both QZSS. Pq stands
+// for the proprietary $PQGSV and $PQGSA lines, which carry BeiDou.
+enum class Talker : uint8_t { Gp, Gl, Ga, Bd, Qz, Gi, Gn, Pq };
+constexpr int kTalkerCount = 8;
 
 struct SatelliteId {
     GnssSystem system;
@@ -80,7 +81,8 @@ inline bool IdentifySatellite(Talker talker, int32_t number, SatelliteId& id) {
     case Talker::Gn: return FindInRanges(kWideRanges, number, id);
     case Talker::Gl: return FindInRanges(kGlonassRanges, number, id);
     case Talker::Ga: return FindInRanges(kGalileoRanges, number, id);
-    case Talker::Bd: return FindInRanges(kBeidouRanges, number, id);
+    case Talker::Bd:
+    case Talker::Pq: return FindInRanges(kBeidouRanges, number, id);
     case Talker::Qz: return FindInRanges(kQzssRanges, number, id);
     case Talker::Gi: return FindInRanges(kNavicRanges, number, id);
     }

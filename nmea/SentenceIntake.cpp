@@ -2,9 +2,10 @@
 
 #include "nmea/Checksum.h"
 #include "nmea/KeyScan.h"
-#include "nmea/LowestBit.h"
+#include "nmea/SentenceRoute.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -13,49 +14,11 @@ constexpr int kWorkingCopySize = 256;
 constexpr int kVersionTextSize = 256;
 constexpr int kConsoleLineLimit = 2000;
 
-enum class Decoder { Epoch, Rmc, Gsa, Gsv };
-
-struct Route {
-    const char16_t* key;
-    Decoder decoder;
-    Talker talker;
-};
-
-// Searched anywhere in the line; the first row that matches wins. BD and GB are both BeiDou's
-// talkers, GQ and QZ both QZSS's.
-constexpr Route kRoutes[] = {
-    {u"GGA", Decoder::Epoch, Talker::Gp}, {u"RMC", Decoder::Rmc, Talker::Gp},
-    {u"GNGSA", Decoder::Gsa, Talker::Gn}, {u"GPGSA", Decoder::Gsa, Talker::Gp},
-    {u"GLGSA", Decoder::Gsa, Talker::Gl}, {u"GPGSV", Decoder::Gsv, Talker::Gp},
-    {u"GNGSV", Decoder::Gsv, Talker::Gn}, {u"GLGSV", Decoder::Gsv, Talker::Gl},
-    {u"BDGSA", Decoder::Gsa, Talker::Bd}, {u"BDGSV", Decoder::Gsv, Talker::Bd},
-    {u"GBGSA", Decoder::Gsa, Talker::Bd}, {u"GBGSV", Decoder::Gsv, Talker::Bd},
-    {u"GAGSA", Decoder::Gsa, Talker::Ga}, {u"GAGSV", Decoder::Gsv, Talker::Ga},
-    {u"GQGSA", Decoder::Gsa, Talker::Qz}, {u"GQGSV", Decoder::Gsv, Talker::Qz},
-    {u"QZGSA", Decoder::Gsa, Talker::Qz}, {u"QZGSV", Decoder::Gsv, Talker::Qz},
-    {u"GIGSA", Decoder::Gsa, Talker::Gi}, {u"GIGSV", Decoder::Gsv, Talker::Gi},
-};
-constexpr int kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
-
-// Reply keys follow the routes in one scan of the line.
-enum ReplyKey { kWaasEnable = kRouteCount, kWaasDisable, kVersion, kVersion2, kPmtk705, kKeyCount };
-
-struct SentenceKeys {
-    const char16_t* keys[kKeyCount];
-    constexpr SentenceKeys() : keys{} {
-        for (int i = 0; i < kRouteCount; ++i) {
-            keys[i] = kRoutes[i].key;
-        }
-        keys[kWaasEnable] = u"WAAS Enable";
-        keys[kWaasDisable] = u"WAAS Disable";
-        keys[kVersion] = u"Version";
-        keys[kVersion2] = u"Version2";
-        keys[kPmtk705] = u"$PMTK705";
-    }
-};
-constexpr SentenceKeys kSentenceKeys;
-static_assert(kKeyCount <= KeyScan::kMaxKeys, "one bit per key");
-constexpr KeyScan kKeyScan(kSentenceKeys.keys, kKeyCount);
+// The replies that are texts rather than sentences of their own, found anywhere in the line.
+enum ReplyKey { kWaasEnable, kWaasDisable, kVersion, kVersion2, kKeyCount };
+constexpr const char16_t* kReplyKeys[kKeyCount] = {u"WAAS Enable", u"WAAS Disable", u"Version",
+                                                   u"Version2"};
+constexpr KeyScan kKeyScan(kReplyKeys, kKeyCount);
 
 constexpr bool FindsEveryKey() {
     for (int key = 0; key < kKeyCount; ++key) {
@@ -98,10 +61,9 @@ SentenceIntake::SentenceIntake(SkyData& sky, IntakeClock& clock, IntakeView& vie
     : sky(sky), clock(clock), view(view), shell(shell) {}
 
 int SentenceIntake::ParseSentence(const char16_t* line) {
-    // One pass finds the keys and the length of what fits in the working copy.
+    // One pass finds the reply texts and the length of what fits in the working copy.
     const KeyScan::Result scan = kKeyScan.Find(line, kWorkingCopySize - 1);
     const size_t len = scan.length;
-    const uint32_t found = scan.found;
     // A line that fits is read where it stands; only a longer one is cut into the working copy.
     char16_t cut[kWorkingCopySize];
     const char16_t* text = line;
@@ -110,6 +72,7 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
         cut[len] = u'\0';
         text = cut;
     }
+    const Address address = AddressOf(text);
 
     if (reenablePending != 0) {
         if (shell != nullptr) {
@@ -119,11 +82,17 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     }
 
     if (shell != nullptr) {
-        TakeReplies(*shell, text, found);
+        TakeReplies(*shell, text, scan.found, IsPmtk705(address));
     }
 
-    // The checksum decides colour and logging only; a red line is still decoded.
-    if (ChecksumPasses(text, len)) {
+    // A line whose checksum is wrong is shown red, neither logged nor decoded. So is a line with
+    // no "*hh" at all: a cut line (the last of a log, a sentence broken off by the next) looks the
+    // same, and decoding its fields would show made-up values; the receivers that leave the
+    // checksum out do so in their own sentences ($POLYN), which no decoder reads. A "$$" line's
+    // checksum covers what follows its last "$", as any other line's does.
+    const size_t leading = static_cast<size_t>(address.sentence - text);
+    const bool valid = ChecksumPasses(address.sentence, len - leading);
+    if (valid) {
         view.SetConsoleColor(kConsoleBlack);
         if (shell != nullptr) {
             shell->WriteLogLine(text, len);
@@ -137,11 +106,13 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     }
     parsing = 1;
 
-    // The line that arms the first-fix clock is shown but not decoded.
+    // The line that arms the first-fix clock is decoded like any other; a fix it reports is
+    // too early to count.
     if (ttffStart == 0) {
         ttffStart = clock.TickCount();
-    } else {
-        Dispatch(text, found);
+    }
+    if (valid) {
+        Dispatch(address, RouteOf(address));
     }
 
     if (view.ConsoleLineCount() > kConsoleLineLimit) {
@@ -150,14 +121,15 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     view.AppendToConsole(text);
 
     if (repaintPending != 0) {
-        view.RepaintSkyView();
+        view.EpochChanged();
         repaintPending = 0;
     }
     parsing = 0;
     return 1;
 }
 
-void SentenceIntake::TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found) {
+void SentenceIntake::TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found,
+                                 bool pmtk705) {
     if (Has(found, kWaasEnable)) {
         replies.SetWaasChecked(true);
     } else if (Has(found, kWaasDisable)) {
@@ -172,7 +144,7 @@ void SentenceIntake::TakeReplies(IntakeShell& replies, const char16_t* copy, uin
     }
 
     // $PMTK705,AXN_3.8_3333,0012,20261212,1.0*68
-    if (Has(found, kPmtk705)) {
+    if (pmtk705) {
         SplitFields(copy, pmtk705Fields);
         if (!IsEmpty(pmtk705Fields[1])) {
             replies.SetVersionText(VersionField::Core, pmtk705Fields[1]);
@@ -183,19 +155,41 @@ void SentenceIntake::TakeReplies(IntakeShell& replies, const char16_t* copy, uin
     }
 }
 
-void SentenceIntake::Dispatch(const char16_t* copy, uint32_t found) {
-    // The first row that matches: the lowest of the routes' bits.
-    constexpr uint32_t kRouteBits = (uint32_t{1} << kRouteCount) - 1;
-    const uint32_t routes = found & kRouteBits;
-    if (routes == 0) {
-        return;
+void SentenceIntake::Dispatch(const Address& address, Route route) {
+    // An epoch is the receiver's time: the first sentence of a new time of day starts one, so
+    // GGA and RMC of one second, or a GPGGA and a GLGGA, are one epoch.
+    int32_t timeOfDay = 0;
+    if (SentenceTimeOfDay(address, route.decoder, timeOfDay) && timeOfDay != epochTimeOfDay) {
+        // The day goes on until the time of day falls back past midnight.
+        const bool sameDay = timeOfDay > epochTimeOfDay;
+        epochTimeOfDay = timeOfDay;
+        MarkEpoch();
+        const std::optional<CalendarDate> date = fixValues.date;
+        fixValues = FixValues{};
+        fixValues.timeOfDay = timeOfDay;
+        if (sameDay) {
+            fixValues.date = date;
+        }
     }
-    const Route& route = kRoutes[LowestBit(routes)];
+    const char16_t* sentence = address.sentence;
     switch (route.decoder) {
-    case Decoder::Epoch: MarkEpoch(); break;
-    case Decoder::Rmc: DecodeRmc(copy); break;
-    case Decoder::Gsa: DecodeGsa(copy, route.talker); break;
-    case Decoder::Gsv: DecodeGsv(copy, route.talker); break;
+    case Decoder::None: break;
+    case Decoder::Gga: DecodeGga(sentence); break;
+    case Decoder::Rmc: {
+        // Viewed once for the texts and the numbers.
+        FixViews fields;
+        ViewFields(sentence, fields);
+        DecodeRmc(fields);
+        TakeRmcValues(fields);
+        break;
+    }
+    case Decoder::Gns: DecodeGns(sentence); break;
+    case Decoder::Gll: DecodeGll(sentence); break;
+    case Decoder::Vtg: DecodeVtg(sentence); break;
+    case Decoder::Zda: DecodeZda(sentence); break;
+    case Decoder::Gst: DecodeGst(sentence); break;
+    case Decoder::Gsa: DecodeGsa(sentence, route.talker); break;
+    case Decoder::Gsv: DecodeGsv(sentence, route.talker); break;
     }
 }
 

@@ -3,12 +3,22 @@
 #pragma once
 
 #include "nmea/FieldTable.h"
+#include "nmea/FixValues.h"
 #include "nmea/IntakeHost.h"
 #include "nmea/NumberSet.h"
 #include "nmea/SatelliteFields.h"
+#include "nmea/SentenceRoute.h"
 #include "skyview/SkyData.h"
 
 #include <cstdint>
+
+class EpochWatcher {
+public:
+    virtual void EpochEnds() = 0;
+
+protected:
+    ~EpochWatcher() = default;
+};
 
 class SentenceIntake {
 public:
@@ -33,15 +43,27 @@ public:
     uint32_t ttffStart = 0; // 0: clock not armed
     uint32_t fixTick = 0;
     uint8_t fixReached = 0;
-    // Counts GGA lines decoded: the batch decoder writes its state at each.
+    // The numbers of the epoch under way, beside the texts of the sky data.
+    FixValues fixValues;
+    // Counts the receiver's epochs, each started by a new time of day.
     long long epochs = 0;
+    // Told when an epoch ends: as the first line of the next one starts it, before that line is
+    // decoded. Null: no one is told.
+    EpochWatcher* epochWatcher = nullptr;
 
 private:
-    // found: the keys of the line, as the intake's key scan reports them.
-    void TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found);
-    void Dispatch(const char16_t* copy, uint32_t found);
+    // found: the reply texts of the line, as the intake's key scan reports them.
+    void TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found, bool pmtk705);
+    void Dispatch(const Address& address, Route route);
     void MarkEpoch();
-    void DecodeRmc(const char16_t* line);
+    void DecodeRmc(const FixViews& fields);
+    void TakeRmcValues(const FixViews& fields);
+    void DecodeGga(const char16_t* sentence);
+    void DecodeGns(const char16_t* sentence);
+    void DecodeGll(const char16_t* sentence);
+    void DecodeVtg(const char16_t* sentence);
+    void DecodeZda(const char16_t* sentence);
+    void DecodeGst(const char16_t* sentence);
     void RecordFirstFix();
     void DecodeGsa(const char16_t* line, Talker talker);
     void DecodeGsv(const char16_t* line, Talker talker);
@@ -87,6 +109,7 @@ private:
     int32_t nextMessages[kTalkerCount]{}; // per talker, the message the set awaits; 0: none
     uint32_t talkersSeen = 0;             // bit per talker whose satellites-in-view sets came
     uint32_t usedCleared = 0;             // bit per system whose used flags were cleared this epoch
+    int32_t epochTimeOfDay = -1;          // milliseconds since midnight; -1: no epoch yet
     int32_t reenablePending = 0;
     int32_t repaintPending = 0;
 };

@@ -2,9 +2,8 @@
 // painted off-screen and copied to the window in one go so that it never flickers.
 #include "skyview/SkyView.h"
 
-#include "control/LogFile.h"
-#include "res/resource.h"
 #include "base/ScopedGdi.h"
+#include "res/resource.h"
 #include "skyview/SkyGeometry.h"
 
 #include <cwchar>
@@ -131,10 +130,27 @@ void SkyView::InvalidateSkyView() {
     InvalidateRect(hwnd, &client, FALSE);
 }
 
-void SkyView::InvalidateWithinFrame() {
+bool SkyView::CreateIn(HWND owner, const RECT& area) {
+    if (!Create(owner)) {
+        return false;
+    }
+    PlaceChild(hwnd, owner, area);
+    return true;
+}
+
+void SkyView::OnEpoch() {
     if (frame.Change(hwnd)) {
         InvalidateSkyView();
     }
+}
+
+void SkyView::Refresh() {
+    InvalidateSkyView();
+}
+
+// Takes effect at the next paint, as the offset always has.
+void SkyView::SetDisplay(const DisplaySettings& settings) {
+    display = settings;
 }
 
 void SkyView::OnTimer(UINT_PTR id) {
@@ -193,7 +209,7 @@ void SkyView::PaintScene(HDC dc, const RECT& client) {
         SetTextColor(dc, kPasses[entry].color);
         DrawTextIn(dc, kPasses[entry].name, KeyRect(entry));
     }
-    const long offset = LogFileHandle != INVALID_HANDLE_VALUE ? SnrOffset : 0;
+    const long offset = display.snrOffset;
     const RECT visible = VisiblePart(client);
     const BarGrid grid = GridFor(CountInView(data), visible.right, visible.bottom);
     int slot = 0;

@@ -1,12 +1,13 @@
 // Lower pane: paints the fix texts, the sky plot and the signal bars from the decoded state.
 #pragma once
 
-#include "base/WindowObject.h"
 #include "base/FrameClock.h"
+#include "base/Pane.h"
+#include "base/WindowObject.h"
 #include "skyview/SkyData.h"
 #include "skyview/SkyGeometry.h"
 
-class SkyView final : public WindowObject {
+class SkyView final : public WindowObject, public Pane {
 public:
     SkyView();
     ~SkyView() override;
@@ -17,11 +18,14 @@ public:
 
     void ClearSkyData();
     void InvalidateSkyView();
-    // The intake asks for a repaint once an epoch; at replay speed epochs come far faster than
-    // the screen shows them, and painting each would starve the console.
-    void InvalidateWithinFrame();
-    // Paints the whole pane into dc; WM_PAINT and the tests (through a memory DC) share it.
-    void Paint(HDC dc, const RECT& client);
+
+    bool CreateIn(HWND owner, const RECT& area) override;
+    // At replay speed epochs come far faster than the screen shows them, and painting each would
+    // starve the console: one repaint a frame.
+    void OnEpoch() override;
+    void Paint(HDC dc, const RECT& client) override;
+    void Refresh() override;
+    void SetDisplay(const DisplaySettings& settings) override;
 
     SkyData data{};
     HBITMAP background = nullptr; // bitmap 102, loaded and freed by the main window
@@ -50,4 +54,5 @@ private:
     HPEN bluePen = nullptr;
     HPEN greenPen = nullptr;
     FrameClock frame;
+    DisplaySettings display;
 };

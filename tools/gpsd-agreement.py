@@ -54,8 +54,8 @@ RED_LINES_IN_VIEW = {"gp-320fw-2019-04-07-coldboot"}
 
 # Single satellites, as (log, "inView" or "used", gnssid, svid).
 EXCEPTIONS = {
-    # $GPGSA,A,3,25,32,14,12,,,,,,,,,2.1,1.1,1.8,1.2*39 lists GPS 12 and 14 as used; gpsd
-    # reads SiRF's decimal 18th field as a system ID and drops them.
+    # $GPGSA,A,3,25,32,14,12,,,,,,,,,2.1,1.1,1.8,1.2*39 lists GPS 12 and 14 as used, but no
+    # GSV set ends after it, and gpsd reports satellites only when one does.
     ("beidou-bd", "used", 0, 12), ("beidou-bd", "used", 0, 14),
     # $GPGSV,3,3,12,15,,,45,03,,,38,19,,,39,05,,,25*77 lists GPS 5 with a signal before its
     # position is known; gpsd leaves out a satellite it has never seen placed.
@@ -96,6 +96,10 @@ def ours(replay, log):
     seen, used = set(), set()
     for line in out.splitlines():
         for sat in json.loads(line)["satellites"]:
+            # gpsd reports only satellites of a GSV, so a satellite used but not in view is
+            # left out of both sets. Without the member, a satellite is in view.
+            if not sat.get("inView", True):
+                continue
             key = gpsd_number(sat["system"], sat["prn"])
             seen.add(key)
             if sat["used"]:

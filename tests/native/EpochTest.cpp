@@ -72,4 +72,63 @@ INSTANTIATE_TEST_SUITE_P(Receivers, EpochOnLog,
                          ::testing::Values("mtk-3329", "bu353-glonass", "beidou-bd",
                                            "ublox-neo-m9n", "ublox-zed-f9p", "quectel-lc79d"));
 
+// Epochs are the receiver's seconds, whichever of its sentences carry the time.
+TEST(Epoch, ANewTimeOfDayStartsAnEpoch) {
+    struct Case {
+        const char* receiver;
+        std::vector<std::u16string> lines;
+        long long epochs;
+    };
+    const Case cases[] = {
+        // GPGGA and GLGGA of the same second are one epoch.
+        {"SiRFstarV",
+         {u"$GPGGA,020935.000,4404.1351,N,12118.8556,W,1,08,0.9,1123.9,M,-19.6,M,,0000*5E\n",
+          u"$GLGGA,020935.000,4404.1351,N,12118.8556,W,1,02,0.9,1123.9,M,-19.6,M,,0000*48\n",
+          u"$GNRMC,020935.000,A,4404.1351,N,12118.8556,W,0.04,359.11,050219,,,A*6C\n",
+          u"$GPGGA,020936.000,4404.1351,N,12118.8557,W,1,08,0.9,1123.9,M,-19.6,M,,0000*5C\n",
+          u"$GLGGA,020936.000,4404.1351,N,12118.8557,W,1,02,0.9,1123.9,M,-19.6,M,,0000*4A\n",
+          u"$GNRMC,020936.000,A,4404.1351,N,12118.8557,W,0.11,359.11,050219,,,A*6A\n"},
+         2},
+        // GNS and RMC, no GGA.
+        {"SiRF-TriG",
+         {u"$GNGNS,074150.799,,,,,NNNN,00,,,0.0,,0000*63\r\n",
+          u"$GNRMC,074150.799,V,,,,,,,250215,,,N*52\r\n",
+          u"$GNGNS,074151.799,,,,,NNNN,00,,,0.0,,0000*62\r\n",
+          u"$GNRMC,074151.799,V,,,,,,,250215,,,N*53\r\n"},
+         2},
+        // An RMC with no GGA in its second.
+        {"MT3329",
+         {u"$GPRMC,102127.000,A,5129.0623,N,00632.2911,E,0.33,30.68,210211,,,A*51\r\n",
+          u"$GPGGA,102128.000,5129.0623,N,00632.2910,E,1,4,1.31,29.7,M,47.4,M,,*6D\r\n",
+          u"$GPRMC,102128.000,A,5129.0623,N,00632.2910,E,0.23,30.68,210211,,,A*5E\r\n"},
+         2},
+    };
+    for (const Case& c : cases) {
+        IntakeFixture f;
+        for (const std::u16string& line : c.lines) {
+            f.intake.ParseSentence(line.c_str());
+        }
+        EXPECT_EQ(f.intake.epochs, c.epochs) << c.receiver;
+        EXPECT_GT(f.host.repaints, 0) << c.receiver;
+    }
+}
+
+// The watcher sees the state of the epoch that ends, before the next epoch's first line.
+TEST(Epoch, TheWatcherIsToldAsTheNextEpochStarts) {
+    struct TimeWatcher : EpochWatcher {
+        void EpochEnds() override { shown.emplace_back(sky->fixTexts.time); }
+        const SkyData* sky = nullptr;
+        std::vector<std::u16string> shown;
+    };
+    IntakeFixture f;
+    TimeWatcher watcher;
+    watcher.sky = &f.sky;
+    f.intake.epochWatcher = &watcher;
+    f.Feed({u"$GPRMC,102127.000,A,5129.0623,N,00632.2911,E,0.33,30.68,210211,,,A*51\r\n",
+            u"$GPGGA,102128.000,5129.0623,N,00632.2910,E,1,4,1.31,29.7,M,47.4,M,,*6D\r\n",
+            u"$GPRMC,102128.000,A,5129.0623,N,00632.2910,E,0.23,30.68,210211,,,A*5E\r\n",
+            u"$GPGSA,A,2,20,17,23,14,,,,,,,,,1.62,1.31,0.95*09\r\n"});
+    EXPECT_EQ(watcher.shown, std::vector<std::u16string>{u"10:21:27"});
+}
+
 } // namespace

@@ -8,7 +8,7 @@ namespace {
 const char16_t kGsvUpperDigits[] =
     u"$GPGSV,1,1,04,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7A\r\n";
 
-TEST(Intake, ChecksumDecidesColourAndLogButNotDecoding) {
+TEST(Intake, ChecksumDecidesColourAndLog) {
     struct Case {
         const char16_t* line;
         uint32_t color;
@@ -37,23 +37,48 @@ TEST(Intake, ChecksumDecidesColourAndLogButNotDecoding) {
         if (c.logged) {
             EXPECT_EQ(f.host.log[0], c.line); // CR LF included, no terminator
         }
-        EXPECT_EQ(f.sky.satellites[1].inView, 1) << "a red line is decoded too";
     }
 }
 
-TEST(Intake, FirstLineArmsTheClockAndIsNotDecoded) {
+// Recorded lines: a sentence corrupted on the way (GPS-320FW), the cut last line of a log
+// (MAX-M8Q) and a receiver's CR CR LF ending (PLS83-W). Only a line that passes is decoded.
+TEST(Intake, OnlyALineWhoseChecksumPassesIsDecoded) {
+    struct Case {
+        const char16_t* line;
+        const char16_t* status;
+        const char16_t* latitude;
+    };
+    const Case cases[] = {
+        {u"$GPRMC,102127.000,A,5129.0623,N,00632.2911,E,0.33,30.68,210211,,,A*51\r\n", u"3D",
+         u"51`29.0623'"},
+        {u"$GPRMC,000344.03,A,4808.9992,N,4,02.3*05\r\n", u"No Fix", u""},
+        {u"$GNRMC,001053.00,A,4404.14083,N,12118.85886,W,0.\n", u"No Fix", u""},
+        {u"$GPRMC,043539.00,A,4333.190206,N,00127.618380,E,0.0,,040925,1.7,W,A,V*7C\r\r\n", u"3D",
+         u"43`33.190206'"},
+    };
+    for (const Case& c : cases) {
+        IntakeFixture f;
+        f.Feed({u"$GPRMC,235947.00,V,,,,,,,161206,,,N"});
+        f.Feed({c.line});
+        EXPECT_EQ(std::u16string(f.sky.fixTexts.status), c.status);
+        EXPECT_EQ(std::u16string(f.sky.fixTexts.latitude), c.latitude);
+    }
+}
+
+TEST(Intake, FirstLineArmsTheClockAndIsDecoded) {
     SkyData sky{};
     RecordingHost host;
     host.tick = 5000;
     SentenceIntake intake(sky, host, host, &host);
-    intake.ParseSentence(kGsvUpperDigits);
+    // The first line of a log that starts with a fix.
+    intake.ParseSentence(
+        u"$GPRMC,102127.000,A,5129.0623,N,00632.2911,E,0.33,30.68,210211,,,A*51\r\n");
     EXPECT_EQ(intake.ttffStart, 5000u);
-    EXPECT_EQ(sky.satellites[1].inView, 0);
+    EXPECT_EQ(std::u16string(sky.fixTexts.status), u"3D");
+    EXPECT_EQ(std::u16string(sky.fixTexts.time), u"10:21:27");
+    EXPECT_EQ(host.title, u"") << "a fix as the clock arms is too early to count";
     ASSERT_EQ(host.console.size(), 1u);
     EXPECT_EQ(host.log.size(), 1u);
-
-    intake.ParseSentence(kGsvUpperDigits);
-    EXPECT_EQ(sky.satellites[1].inView, 1);
 }
 
 TEST(Intake, RecordsFirstFixAfterThreeSeconds) {
@@ -73,10 +98,10 @@ TEST(Intake, RecordsFirstFixAfterThreeSeconds) {
     EXPECT_EQ(f.host.title, u"Stellwen for MTK 3 Sec");
     EXPECT_EQ(std::u16string(f.intake.titleText), u"Stellwen for MTK 3 Sec");
 
-    // The next line re-arms the clock undecoded; later fixes leave the title.
+    // The next line re-arms the clock and is decoded; later fixes leave the title.
     f.host.tick = 20000;
     f.Feed({u"$GPRMC,064952.000,V,,,,,,,260406,,,N"});
-    EXPECT_EQ(std::u16string(f.sky.fixTexts.status), u"3D");
+    EXPECT_EQ(std::u16string(f.sky.fixTexts.status), u"No Fix");
     EXPECT_EQ(f.intake.ttffStart, 20000u);
     f.host.tick = 90000;
     f.Feed({u"$GPGSA,A,3,04,,,,,,,,,,,,2.5,1.3,2.1"});
@@ -100,7 +125,7 @@ TEST(Intake, RestartedClockMakesTheNextLineArmIt) {
     f.host.tick = 7000;
     f.Feed({kGsvUpperDigits});
     EXPECT_EQ(f.intake.ttffStart, 7000u);
-    EXPECT_EQ(f.sky.satellites[1].inView, 0);
+    EXPECT_EQ(f.sky.satellites[1].inView, 1);
 }
 
 TEST(Intake, BusyGuardRefusesANestedLine) {
@@ -183,19 +208,63 @@ TEST(Intake, Pmtk705SlotsKeepWhatAnEarlierReplyPutThere) {
     EXPECT_EQ(f.host.firmwareVersion, u"20120213");
 }
 
-TEST(Intake, DispatchTakesTheFirstMatchAnywhereInTheLine) {
+TEST(Route, TheAddressFieldAloneNamesTheSentence) {
+    struct Case {
+        const char16_t* line;
+        Decoder decoder;
+        Talker talker;
+    };
+    const Case cases[] = {
+        {u"$GPGGA,064951.000,2307.1256,N*00\r\n", Decoder::Gga, Talker::Gp},
+        {u"$GNGNS,074154.80,2934.7219,N*00\r\n", Decoder::Gns, Talker::Gp},
+        {u"$GPGLL,4916.45,N,12311.12,W,225444,A*00\r\n", Decoder::Gll, Talker::Gp},
+        {u"$GPVTG,,T,,M,0.0,N,0.0,K,A*00\r\n", Decoder::Vtg, Talker::Gp},
+        {u"$GPZDA,201530.00,04,07,2002,00,00*00\r\n", Decoder::Zda, Talker::Gp},
+        {u"$GPGST,172814.0,0.006,0.023,0.020,273.6,0.023,0.020,0.031*00\r\n", Decoder::Gst,
+         Talker::Gp},
+        {u"$GNRMC,135806.000,A*00\r\n", Decoder::Rmc, Talker::Gp},
+        {u"$$GNRMC,135806.000,A*00\n", Decoder::Rmc, Talker::Gp},
+        {u"$GLGSA,A,3,*00\r\n", Decoder::Gsa, Talker::Gl},
+        {u"$GBGSV,1,1,00*00\r\n", Decoder::Gsv, Talker::Bd},
+        {u"$QZGSV,1,1,00*00\r\n", Decoder::Gsv, Talker::Qz},
+        {u"$PQGSA,A,3,12,,,,,,,,,,,,1.2,0.9,0.9,4*3C\r\n", Decoder::Gsa, Talker::Pq},
+        {u"$PQGSV,1,1,00*00\r\n", Decoder::Gsv, Talker::Pq},
+        {u"$GPGSV*00\r\n", Decoder::Gsv, Talker::Gp},
+        // A talker whose satellite numbering is unknown; text naming a sentence elsewhere.
+        {u"$GYGSV,1,1,00*00\r\n", Decoder::None, Talker::Gp},
+        {u"$GPTXT,01,01,02,GPGGA on*00\r\n", Decoder::None, Talker::Gp},
+        {u"# $GPGGA,064951.000\r\n", Decoder::None, Talker::Gp},
+        {u" $GPGGA,064951.000*00\r\n", Decoder::None, Talker::Gp},
+        {u"$GPGGAX,1*00\r\n", Decoder::None, Talker::Gp},
+        {u"$GPGG,1*00\r\n", Decoder::None, Talker::Gp},
+        {u"$GPGGA\r\n", Decoder::None, Talker::Gp},
+        {u"$PMTK705,AXN_2.51*4F\r\n", Decoder::None, Talker::Gp},
+    };
+    for (const Case& c : cases) {
+        const Route route = RouteOf(AddressOf(c.line));
+        const std::u16string line = c.line;
+        EXPECT_EQ(route.decoder, c.decoder) << std::string(line.begin(), line.end());
+        EXPECT_EQ(route.talker, c.talker) << std::string(line.begin(), line.end());
+    }
+}
+
+// A text sentence or a comment that names a sentence is not that sentence; "$$" lines are.
+TEST(Intake, DecodesASentenceByItsAddressOnly) {
     IntakeFixture f;
-    f.Feed({u"$GPGGA,xRMC,A"});
-    EXPECT_EQ(f.host.repaints, 1);
+    f.Feed({u"$GPTXT,01,01,02,ANTSTATUS=OK GPGGA RMC"});
+    EXPECT_EQ(f.host.repaints, 0);
+    EXPECT_EQ(std::u16string(f.sky.fixTexts.status), u"");
+    f.Feed({u"# bu353-glonass: GPGGA and GNRMC once a second\r\n"});
+    EXPECT_EQ(f.host.repaints, 0);
     EXPECT_EQ(std::u16string(f.sky.fixTexts.status), u"");
 
-    // RMC repaints too: its fix texts show as it arrives.
-    f.Feed({u"$PXYZ,RMC,V"});
-    EXPECT_EQ(f.host.repaints, 2);
-    EXPECT_EQ(std::u16string(f.sky.fixTexts.status), u"No Fix");
-
-    f.Feed({u"$GPGGA,1"});
-    EXPECT_EQ(f.host.repaints, 3);
+    const char16_t teseo[] =
+        u"$$GNRMC,135806.000,A,4723.00484,N,00045.88150,E,0.5,120.9,210325,,,A,C*11\n";
+    f.Feed({teseo});
+    EXPECT_EQ(f.host.console.back().color, kConsoleBlack);
+    EXPECT_EQ(f.host.log.back(), teseo);
+    EXPECT_EQ(std::u16string(f.sky.fixTexts.latitude), u"47`23.0484'");
+    EXPECT_EQ(std::u16string(f.sky.fixTexts.date), u"2025/03/21");
 }
 
 TEST(Intake, CutsOverlongLinesToTheWorkingCopy) {
@@ -205,16 +274,6 @@ TEST(Intake, CutsOverlongLinesToTheWorkingCopy) {
     EXPECT_EQ(f.intake.ParseSentence(line.c_str()), 1);
     EXPECT_EQ(f.host.console.back().text, std::u16string(255, u'A'));
     EXPECT_EQ(f.host.console.back().color, kConsoleRed);
-}
-
-TEST(Intake, KeyCutOffWithTheLineIsNotFound) {
-    // The working copy holds 255 units: "GGA" at 252 fits, at 253 it loses its "A".
-    for (const size_t prefix : {252u, 253u}) {
-        IntakeFixture f;
-        const std::u16string line = std::u16string(prefix, u'x') + u"GGA\r\n";
-        f.intake.ParseSentence(line.c_str());
-        EXPECT_EQ(f.host.repaints, prefix == 252u ? 1 : 0) << prefix;
-    }
 }
 
 } // namespace

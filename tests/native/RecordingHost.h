@@ -40,7 +40,7 @@ public:
     void WriteLogLine(const char16_t* text, size_t length) override {
         log.emplace_back(text, length);
     }
-    void RepaintSkyView() override { ++repaints; }
+    void EpochChanged() override { ++repaints; }
 
     uint32_t color = kConsoleBlack;
     int consoleLineCount = 1; // an empty edit control reports one line
@@ -60,7 +60,7 @@ public:
 // Adds "*hh" and CR LF to a sentence body such as u"$GPGGA,...".
 std::u16string Sentence(const std::u16string& body);
 
-// A clean intake whose first-fix clock is armed, so the next line is decoded.
+// A clean intake whose first-fix clock was armed at tick 1000 by a first line.
 struct IntakeFixture {
     IntakeFixture();
     // Feeds whole lines; a line without "\n" gets the checksum and CR LF added.

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(SentenceTimeOfDay, ReadsTheTimeOfRmcGgaAndZdaOnly) {
+TEST(SentenceTimeOfDay, ReadsTheTimeOfTheTimedSentencesOnly) {
     struct Case {
         const char16_t* line;
         int32_t ms;
@@ -19,6 +19,12 @@ TEST(SentenceTimeOfDay, ReadsTheTimeOfRmcGgaAndZdaOnly) {
         {u"$GPZDA,000000,12,12,2026,,*00\r\n", 0},
         {u"$GNRMC,120000.5,A*00\r\n", 43200500},
         {u"$GPGGA,123060,1*00\r\n", 45060000}, // a leap second
+        {u"$GNGNS,074150.799,,,,,NNNN,00,,,0.0,,0000*63\r\n", 27710799},
+        {u"$GPGLL,4916.45,N,12311.12,W,225444,A*00\r\n", 82484000},
+        {u"$GPGLL,4916.45,N,12311.12,W*00\r\n", -1},
+        {u"$$GNRMC,135806.000,A*00\n", 50286000},
+        {u"$GPRMC,1200.5,A*00\r\n", -1},
+        {u"$GPRMC,120000.x,A*00\r\n", -1},
         {u"$GPGGA,,,*00\r\n", -1},
         {u"$GPGGA,12345,1*00\r\n", -1},
         {u"$GPGGA,240000,1*00\r\n", -1},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,16 @@ std::u16string Text(const char16_t* text) {
     return text;
 }
 
-const std::u16string kGga = u"$GPGGA,064951.000,2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,";
+// A GGA one second after the one before: each starts an epoch.
+std::u16string Gga() {
+    static int seconds = 0;
+    ++seconds;
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d%02d%02d.000", seconds / 3600 % 24, seconds / 60 % 60,
+                  seconds % 60);
+    return u"$GPGGA," + std::u16string(time, time + std::strlen(time)) +
+           u",2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,";
+}
 
 TEST(Gsa, MarksUsedSatellitesAndDop) {
     struct Case {
@@ -82,19 +93,20 @@ TEST(Gsa, ALineCutShortKeepsWhatTheTalkersLastLineLeftInTheRest) {
         std::u16string status, pdop, hdop;
     };
     const Case cases[] = {
-        {u"$GPGSA,A,3,07\r\n", {5, 7, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
-        // The checksum digits are a field of their own: "00" names no satellite.
-        {u"$GPGSA,A,3,07*00\r\n", {7, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
-        {u"$GPGSA,A,2,07,08,,,,,,,,,,,1.9\r\n", {7, 8}, u"2D", u"1.9", u"1.3"},
-        // An empty field before the line end is not taken; the one before it is.
-        {u"$GPGSA,A,3,07,,05\r\n", {5, 7, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
-        {u"$GPGSA,A,3,07,,\r\n", {7, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
-        // GLONASS's talker has places of its own; GPS's used flags stay for this epoch.
-        {u"$GLGSA,A,3,65\r\n", {4, 5, 9, 12, 24, 65}, u"3D", u"", u""},
+        // Only a line whose checksum passes is decoded; its digits are a field of their own,
+        // here hdop's: "34".
+        {Sentence(u"$GPGSA,A,2,07,08,,,,,,,,,,,1.9"), {7, 8}, u"2D", u"1.9", u"34"},
+        {u"$GPGSA,A,3,07*00\r\n", {4, 5, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
+        {u"$GPGSA,A,2,07,08\r\n", {4, 5, 9, 12, 24}, u"3D", u"2.5", u"1.3"},
+        // An empty field before the "*" is kept as empty; "1E" reads 1 in the place of 09.
+        {Sentence(u"$GPGSA,A,3,07,,05"), {1, 5, 7, 12, 24}, u"3D", u"2.5", u"1.3"},
+        // GLONASS's talker has places of its own; GPS's used flags stay for this epoch. "03"
+        // names GLONASS 67.
+        {Sentence(u"$GLGSA,A,3,65"), {4, 5, 9, 12, 24, 65, 67}, u"3D", u"", u""},
     };
     for (const Case& c : cases) {
         IntakeFixture f;
-        f.Feed({kGga, u"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1", kGga, c.line});
+        f.Feed({Gga(), u"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1", Gga(), c.line});
         SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
         EXPECT_EQ(Used(f.sky.satellites), c.used);
         EXPECT_EQ(Text(f.sky.fixTexts.status), c.status);
@@ -113,7 +125,7 @@ TEST(Gsa, NumbersNoSystemUsesAreIgnored) {
 // NEO-M9N; GPS 5, 15 and 27 are in view but not used, and only the system ID says so.
 TEST(Gsa, SystemIdDecidesTheSystem) {
     IntakeFixture f;
-    f.Feed({kGga, u"$GNGSA,A,3,29,20,18,16,51,13,44,26,,,,,0.99,0.54,0.83,1",
+    f.Feed({Gga(), u"$GNGSA,A,3,29,20,18,16,51,13,44,26,,,,,0.99,0.54,0.83,1",
             u"$GNGSA,A,3,82,73,74,67,81,83,68,,,,,,0.99,0.54,0.83,2",
             u"$GNGSA,A,3,03,05,30,27,15,,,,,,,,0.99,0.54,0.83,3",
             u"$GNGSA,A,3,32,28,30,33,27,,,,,,,,0.99,0.54,0.83,4"});
@@ -126,7 +138,7 @@ TEST(Gsa, SystemIdDecidesTheSystem) {
 TEST(Gsa, WithoutSystemIdTalkerAndRangeDecide) {
     IntakeFixture f;
     // SiRF's 18th field is a decimal number, not a system ID.
-    f.Feed({kGga, u"$GNGSA,A,3,02,65,201,193,302,405,,,,,,,1.6,1.3,0.9,1.5",
+    f.Feed({Gga(), u"$GNGSA,A,3,02,65,201,193,302,405,,,,,,,1.6,1.3,0.9,1.5",
             u"$GLGSA,A,3,07,,,,,,,,,,,,1.6,1.3,0.9", u"$GAGSA,A,3,101,,,,,,,,,,,,1.6,1.3,0.9",
             u"$QZGSA,A,3,02,,,,,,,,,,,,1.6,1.3,0.9"});
     EXPECT_EQ(Used(f.sky.satellites), (std::vector<int>{2, 65, 71}));
@@ -137,8 +149,8 @@ TEST(Gsa, WithoutSystemIdTalkerAndRangeDecide) {
 
 TEST(Gsa, EachSystemsFlagsClearOnceAnEpoch) {
     IntakeFixture f;
-    f.Feed({kGga, u"$GNGSA,A,3,01,02,,,,,,,,,,,1,1,1,1", u"$GNGSA,A,3,05,,,,,,,,,,,,1,1,1,3"});
-    f.Feed({kGga, u"$GNGSA,A,3,07,,,,,,,,,,,,1,1,1,3", u"$GNGSA,A,3,02,,,,,,,,,,,,1,1,1,1",
+    f.Feed({Gga(), u"$GNGSA,A,3,01,02,,,,,,,,,,,1,1,1,1", u"$GNGSA,A,3,05,,,,,,,,,,,,1,1,1,3"});
+    f.Feed({Gga(), u"$GNGSA,A,3,07,,,,,,,,,,,,1,1,1,3", u"$GNGSA,A,3,02,,,,,,,,,,,,1,1,1,1",
             u"$GNGSA,A,3,08,,,,,,,,,,,,1,1,1,3"});
     EXPECT_EQ(Used(f.sky.satellites), (std::vector<int>{2}));
     EXPECT_EQ(Used(f.sky.galileoSatellites), (std::vector<int>{7, 8}));
@@ -188,7 +200,7 @@ TEST(Gsv, TheMarkFollowsItsSatelliteFromEpochToEpoch) {
     for (const auto& place : places) {
         const std::string line =
             "$GPGSV,1,1,01,07," + std::to_string(place[0]) + "," + std::to_string(place[1]) + ",38";
-        f.Feed({kGga, std::u16string(line.begin(), line.end())});
+        f.Feed({Gga(), std::u16string(line.begin(), line.end())});
         const SkyPoint expected = SkyPosition(place[0], place[1]);
         EXPECT_EQ(f.sky.satellites[7].x, expected.x) << place[0] << "," << place[1];
         EXPECT_EQ(f.sky.satellites[7].y, expected.y) << place[0] << "," << place[1];
@@ -199,15 +211,15 @@ TEST(Gsv, SignalIdIsNoPhantomSatellite) {
     IntakeFixture f;
     // Before the mend the signal ID 7, the checksum digits and the stale azimuth and SNR of
     // the line before made satellite 7.
-    f.Feed({u"$GPGSV,1,1,03,21,12,300,20,22,10,10,10,23,30,40,50,1", kGga,
+    f.Feed({u"$GPGSV,1,1,03,21,12,300,20,22,10,10,10,23,30,40,50,1", Gga(),
             u"$GPGSV,1,1,02,05,40,083,46,12,45,045,30,1"});
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{5, 12}));
 }
 
 TEST(Epoch, MessagesOfOneSetAddUpAndTheNextEpochStartsAfresh) {
     IntakeFixture f;
-    f.Feed({kGga, u"$GPGSV,1,1,02,30,10,100,20,31,20,200,25"});
-    f.Feed({kGga, u"$GPGSV,3,1,09,01,40,083,46,02,17,308,41,03,07,344,39,04,22,228,45",
+    f.Feed({Gga(), u"$GPGSV,1,1,02,30,10,100,20,31,20,200,25"});
+    f.Feed({Gga(), u"$GPGSV,3,1,09,01,40,083,46,02,17,308,41,03,07,344,39,04,22,228,45",
             u"$GPGSV,3,2,09,05,40,083,46,06,17,308,41,07,07,344,39,08,22,228,45",
             u"$GPGSV,3,3,09,09,40,083,46"});
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
@@ -216,7 +228,7 @@ TEST(Epoch, MessagesOfOneSetAddUpAndTheNextEpochStartsAfresh) {
 
 TEST(Epoch, ASecondSetOfTheSameSignalStartsTheNextList) {
     IntakeFixture f;
-    f.Feed({kGga, u"$GPGSV,1,1,01,01,40,083,46", u"$GLGSV,1,1,01,65,40,083,46",
+    f.Feed({Gga(), u"$GPGSV,1,1,01,01,40,083,46", u"$GLGSV,1,1,01,65,40,083,46",
             u"$GPGSV,1,1,01,02,40,083,46"});
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{2, 65}));
 }
@@ -234,25 +246,25 @@ TEST(Epoch, TheShownListChangesOnlyWhenASetIsComplete) {
 // A log that starts mid-set, or a lost first message: the rest is no whole list.
 TEST(Epoch, ASetWithoutItsFirstMessageLeavesTheListAsItWas) {
     IntakeFixture f;
-    f.Feed({kGga, u"$GPGSV,1,1,02,01,40,083,46,02,40,083,46"});
-    f.Feed({kGga, u"$GPGSV,2,2,05,04,40,083,46"});
+    f.Feed({Gga(), u"$GPGSV,1,1,02,01,40,083,46,02,40,083,46"});
+    f.Feed({Gga(), u"$GPGSV,2,2,05,04,40,083,46"});
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2}));
 }
 
-// A line cut after its message count reads the message number of the talker's last line; the
-// set that number starts goes on with the next message.
-TEST(Epoch, ALineCutShortReadsTheTalkersLastMessageNumber) {
+// A line cut after its message count has no checksum and is not decoded: the set it would
+// have started never starts, and the message after it leaves the list as it was.
+TEST(Epoch, ALineCutShortStartsNoSet) {
     IntakeFixture f;
-    f.Feed({kGga, u"$GPGSV,1,1,02,01,40,083,46,02,40,083,46"});
-    f.Feed({kGga, u"$GPGSV,2\r\n", u"$GPGSV,2,2,05,04,40,083,46"});
-    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{4}));
+    f.Feed({Gga(), u"$GPGSV,1,1,02,01,40,083,46,02,40,083,46"});
+    f.Feed({Gga(), u"$GPGSV,2\r\n", u"$GPGSV,2,2,05,04,40,083,46"});
+    EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{1, 2}));
 }
 
 TEST(Epoch, EachTableIsClearedOnItsOwnFirstLine) {
     IntakeFixture f;
-    f.Feed({kGga, u"$BDGSV,1,1,01,14,40,083,46", u"$BDGSA,A,3,14,,,,,,,,,,,,2.5,1.3,2.1"});
+    f.Feed({Gga(), u"$BDGSV,1,1,01,14,40,083,46", u"$BDGSA,A,3,14,,,,,,,,,,,,2.5,1.3,2.1"});
     // GP lines first used to leave the BeiDou table uncleared for good.
-    f.Feed({kGga, u"$GPGSV,1,1,01,01,40,083,46", u"$GPGSA,A,3,01,,,,,,,,,,,,2.5,1.3,2.1",
+    f.Feed({Gga(), u"$GPGSV,1,1,01,01,40,083,46", u"$GPGSA,A,3,01,,,,,,,,,,,,2.5,1.3,2.1",
             u"$BDGSV,1,1,01,08,40,083,46", u"$BDGSA,A,3,08,,,,,,,,,,,,2.5,1.3,2.1"});
     EXPECT_EQ(InView(f.sky.beidouSatellites), (std::vector<int>{8}));
     EXPECT_EQ(Used(f.sky.beidouSatellites), (std::vector<int>{8}));
@@ -270,8 +282,9 @@ TEST(Epoch, WithoutGgaEachCompleteSetStillReplacesTheList) {
 TEST(Bands, ASatelliteOnTwoSignalsIsOneSatelliteWithTwoRatios) {
     IntakeFixture f;
     for (int epoch = 0; epoch < 2; ++epoch) {
-        f.Feed({kGga, u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29,1", u"$GPGSV,1,1,01,25,58,084,24,8",
-                u"$GAGSV,1,1,01,07,40,083,41,7", u"$GAGSV,1,1,02,07,40,083,38,12,45,045,33,1"});
+        f.Feed({Gga(), u"$GPGSV,1,1,02,25,58,084,35,28,69,268,29,1",
+                u"$GPGSV,1,1,01,25,58,084,24,8", u"$GAGSV,1,1,01,07,40,083,41,7",
+                u"$GAGSV,1,1,02,07,40,083,38,12,45,045,33,1"});
     }
     EXPECT_EQ(InView(f.sky.satellites), (std::vector<int>{25, 28}));
     EXPECT_EQ(f.sky.satellites[25].snr, 35);
@@ -299,7 +312,7 @@ TEST(Systems, EachTalkerFillsItsOwnTable) {
 TEST(Beidou, BothTalkersFillTheBeidouTable) {
     for (const std::u16string talker : {u"BD", u"GB"}) {
         IntakeFixture f;
-        f.Feed({kGga, u"$" + talker + u"GSV,1,1,02,201,40,083,46,14,45,045,30",
+        f.Feed({Gga(), u"$" + talker + u"GSV,1,1,02,201,40,083,46,14,45,045,30",
                 u"$" + talker + u"GSA,A,3,201,,,,,,,,,,,,2.5,1.3,2.1"});
         // 201 is the extended number of BeiDou 1.
         EXPECT_EQ(InView(f.sky.beidouSatellites), (std::vector<int>{1, 14}));

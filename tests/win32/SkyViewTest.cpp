@@ -2,7 +2,6 @@
 #include "PaneTestSupport.h"
 
 #include "base/Messages.h"
-#include "control/LogFile.h"
 #include "base/ScopedGdi.h"
 #include "skyview/SkyGeometry.h"
 #include "skyview/SkyView.h"
@@ -36,18 +35,6 @@ constexpr int kPaneWidth = 580;
 constexpr int kPaneHeight = 300;
 constexpr RECT kPicture{0, 0, 155, 155};
 constexpr RECT kGrid{320, 0, kPaneWidth, kPaneHeight};
-
-class EventHandle {
-public:
-    EventHandle() : handle(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
-    ~EventHandle() { CloseHandle(handle); }
-    EventHandle(const EventHandle&) = delete;
-    EventHandle& operator=(const EventHandle&) = delete;
-    HANDLE Get() const { return handle; }
-
-private:
-    HANDLE handle;
-};
 
 bool SameRect(const RECT& a, const RECT& b) {
     return EqualRect(&a, &b) != 0;
@@ -153,29 +140,25 @@ void ExpectText(const Pixels& pixels, const wchar_t* text, const RECT& rect, COL
 struct BarCase {
     int snr;
     bool used;
-    bool logOpen;
-    long offset;
+    int32_t offset; // as the owner passes it: the log's offset while a log is open
     COLORREF color;
     int height;
     const wchar_t* number;
 };
 
-TEST_F(SkyViewTest, BarHeightColourAndNumberFollowSignalUseAndLogOffset) {
+TEST_F(SkyViewTest, BarHeightColourAndNumberFollowSignalUseAndShownOffset) {
     const BarCase cases[] = {
-        {62, true, false, 0, kBlue, 26, L"50"},     {62, false, false, 0, kGreen, 25, L"49"},
-        {1, false, false, 0, kGreen, 1, L"1"},      {35, false, true, -10, kGreen, 13, L"25"},
-        {5, false, true, -10, kGreen, 3, L"5"},     {10, false, true, -10, kGreen, 1, L"0"},
-        {35, false, false, -10, kGreen, 18, L"35"}, {30, true, true, 5, kBlue, 18, L"35"},
+        {62, true, 0, kBlue, 26, L"50"},  {62, false, 0, kGreen, 25, L"49"},
+        {1, false, 0, kGreen, 1, L"1"},   {35, false, -10, kGreen, 13, L"25"},
+        {5, false, -10, kGreen, 3, L"5"}, {10, false, -10, kGreen, 1, L"0"},
+        {30, true, 5, kBlue, 18, L"35"},
     };
-    // Any valid handle stands for an open log.
-    const EventHandle log;
     for (const BarCase& c : cases) {
-        SCOPED_TRACE("snr " + std::to_string(c.snr) + (c.used ? " used" : "") +
-                     (c.logOpen ? " log open, offset " + std::to_string(c.offset) : ""));
+        SCOPED_TRACE("snr " + std::to_string(c.snr) + (c.used ? " used" : "") + " offset " +
+                     std::to_string(c.offset));
         view.ClearSkyData();
         view.data.satellites[7] = InView(c.snr, c.used);
-        LogFileHandle = c.logOpen ? log.Get() : INVALID_HANDLE_VALUE;
-        SnrOffset = c.offset;
+        view.SetDisplay({c.offset});
         const Pixels pixels = Repaint();
 
         // The right-hand column of the bar is clear of the number printed over its top.

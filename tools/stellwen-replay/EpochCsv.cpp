@@ -1,8 +1,9 @@
 #include "EpochCsv.h"
 
-#include "FixValues.h"
+#include "TrackPoint.h"
 
-void EpochCsv::Epoch(long long line, const SkyData& sky, const ReplayHost& host) {
+void EpochCsv::Epoch(long long line, const SkyData& sky, const FixValues& values,
+                     const ReplayHost& host) {
     const std::vector<SystemCount> counts = CountBySystem(sky);
     if (!headerWritten) {
         headerWritten = true;
@@ -12,11 +13,11 @@ void EpochCsv::Epoch(long long line, const SkyData& sky, const ReplayHost& host)
         }
         std::fputc('\n', file);
     }
-    // The program's own texts ("3D", "No Fix", digits and separators): nothing to quote.
-    const FixTexts& texts = sky.fixTexts;
-    std::fprintf(file, "%lld,%s,%s,%s,", line, NarrowText(texts.date).c_str(),
-                 NarrowText(texts.time).c_str(), NarrowText(texts.status).c_str());
-    const FixValues fix = ReadFixValues(texts, !host.localTime, host.localOffsetMinutes);
+    // The date and time of the point; the fix as the program shows it ("3D", "No Fix"): nothing
+    // to quote.
+    const TrackPoint fix = ReadTrackPoint(values, !host.localTime, host.localOffsetMinutes);
+    std::fprintf(file, "%lld,%s,%s,%s,", line, fix.date.c_str(), fix.clock.c_str(),
+                 NarrowText(sky.fixTexts.status).c_str());
     if (fix.valid) {
         std::fprintf(file, "%.7f,%.7f", fix.latitude, fix.longitude);
     } else {
@@ -28,6 +29,6 @@ void EpochCsv::Epoch(long long line, const SkyData& sky, const ReplayHost& host)
     std::fputc('\n', file);
 }
 
-bool EpochCsv::End(long long, const SkyData&, const ReplayHost&) {
+bool EpochCsv::End(long long, const SkyData&, const FixValues&, const ReplayHost&) {
     return std::fflush(file) == 0 && std::ferror(file) == 0;
 }

@@ -8,8 +8,10 @@
 class EpochCsv : public StateWriter {
 public:
     explicit EpochCsv(std::FILE* file) : file(file) {}
-    void Epoch(long long line, const SkyData& sky, const ReplayHost& host) override;
-    bool End(long long line, const SkyData& sky, const ReplayHost& host) override;
+    void Epoch(long long line, const SkyData& sky, const FixValues& fix,
+               const ReplayHost& host) override;
+    bool End(long long line, const SkyData& sky, const FixValues& fix,
+             const ReplayHost& host) override;
 
 private:
     std::FILE* file;

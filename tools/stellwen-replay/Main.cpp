@@ -1,6 +1,6 @@
 // stellwen-replay: decodes a recorded NMEA file the way the program decodes its port, and
-// writes the decoded state at every epoch (each GGA line the intake decodes) and at the end: as
-// JSON lines, a GPX track or CSV rows.
+// writes the decoded state as each of the receiver's epochs ends and at the end: as JSON lines,
+// a GPX track or CSV rows.
 #include "EpochCsv.h"
 #include "ReplayHost.h"
 #include "StateJson.h"
@@ -25,11 +25,13 @@ constexpr char kUsage[] = "usage: stellwen-replay [--format json|gpx|csv] [--loc
 class JsonLines : public StateWriter {
 public:
     explicit JsonLines(std::FILE* file) : json(file) {}
-    void Epoch(long long line, const SkyData& sky, const ReplayHost& host) override {
-        json.Write("epoch", line, sky, host);
+    void Epoch(long long line, const SkyData& sky, const FixValues& fix,
+               const ReplayHost& host) override {
+        json.Write("epoch", line, sky, fix, host);
     }
-    bool End(long long line, const SkyData& sky, const ReplayHost& host) override {
-        json.Write("end", line, sky, host);
+    bool End(long long line, const SkyData& sky, const FixValues& fix,
+             const ReplayHost& host) override {
+        json.Write("end", line, sky, fix, host);
         return json.Flush();
     }
 
@@ -50,11 +52,12 @@ std::unique_ptr<StateWriter> MakeWriter(const std::string& format) {
     return nullptr;
 }
 
-class Replay {
+class Replay : private EpochWatcher {
 public:
     Replay(StateWriter& writer, bool localTime) : intake(sky, host, host, &host), writer(writer) {
         ClearSkyData(sky);
         host.localTime = localTime;
+        intake.epochWatcher = this;
     }
 
     // Cut into lines as the port reader cuts them; an unfinished last line is dropped.
@@ -62,17 +65,22 @@ public:
         assembler.AddBytes(bytes, count, [this](const char16_t* line) { Deliver(line); });
     }
 
-    bool Finish() { return writer.End(lines, sky, host); }
+    // The last epoch ends with the input.
+    bool Finish() {
+        if (intake.epochs > 0) {
+            EpochEnds();
+        }
+        return writer.End(lines, sky, intake.fixValues, host);
+    }
 
 private:
+    // The line that starts the next epoch is not counted yet: line is the epoch's last.
+    void EpochEnds() override { writer.Epoch(lines, sky, intake.fixValues, host); }
+
     void Deliver(const char16_t* line) {
-        const long long epochsBefore = intake.epochs;
         intake.ParseSentence(line);
         host.tick += ReplayHost::kTickPerLine;
         ++lines;
-        if (intake.epochs != epochsBefore) {
-            writer.Epoch(lines, sky, host);
-        }
     }
 
     SkyData sky{};

@@ -18,7 +18,7 @@ public:
     void ClearConsole() override { shownLines = 0; }
     void AppendToConsole(const char16_t*) override;
     // Epochs are counted by the intake itself; there is no pane to repaint.
-    void RepaintSkyView() override {}
+    void EpochChanged() override {}
 
     void SetVersionText(VersionField field, const char16_t* text) override;
     // A batch run has no buttons, no title bar and no log file.

@@ -2,7 +2,9 @@
 
 #include "nmea/SatelliteSystems.h"
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -102,6 +104,38 @@ public:
         }
     }
 
+    // Exactly count digits of a value that has no more: the parts of a date.
+    void Padded(int value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            at[i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        at += count;
+    }
+
+    // A number with a fixed count of decimals, rounded: no locale, no format parsing.
+    void Fixed(double value, int decimals) {
+        long long scale = 1;
+        for (int i = 0; i < decimals; ++i) {
+            scale *= 10;
+        }
+        const long long scaled = std::llround(value * static_cast<double>(scale));
+        const unsigned long long magnitude = scaled < 0
+                                                 ? 0 - static_cast<unsigned long long>(scaled)
+                                                 : static_cast<unsigned long long>(scaled);
+        if (scaled < 0) {
+            *at++ = '-';
+        }
+        Digits(static_cast<long long>(magnitude / static_cast<unsigned long long>(scale)));
+        *at++ = '.';
+        unsigned long long fraction = magnitude % static_cast<unsigned long long>(scale);
+        for (int i = decimals - 1; i >= 0; --i) {
+            at[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        at += decimals;
+    }
+
     void Quoted(const char16_t* text) {
         *at++ = '"';
         for (; *text != u'\0'; ++text) {
@@ -166,10 +200,93 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first
     }
 }
 
+// The members of an object, each after a comma but the first. A value that no sentence gave is
+// left out.
+class Members {
+public:
+    explicit Members(Cursor& out) : out(out) {}
+
+    template <size_t N> void Name(const char (&name)[N]) {
+        if (!first) {
+            out.Char(',');
+        }
+        first = false;
+        out.Char('"');
+        out.Raw(name);
+        out.Raw("\":");
+    }
+    template <size_t N>
+    void Decimal(const char (&name)[N], const std::optional<double>& value, int decimals) {
+        if (value) {
+            Name(name);
+            out.Fixed(*value, decimals);
+        }
+    }
+
+private:
+    Cursor& out;
+    bool first = true;
+};
+
+// The fix numbers in the fix object: UTC date and time of day in seconds, degrees, metres,
+// metres per second.
+void WriteValues(Cursor& out, const FixValues& fix) {
+    out.Raw(",\"values\":{");
+    Members values(out);
+    if (fix.date) {
+        values.Name("date");
+        out.Char('"');
+        out.Padded(fix.date->year, 4);
+        out.Char('-');
+        out.Padded(fix.date->month, 2);
+        out.Char('-');
+        out.Padded(fix.date->day, 2);
+        out.Char('"');
+    }
+    if (fix.timeOfDay) {
+        values.Decimal("timeOfDay", *fix.timeOfDay / 1000.0, 3);
+    }
+    if (fix.quality) {
+        values.Name("quality");
+        out.Char('"');
+        out.RawText(QualityName(*fix.quality));
+        out.Char('"');
+    }
+    values.Decimal("latitude", fix.latitude, 8);
+    values.Decimal("longitude", fix.longitude, 8);
+    values.Decimal("altitude", fix.altitude, 3);
+    values.Decimal("geoidSeparation", fix.geoidSeparation, 3);
+    if (fix.satellitesUsed) {
+        values.Name("satellitesUsed");
+        out.Digits(*fix.satellitesUsed);
+    }
+    values.Decimal("hdop", fix.hdop, 2);
+    values.Decimal("correctionAge", fix.correctionAge, 1);
+    values.Decimal("speed", fix.speed, 3);
+    values.Decimal("course", fix.course, 2);
+    // GST's estimates, an object of their own when the epoch had one.
+    const ErrorEstimate& e = fix.errors;
+    if (e.rangeRms || e.semiMajor || e.semiMinor || e.orientation || e.latitude || e.longitude ||
+        e.altitude) {
+        values.Name("errors");
+        out.Char('{');
+        Members errors(out);
+        errors.Decimal("rangeRms", e.rangeRms, 3);
+        errors.Decimal("semiMajor", e.semiMajor, 3);
+        errors.Decimal("semiMinor", e.semiMinor, 3);
+        errors.Decimal("orientation", e.orientation, 1);
+        errors.Decimal("latitude", e.latitude, 3);
+        errors.Decimal("longitude", e.longitude, 3);
+        errors.Decimal("altitude", e.altitude, 3);
+        out.Char('}');
+    }
+    out.Char('}');
+}
+
 } // namespace
 
 void StateJson::Write(const char* event, long long line, const SkyData& sky,
-                      const ReplayHost& host) {
+                      const FixValues& values, const ReplayHost& host) {
     if (kBufferSize - used < kLargestState) {
         Flush();
     }
@@ -202,6 +319,7 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
         out.Raw("\":");
         out.Quoted(text.text);
     }
+    WriteValues(out, values);
     out.Text("},\"version\":{\"core\":", host.coreVersion);
     out.Text(",\"firmware\":", host.firmwareVersion);
     out.Raw("},\"satellites\":[");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ReplayHost.h"
+#include "nmea/FixValues.h"
 #include "skyview/SkyData.h"
 
 #include <cstdio>
@@ -11,7 +12,8 @@ public:
     explicit StateJson(std::FILE* file) : file(file) {}
 
     // event is "epoch" or "end"; line counts the lines handed to the intake so far.
-    void Write(const char* event, long long line, const SkyData& sky, const ReplayHost& host);
+    void Write(const char* event, long long line, const SkyData& sky, const FixValues& fix,
+               const ReplayHost& host);
     // Returns false when the file reports a write error.
     bool Flush();
 

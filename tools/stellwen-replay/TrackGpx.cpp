@@ -1,6 +1,6 @@
 #include "TrackGpx.h"
 
-#include "FixValues.h"
+#include "TrackPoint.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ TrackGpx::TrackGpx(std::FILE* file) : file(file) {
     std::fputs(kHeader, file);
 }
 
-void TrackGpx::Epoch(long long, const SkyData& sky, const ReplayHost& host) {
-    const FixValues fix = ReadFixValues(sky.fixTexts, !host.localTime, host.localOffsetMinutes);
+void TrackGpx::Epoch(long long, const SkyData&, const FixValues& values, const ReplayHost& host) {
+    const TrackPoint fix = ReadTrackPoint(values, !host.localTime, host.localOffsetMinutes);
     if (!fix.valid) {
         return;
     }
@@ -45,7 +45,7 @@ void TrackGpx::Epoch(long long, const SkyData& sky, const ReplayHost& host) {
     std::fputs("</trkpt>\n", file);
 }
 
-bool TrackGpx::End(long long, const SkyData&, const ReplayHost&) {
+bool TrackGpx::End(long long, const SkyData&, const FixValues&, const ReplayHost&) {
     std::fputs(kFooter, file);
     return std::fflush(file) == 0 && std::ferror(file) == 0;
 }

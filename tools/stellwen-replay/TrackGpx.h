@@ -9,8 +9,10 @@
 class TrackGpx : public StateWriter {
 public:
     explicit TrackGpx(std::FILE* file);
-    void Epoch(long long line, const SkyData& sky, const ReplayHost& host) override;
-    bool End(long long line, const SkyData& sky, const ReplayHost& host) override;
+    void Epoch(long long line, const SkyData& sky, const FixValues& fix,
+               const ReplayHost& host) override;
+    bool End(long long line, const SkyData& sky, const FixValues& fix,
+             const ReplayHost& host) override;
 
 private:
     std::FILE* file;

@@ -1,0 +1,6 @@
+// The program's pane table.
+#pragma once
+
+#include "app/PaneSet.h"
+
+PaneRows ProgramPanes();

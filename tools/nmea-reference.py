@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""A small NMEA 0183 (4.10/4.11) decoder of satellites in view and in use, written from the
+sentence rules alone, to check the program's decoder against. Prints, per log, every satellite
+ever in view and ever used, as the program's JSON names them (system, number), with the first
+line that shows each.
+
+Usage: tools/nmea-reference.py LOG...
+
+The rules it applies, and why:
+- A sentence is '$', an address field, data fields, '*', two upper-case hexadecimal digits and
+  the line's end. The checksum is the XOR of the characters between '$' and '*'; a sentence
+  whose checksum is missing or wrong, or that holds a character outside printable ASCII, is
+  discarded whole.
+- '$' is reserved: it only ever starts a sentence, so a second '$' in a line starts a new one
+  and what came before it is an unfinished sentence, discarded. This one rule covers a doubled
+  '$$' at the start of every line (whose checksums leave both out) and two sentences run
+  together with no line end between them.
+- The sentence is its address field: the two-letter talker and three-letter formatter of an
+  approved sentence, a proprietary '$P...' by its whole address. Nothing found elsewhere in
+  the text counts.
+- GSV: every message that arrives counts, whether or not the rest of its set arrives; each
+  satellite belongs to the system the message's talker names, and for the GP and GN talkers
+  to the system its number's range names. A field after the last complete group of four is
+  the signal ID (4.10 and up) and names no satellite.
+- GSA: fields 3 to 14 list the satellites used. Field 18, when it is one hexadecimal digit, is
+  the system ID (4.11) and decides the system; without it (before 4.10, or a decimal such as
+  SiRF's PDOP-like 18th field) the talker and the number's range decide.
+- $PQGSV and $PQGSA are GSV and GSA whose last field is a 4.11 system ID (4 BeiDou, 5 QZSS);
+  $PQGSV has a signal ID before it. They exist to carry BeiDou, which they name without the
+  ID; a number in QZSS's 193-200 is QZSS whatever the ID.
+- A satellite used but in no GSV counts as used, not as in view. The fix mode does not matter:
+  the listed satellites are the ones the receiver says it uses.
+"""
+import re
+import sys
+
+# Number ranges: (first, last, system, the shift that gives the number the program shows).
+# The standard's own numbers: GPS 1-32, SBAS 33-64 (PRN less 87), GLONASS 65-96 (64 and the
+# slot), QZSS 193-202 in GPS sentences; and the extended numbers receivers print past them:
+# Galileo 101-136 and 301-336, BeiDou 201-263 and 401-463. QZSS ends at 200 where BeiDou's
+# 201 begins, as the logs that mix both in one GN list show.
+GPS_AND_SBAS = ((1, 32, "GPS", 0), (33, 64, "SBAS", 0), (193, 200, "QZSS", 0))
+WIDE = GPS_AND_SBAS + ((65, 96, "GLONASS", 0), (101, 136, "Galileo", -100),
+                       (201, 263, "BeiDou", -200), (301, 336, "Galileo", -300),
+                       (401, 463, "BeiDou", -400))
+GLONASS = ((1, 32, "GLONASS", 64), (65, 96, "GLONASS", 0))
+GALILEO = ((1, 36, "Galileo", 0), (101, 136, "Galileo", -100), (301, 336, "Galileo", -300))
+BEIDOU = ((1, 63, "BeiDou", 0), (201, 263, "BeiDou", -200), (401, 463, "BeiDou", -400))
+QZSS = ((1, 10, "QZSS", 192), (193, 202, "QZSS", 0))
+NAVIC = ((1, 14, "NavIC", 0),)
+
+RANGES_BY_TALKER = {"GP": WIDE, "GN": WIDE, "GL": GLONASS, "GA": GALILEO, "GB": BEIDOU,
+                    "BD": BEIDOU, "GQ": QZSS, "QZ": QZSS, "GI": NAVIC}
+# The 4.11 system IDs. GPS's own numbering still holds SBAS and, in 4.10 receivers, QZSS.
+RANGES_BY_SYSTEM_ID = {1: GPS_AND_SBAS, 2: GLONASS, 3: GALILEO, 4: BEIDOU, 5: QZSS, 6: NAVIC}
+QZSS_OWN_NUMBERS = ((193, 200, "QZSS", 0),)
+
+SENTENCE = re.compile(r"\$([\x20-\x7e]*)\*([0-9A-F]{2})")
+HEX_DIGIT = re.compile(r"[0-9A-F]")
+
+
+def identify(ranges, text):
+    """The (system, shown number) of a satellite number field, or None."""
+    if not text.isdigit():
+        return None
+    number = int(text)
+    for first, last, system, shift in ranges:
+        if first <= number <= last:
+            return system, number + shift
+    return None
+
+
+def sentence_fields(line):
+    """The fields of the sentence a line ends with (address first), or None."""
+    text = line.rstrip("\r\n")
+    if not text.startswith("$"):
+        return None
+    match = SENTENCE.fullmatch(text[text.rindex("$"):])
+    if not match:
+        return None
+    body, checksum = match.groups()
+    total = 0
+    for c in body:
+        total ^= ord(c)
+    if total != int(checksum, 16):
+        return None
+    return body.split(",")
+
+
+def system_id(field):
+    return int(field, 16) if HEX_DIGIT.fullmatch(field) else None
+
+
+def gsv_satellites(fields, ranges):
+    """The satellites a GSV message lists: after the message count, the message number and
+    the satellite count, groups of four fields (number, elevation, azimuth, ratio) and at most
+    a signal ID. A message of another shape is malformed, whatever its checksum says."""
+    groups, rest = divmod(len(fields) - 4, 4)
+    if groups < 0 or rest > 1 or not (fields[1].isdigit() and fields[2].isdigit()):
+        return ()
+    return filter(None, (identify(ranges, fields[4 + 4 * i]) for i in range(groups)))
+
+
+def gsa_system_id(fields):
+    return system_id(fields[18]) if len(fields) > 18 else None
+
+
+def gsa_ranges(fields, talker_ranges):
+    sid = gsa_system_id(fields)
+    return talker_ranges if sid is None else RANGES_BY_SYSTEM_ID.get(sid, ())
+
+
+def quectel_ranges(sid):
+    return QZSS_OWN_NUMBERS + RANGES_BY_SYSTEM_ID.get(sid, BEIDOU)
+
+
+def gsa_satellites(fields, ranges):
+    """The satellites a GSA lists as used: 17 fields, or 18 with the system ID."""
+    if len(fields) not in (18, 19):
+        return ()
+    return filter(None, (identify(ranges, field) for field in fields[3:15]))
+
+
+def satellites_of(fields):
+    """('inView' or 'used', satellites) of one sentence, or None for other sentences."""
+    address = fields[0]
+    if address == "PQGSV":
+        return "inView", gsv_satellites(fields[:-1], quectel_ranges(system_id(fields[-1])))
+    if address == "PQGSA":
+        return "used", gsa_satellites(fields, quectel_ranges(gsa_system_id(fields)))
+    if len(address) != 5 or address[:2] not in RANGES_BY_TALKER:
+        return None
+    talker_ranges = RANGES_BY_TALKER[address[:2]]
+    if address[2:] == "GSV":
+        return "inView", gsv_satellites(fields, talker_ranges)
+    if address[2:] == "GSA":
+        return "used", gsa_satellites(fields, gsa_ranges(fields, talker_ranges))
+    return None
+
+
+def decode_lines(lines):
+    """{'inView': {sat: (line number, line)}, 'used': {...}}: each satellite with its first
+    line. Satellites are (system, number) as the program's JSON writes them."""
+    found = {"inView": {}, "used": {}}
+    for number, line in enumerate(lines, 1):
+        fields = sentence_fields(line)
+        kind_and_sats = satellites_of(fields) if fields else None
+        if not kind_and_sats:
+            continue
+        kind, sats = kind_and_sats
+        for sat in sats:
+            found[kind].setdefault(sat, (number, line.rstrip("\r\n")))
+    return found
+
+
+def decode(path):
+    with open(path, "rb") as log:
+        return decode_lines(raw.decode("latin-1") for raw in log)
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    for path in sys.argv[1:]:
+        found = decode(path)
+        print(path)
+        for kind in ("inView", "used"):
+            sats = sorted(found[kind])
+            print(f"  {kind} ({len(sats)}): " + " ".join(f"{s}{n}" for s, n in sats))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
