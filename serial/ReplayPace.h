@@ -29,6 +29,12 @@ public:
     // Reader thread: bytes taken from the file so far, and the recording's time of day.
     void Progress(uint64_t bytesRead, int32_t secondsOfDay);
 
+    // HoldEpoch's rules at the tick now, so that tests can hold the clock. Milliseconds until
+    // the epoch is due; 0 when it may go; INFINITE while paused.
+    DWORD WaitBeforeEpoch(const ReplayClock::Pace& pace, DWORD now);
+    // The epoch goes at now: the next is due afterMs / speed after this one was due.
+    void Release(const ReplayClock::Pace& pace, DWORD now);
+
     int PercentRead() const;
     int32_t SecondsOfDay() const { return secondsOfDay; }
     // The last gap that was shortened, in seconds, and how many there have been.
@@ -40,10 +46,6 @@ private:
     static constexpr DWORD kLongestWaitMs = 100;
     // A replay that fell further behind than this restarts its schedule instead of hurrying.
     static constexpr DWORD kLongestCatchUpMs = 1000;
-
-    // Milliseconds until the epoch is due; 0 when it may go; INFINITE while paused.
-    DWORD WaitBeforeEpoch(const ReplayClock::Pace& pace, DWORD now);
-    void Release(const ReplayClock::Pace& pace, DWORD now);
 
     SRWLOCK lock = SRWLOCK_INIT;
     CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;

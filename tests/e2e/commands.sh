@@ -25,7 +25,8 @@ check '[ "$reset_ms" -ge 490 ]' "Cold Start returns after $reset_ms ms, not befo
 check '[ "$(result 2)" = "Stellwen for MTK" ]' "Cold Start restores the title"
 check 'grep -q "^\$PSRF" "$DRIVE_OUT" && grep -q "^\.\.\.OK" "$DRIVE_OUT"' "Cold Start echoes \$PSRF ...OK"
 printf '$PMTK103*30\r\n' >"$WORK/expected.txt"
-check 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "Cold Start writes exactly \$PMTK103*30 CR LF"
+check_within 5 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "Cold Start writes exactly \$PMTK103*30 CR LF" \
+    'cat -A "$WORK/received.txt"'
 check_within 10 'fields_are 111 enabled 1003 enabled 1015 enabled 1023' \
     "the next line enables Cold Start, Factory Reset and GPS Only"
 drive wait-title "Stellwen for MTK " 20000
@@ -40,7 +41,8 @@ drive press 1004 press 1004 >/dev/null
 drive press 1015 title
 check '[ "$(result 1)" -ge 490 ] && [ "$(result 2)" = "Stellwen for MTK" ]' "Factory Reset holds $(result 1) ms and restores the title"
 printf '$PMTK104*37\r\n' >"$WORK/expected.txt"
-check 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "Factory Reset writes exactly \$PMTK104*37 CR LF"
+check_within 5 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "Factory Reset writes exactly \$PMTK104*37 CR LF" \
+    'cat -A "$WORK/received.txt"'
 check 'drive wait-console "PMTK010" 5000 >/dev/null' "the receiver restarts after Factory Reset"
 
 # GPS Only: two sentences a second apart, watched on the simulator's record.
@@ -57,7 +59,8 @@ gps_only_ms=$(result 1)
 check 'wait "$watcher"' "the simulator receives both sentences of GPS Only"
 gap=$(cat "$WORK/gap.txt")
 printf '$PMTK353,1,0,0,0,0*2A\r\n$PMTK103*30\r\n' >"$WORK/expected.txt"
-check 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "GPS Only writes \$PMTK353,1,0,0,0,0*2A then \$PMTK103*30"
+check_within 5 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "GPS Only writes \$PMTK353,1,0,0,0,0*2A then \$PMTK103*30" \
+    'cat -A "$WORK/received.txt"'
 check '[ "$gap" -ge 900 ]' "the second sentence follows $gap ms after the first, not sooner"
 check '[ "$gps_only_ms" -ge 1490 ]' "GPS Only returns after $gps_only_ms ms, not before its pauses"
 
@@ -87,7 +90,8 @@ fields set-text 1022 "$custom"
 drive press 1008 console
 check 'grep -q "^Send Message" "$DRIVE_OUT"' "Send echoes Send Message ...OK"
 printf '%s\r\n' "$custom" >"$WORK/expected.txt"
-check 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "Send writes the typed text byte for byte with CR LF"
+check_within 5 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "Send writes the typed text byte for byte with CR LF" \
+    'cat -A "$WORK/received.txt"'
 
 # Auto with an interval of 1 s: a sentence and an echo every second until unchecked. The times
 # come from the simulator's record, so the start-up of the helper programs does not count.

@@ -65,13 +65,15 @@ check 'drive wait-console-lines "$lines" 20000 wait-console "$last_logged" 20000
     "the replay reaches the last logged line"
 drive console >"$WORK/replayed.txt"
 drive press 1004 >/dev/null
-python3 - "$WORK/trip_log.txt" "$WORK/replayed.txt" <<'PY' || { echo "FAILED: the replayed log shows other lines" >&2; exit 1; }
+same_lines() {
+    python3 - "$WORK/trip_log.txt" "$WORK/replayed.txt" <<'PY'
 import sys
 logged = open(sys.argv[1], 'rb').read()[2:].decode('utf-16-le').splitlines()
 shown = [l for l in open(sys.argv[2], encoding='utf-8', newline='').read().replace('\r', '').split('\n') if l]
 sys.exit(0 if logged == shown else 'logged %d lines, replay showed %d' % (len(logged), len(shown)))
 PY
-check true "the log replays through the program as the same $lines lines"
+}
+check same_lines "the log replays through the program as the same $lines lines"
 
 toggle 1012 1
 check_within 5 '[ "$(stat -c %s "$log")" = 2 ]' "opening the log again replaces it"

@@ -62,7 +62,9 @@ check 'drive wait-threads-at-most "$threads" 5000 wait-handles-at-most "$handles
     "threads and handles are still where they were"
 
 # A sentence broken by silence: after 100 ms without a byte the half received is dropped, and its
-# rest arrives as a line of its own; a pause of 50 ms keeps the sentence whole.
+# rest arrives as a line of its own; a pause of 70 ms keeps the sentence whole. Under Wine pauses
+# of 110 and 150 ms still keep nearly every sentence whole (1 split of 13), so the pause that must
+# split them is 300 ms.
 split_lines() {
     sim_start --silence-every 3 --silence-ms "$1"
     drive type 1000 COM7 press 1004 wait-console-lines 40 20000 press 1004 console >/dev/null
@@ -76,5 +78,5 @@ split_lines() {
 split_lines 300
 check '[ "$rests" -ge $((total / 3 - 2)) ] && [ $((whole + rests)) = "$total" ]' \
     "after 300 ms of silence the first half is dropped ($rests rests among $total lines)"
-split_lines 50
-check '[ "$rests" = 0 ] && [ "$whole" = "$total" ]' "a pause of 50 ms keeps all $total lines whole"
+split_lines 70
+check '[ "$rests" = 0 ] && [ "$whole" = "$total" ]' "a pause of 70 ms keeps all $total lines whole"

@@ -25,7 +25,8 @@ for button in "$HOT \$PMTK101*32" "$WARM \$PMTK102*31" "$COLD \$PMTK103*30" "$FU
     : >"$WORK/received.txt"
     receiver press "$1" >/dev/null
     printf '%s\r\n' "$2" >"$WORK/expected.txt"
-    check 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "button $1 writes exactly $2 CR LF"
+    check_within 5 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "button $1 writes exactly $2 CR LF" \
+        'cat -A "$WORK/received.txt"'
 done
 receiver list "$LOG" >/dev/null
 check 'grep -q "PMTK104\*37  ->  no answer expected" "$DRIVE_OUT"' "restarts wait for no answer"
@@ -34,7 +35,8 @@ check 'grep -q "PMTK104\*37  ->  no answer expected" "$DRIVE_OUT"' "restarts wai
 : >"$WORK/received.txt"
 receiver type "$COMMAND" "PMTK220,1000" press "$SEND_COMMAND" >/dev/null
 printf '$PMTK220,1000*1F\r\n' >"$WORK/expected.txt"
-check 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "typed PMTK220,1000 goes out as \$PMTK220,1000*1F CR LF"
+check_within 5 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "typed PMTK220,1000 goes out as \$PMTK220,1000*1F CR LF" \
+    'cat -A "$WORK/received.txt"'
 receiver wait-list "$LOG" '$PMTK220,1000*1F  ->  ' 3000
 check '[ "$(result 1)" = "\$PMTK220,1000*1F  ->  succeeded" ]' "\$PMTK001,220,3 shows as succeeded ($(result 1))"
 receiver type "$COMMAND" "PMTK999" press "$SEND_COMMAND" wait-list "$LOG" '$PMTK999*' 3000 >/dev/null

@@ -103,6 +103,36 @@ TEST(TtffTest, TimesEachRunFromItsRestartAndWaitsForTheFixToHold) {
     EXPECT_EQ(test.Runs()[1].fix, FixKind::Fix2D);
 }
 
+TEST(TtffTest, TheFirstGsaOfTheFixNamesItsKindAndLaterOnesDoNotChangeIt) {
+    struct Case {
+        const char* name;
+        std::vector<const char16_t*> lines; // from the first fix on, while it holds
+        FixKind fix;
+    };
+    const Case cases[] = {
+        {"RMC first, then 3D", {kFixRmc, kGsa3D}, FixKind::Fix3D},
+        {"RMC first, then 2D", {kFixRmc, kGsa2D}, FixKind::Fix2D},
+        {"RMC only", {kFixRmc, kFixRmc}, FixKind::Fix},
+        {"3D, then a 2D epoch", {kGsa3D, kFixRmc, kGsa2D, kFixRmc}, FixKind::Fix3D},
+        {"RMC, 3D, then a 2D epoch", {kFixRmc, kGsa3D, kFixRmc, kGsa2D}, FixKind::Fix3D},
+        {"2D, then a 3D epoch", {kGsa2D, kGsa3D}, FixKind::Fix2D},
+    };
+    for (const Case& c : cases) {
+        TtffTest test;
+        test.Start(1, 60000);
+        test.RestartWritten(0);
+        test.OnLine(kGsaNoFix, 500);
+        uint32_t ms = 2000;
+        for (const char16_t* line : c.lines) {
+            test.OnLine(line, ms);
+            ms += 500;
+        }
+        ASSERT_EQ(test.Runs().size(), 1u) << c.name;
+        EXPECT_EQ(test.Runs()[0].ms, 2000u) << c.name;
+        EXPECT_EQ(test.Runs()[0].fix, c.fix) << c.name;
+    }
+}
+
 TEST(TtffTest, ARunWithoutFixTimesOutAndTheNextStartsAtOnce) {
     TtffTest test;
     test.Start(2, 10000);

@@ -6,10 +6,13 @@
 #include "base/Messages.h"
 #include "control/LogFile.h"
 #include "res/resource.h"
+#include "serial/PortSession.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <memory>
 #include <string>
@@ -172,8 +175,9 @@ TEST_F(ReceiverWindowTest, TypedCommandIsFramedAndItsAnswerShowsInWords) {
         written += c.written;
         EXPECT_EQ(port.Received(), written);
         // An answer to another command, or with a spoilt checksum, is not this one's.
-        window.Feed(L"$PMTK001,101,3*33\r\n");
+        window.Feed(L"$PMTK001,101,3*30\r\n");
         window.Feed(L"$PMTK001,220,0*00\r\n");
+        EXPECT_EQ(Log().back().find(L"->"), std::wstring::npos) << Narrow(Log().back());
         window.Feed(c.reply);
         EXPECT_EQ(Log().back(), c.logged);
     }
@@ -208,6 +212,88 @@ TEST_F(ReceiverWindowTest, CommandsFromTheMainWindowAndPresetsAreLoggedToo) {
     EXPECT_EQ(port.Received(), "$PMTK605*31\r\n$PMTK313,1*2E\r\n$PMTK301,2*2E\r\n");
     const std::vector<std::wstring> expected = {L"$PMTK605*31", L"$PMTK313,1*2E", L"$PMTK301,2*2E"};
     EXPECT_EQ(Log(), expected);
+}
+
+TEST_F(ReceiverWindowTest, EveryPresetWritesItsOwnSentencesToTheWire) {
+    struct Case {
+        const wchar_t* preset;
+        const char* wire;
+    };
+    // Checksums worked out apart from the program.
+    const Case cases[] = {
+        {L"Update rate 1 Hz", "$PMTK220,1000*1F\r\n"},
+        {L"Update rate 5 Hz", "$PMTK220,200*2C\r\n"},
+        {L"Update rate 10 Hz", "$PMTK220,100*2F\r\n"},
+        {L"Baud 9600", "$PMTK251,9600*17\r\n"},
+        {L"Baud 38400", "$PMTK251,38400*27\r\n"},
+        {L"Baud 115200", "$PMTK251,115200*1F\r\n"},
+        {L"Sentences: default", "$PMTK314,-1*04\r\n"},
+        {L"Sentences: RMC and GGA only", "$PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0*28\r\n"},
+        {L"Sentences: all", "$PMTK314,1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0*28\r\n"},
+        {L"Constellations: GPS only", "$PMTK353,1,0,0,0,0*2A\r\n"},
+        {L"Constellations: GPS + GLONASS", "$PMTK353,1,1,0,0,0*2B\r\n"},
+        {L"Constellations: GPS + GLONASS + Galileo", "$PMTK353,1,1,1,0,0*2A\r\n"},
+        {L"Constellations: GPS + BeiDou", "$PMTK353,1,0,0,0,1*2B\r\n"},
+        {L"SBAS on", "$PMTK313,1*2E\r\n$PMTK301,2*2E\r\n"},
+        {L"SBAS off", "$PMTK313,0*2F\r\n$PMTK301,0*2C\r\n"},
+        {L"Standby", "$PMTK161,0*28\r\n"},
+        {L"Firmware query", "$PMTK605*31\r\n"},
+        {L"Factory reset", "$PMTK104*37\r\n"},
+        {L"GPS only, then cold start", "$PMTK353,1,0,0,0,0*2A\r\n$PMTK103*30\r\n"},
+        {L"Power save on", "$PSRF150,0,300,1000,1*10\r\n"},
+        {L"Power save off", "$PSRF150,0,1000,1000,0*23\r\n"},
+        {L"WAAS/EGNOS on", "$PSRF151,01*0F\r\n"},
+        {L"WAAS/EGNOS off", "$PSRF151,00*0E\r\n"},
+        {L"VTG on", "$PSRF103,05,00,01,01*20\r\n"},
+        {L"VTG off", "$PSRF103,05,00,00,01*21\r\n"},
+    };
+    ASSERT_NE(Open(), nullptr);
+    const HWND presets = GetDlgItem(receiver, IDC_PRESET);
+    for (const Case& c : cases) {
+        RecordingPort port(window.Port());
+        const LRESULT index = SendMessageW(presets, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(c.preset));
+        ASSERT_NE(index, CB_ERR) << Narrow(c.preset);
+        SendMessageW(presets, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        Click(IDC_SEND_PRESET);
+        EXPECT_EQ(port.Received(), c.wire) << Narrow(c.preset);
+        EXPECT_EQ(Status(), std::wstring(c.preset) + L": sent.");
+    }
+    // A preset added without a row here would go out unchecked.
+    const LRESULT listed = SendMessageW(presets, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < listed; ++i) {
+        std::wstring name(static_cast<size_t>(SendMessageW(presets, CB_GETLBTEXTLEN, i, 0)), L'\0');
+        SendMessageW(presets, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name.data()));
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                                [&](const Case& c) { return name == c.preset; }))
+            << "no wire bytes for " << Narrow(name);
+    }
+}
+
+TEST_F(ReceiverWindowTest, EachReplaySpeedChoiceSetsItsFactorOnTheReplay) {
+    struct Case {
+        const wchar_t* choice;
+        DWORD waitMs; // between epochs recorded a second apart
+    };
+    const Case cases[] = {{L"1x", 1000}, {L"2x", 500}, {L"5x", 200}, {L"10x", 100}, {L"Max", 0}};
+    ASSERT_NE(Open(), nullptr);
+    const HWND speeds = GetDlgItem(receiver, IDC_REPLAY_SPEED);
+    ReplayClock::Pace second;
+    second.opensEpoch = true;
+    second.afterMs = 1000;
+    ReplayPace& pace = window.Port().pace;
+    for (const Case& c : cases) {
+        const LRESULT index = SendMessageW(speeds, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(c.choice));
+        ASSERT_NE(index, CB_ERR) << Narrow(c.choice);
+        SendMessageW(speeds, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(receiver, WM_COMMAND, MAKEWPARAM(IDC_REPLAY_SPEED, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(speeds));
+        DrainMessages();
+        pace.Begin(1000);
+        pace.Release(second, 50000);
+        EXPECT_EQ(pace.WaitBeforeEpoch(second, 50000), c.waitMs) << Narrow(c.choice);
+    }
 }
 
 TEST_F(ReceiverWindowTest, HiddenCommandsRunThroughTheMainWindowsOwnHandlers) {
@@ -411,37 +497,82 @@ TEST_F(ReceiverWindowTest, TtffTestRestartsAfterAHeldFixAndClosingKeepsTheRunsDo
     EXPECT_TRUE(CsvFiles().empty()) << "a file for a test without runs";
 }
 
-TEST_F(ReceiverWindowTest, TtffTestShowsEachRunAndTheStatistics) {
+// The seconds of each "Run N: ..." line of the results list.
+std::vector<double> RunSeconds(const std::vector<std::wstring>& results) {
+    std::vector<double> seconds;
+    const std::wregex run(L"Run [0-9]+: (no fix in )?([0-9]+\\.[0-9]) s(, 3D|, 2D)?");
+    for (const std::wstring& line : results) {
+        std::wsmatch match;
+        EXPECT_TRUE(std::regex_match(line, match, run)) << Narrow(line);
+        seconds.push_back(match.empty() ? 0.0 : std::stod(match[2].str()));
+    }
+    return seconds;
+}
+
+TEST_F(ReceiverWindowTest, TtffTestShowsEachRunAndTheStatisticsOfTheRunsWithAFix) {
     RemoveCsvFiles();
     ASSERT_NE(Open(), nullptr);
     RecordingPort port(window.Port());
-    Type(IDC_TTFF_RUNS, L"2");
+    // Three fixes after different times, so that min, median, mean and max all differ, and a
+    // fourth run that times out and must count in none of them.
+    const double fixAfterMs[] = {200, 500, 1400};
+    Type(IDC_TTFF_RUNS, L"4");
+    Type(IDC_TTFF_TIMEOUT, L"2");
     SendDlgItemMessageW(receiver, IDC_TTFF_RESTART, CB_SETCURSEL, 0, 0);
     Click(IDC_TTFF_RUN);
-    for (int run = 0; run < 2; ++run) {
+    std::vector<double> measuredMs;
+    for (size_t run = 0; run < std::size(fixAfterMs); ++run) {
+        ASSERT_TRUE(PumpUntil([&] { return port.LineTimes().size() == run + 1; }, 6000)) << run;
+        const double restartAt = port.LineTimes().back();
         window.Feed(kGsaNoFix);
+        PumpUntil([&] { return NowMs() - restartAt >= fixAfterMs[run]; }, 3000);
+        measuredMs.push_back(NowMs() - restartAt);
         window.Feed(kGsa3D);
-        ASSERT_TRUE(PumpUntil(
-            [&] {
-                return port.LineTimes().size() == static_cast<size_t>(run) + 2 ||
-                       !IsWindowEnabled(GetDlgItem(receiver, IDC_TTFF_STOP));
-            },
-            6000));
     }
-    EXPECT_EQ(port.Received(), "$PMTK101*32\r\n$PMTK101*32\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return port.LineTimes().size() == 4; }, 6000));
+    EXPECT_TRUE(
+        PumpUntil([&] { return !IsWindowEnabled(GetDlgItem(receiver, IDC_TTFF_STOP)); }, 4000))
+        << "the timed-out last run did not end the test";
+    EXPECT_EQ(port.Received(), "$PMTK101*32\r\n$PMTK101*32\r\n$PMTK101*32\r\n$PMTK101*32\r\n");
+
     const std::vector<std::wstring> results = Lines(IDC_TTFF_RESULTS);
-    ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(results[0].rfind(L"Run 1: ", 0), 0u);
-    EXPECT_NE(results[1].find(L", 3D"), std::wstring::npos);
-    EXPECT_TRUE(std::regex_match(
-        Text(IDC_TTFF_SUMMARY),
-        std::wregex(L"Min [.0-9]+ s   Median [.0-9]+ s   Mean [.0-9]+ s   Max [.0-9]+ s")))
-        << Narrow(Text(IDC_TTFF_SUMMARY));
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[3].rfind(L"Run 4: no fix in ", 0), 0u) << Narrow(results[3]);
+    const std::vector<double> shown = RunSeconds(results);
+    for (size_t run = 0; run < measuredMs.size(); ++run) {
+        EXPECT_NEAR(shown[run] * 1000, measuredMs[run], 150) << Narrow(results[run]);
+    }
+    EXPECT_GE(shown[3], 2.0);
+
+    // The statistics over the shown times of the runs with a fix; each shown figure is rounded
+    // to a tenth, so the mean of rounded times may be a tenth away from the rounded mean.
+    std::vector<double> fixes(shown.begin(), shown.begin() + 3);
+    std::sort(fixes.begin(), fixes.end());
+    const double mean = (fixes[0] + fixes[1] + fixes[2]) / 3;
+    std::wsmatch figures;
+    const std::wstring summary = Text(IDC_TTFF_SUMMARY);
+    ASSERT_TRUE(std::regex_match(summary, figures,
+                                 std::wregex(L"Min ([.0-9]+) s   Median ([.0-9]+) s   "
+                                             L"Mean ([.0-9]+) s   Max ([.0-9]+) s")))
+        << Narrow(summary);
+    constexpr double kTenth = 0.1 + 1e-9;
+    EXPECT_NEAR(std::stod(figures[1].str()), fixes[0], kTenth) << Narrow(summary);
+    EXPECT_NEAR(std::stod(figures[2].str()), fixes[1], kTenth) << Narrow(summary);
+    EXPECT_NEAR(std::stod(figures[3].str()), mean, kTenth) << Narrow(summary);
+    EXPECT_NEAR(std::stod(figures[4].str()), fixes[2], kTenth) << Narrow(summary);
+
     std::wstring path;
     const std::vector<std::string> lines = TakeCsv(path);
     EXPECT_EQ(Status(), L"Test finished. Runs written to " + path);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(std::regex_match(lines[2], std::regex("2,hot,\\d+\\.\\d,3D\r"))) << lines[2];
+    ASSERT_EQ(lines.size(), 5u);
+    for (size_t run = 0; run < 3; ++run) {
+        std::smatch row;
+        ASSERT_TRUE(std::regex_match(lines[run + 1], row, std::regex("(\\d),hot,([.0-9]+),3D\r")))
+            << lines[run + 1];
+        EXPECT_EQ(std::stoul(row[1].str()), run + 1);
+        EXPECT_DOUBLE_EQ(std::stod(row[2].str()), shown[run]) << lines[run + 1];
+    }
+    EXPECT_TRUE(std::regex_match(lines[4], std::regex("4,hot,2\\.\\d,timeout\r"))) << lines[4];
 }
 
 } // namespace

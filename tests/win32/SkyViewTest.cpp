@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -61,6 +62,15 @@ constexpr RECT kFixTextPlaces[] = {
     {225, 5, 300, 25},   {240, 25, 300, 45},   {240, 45, 300, 65},   {240, 65, 300, 85},
     {240, 85, 300, 105}, {240, 105, 300, 125}, {240, 125, 300, 145}, {40, 157, 55, 170},
     {60, 157, 140, 170}, {185, 157, 215, 170}, {205, 157, 305, 170},
+};
+
+// The labels beside and under the picture, with their rectangles.
+const PlacedText kLabelPlaces[] = {
+    {L"Date:", {165, 5, 200, 25}},       {L"Time:", {165, 25, 200, 45}},
+    {L"Direction:", {165, 45, 240, 65}}, {L"Speed:", {165, 65, 210, 85}},
+    {L"Status:", {165, 85, 210, 105}},   {L"HDOP:", {165, 105, 210, 125}},
+    {L"PDOP:", {165, 125, 210, 145}},    {L"Lat:", {5, 157, 35, 170}},
+    {L"Lon:", {150, 157, 200, 170}},
 };
 
 constexpr RECT kFirstSlotCell{320, 0, 350, 45};
@@ -272,10 +282,7 @@ TEST_F(SkyViewTest, LabelsAndFixTextsStandInTheirRectangles) {
     for (size_t i = 0; i < 11; ++i) {
         values[i].copy(fields[i], values[i].size());
     }
-    std::vector<PlacedText> expected;
-    for (const LabelText& label : kLabelTexts) {
-        expected.push_back({label.text, label.rect});
-    }
+    std::vector<PlacedText> expected(std::begin(kLabelPlaces), std::end(kLabelPlaces));
     for (size_t i = 0; i < 11; ++i) {
         expected.push_back({reinterpret_cast<const wchar_t*>(fields[i]), kFixTextPlaces[i]});
     }

@@ -13,12 +13,25 @@ inline std::wstring WindowText(HWND window) {
     return text;
 }
 
+// Another process's list may replace an entry between the length and the text (the command
+// log does when an answer comes): the room is ample for any entry, and a missing one is skipped.
 inline std::vector<std::wstring> ListBoxEntries(HWND list) {
+    constexpr LRESULT kAmpleEntry = 4096;
     std::vector<std::wstring> entries;
     const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        std::wstring entry(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
-        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
+        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
+        if (length == LB_ERR) {
+            continue;
+        }
+        std::wstring entry(static_cast<size_t>(length < kAmpleEntry ? kAmpleEntry : length + 1),
+                           L'\0');
+        const LRESULT copied =
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
+        if (copied == LB_ERR || copied >= static_cast<LRESULT>(entry.size())) {
+            continue;
+        }
+        entry.resize(static_cast<size_t>(copied));
         entries.push_back(entry);
     }
     return entries;
