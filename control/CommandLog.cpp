@@ -1,6 +1,6 @@
 #include "control/CommandLog.h"
 
-#include "control/CommandText.h"
+#include "control/rules/CommandText.h"
 
 #include <string_view>
 

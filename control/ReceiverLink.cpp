@@ -1,7 +1,7 @@
 #include "control/ReceiverLink.h"
 
 #include "base/Messages.h"
-#include "control/CommandText.h"
+#include "control/rules/CommandText.h"
 #include "control/ReceiverCommands.h"
 #include "nmea/Checksum.h"
 #include "res/resource.h"

@@ -2,8 +2,8 @@
 
 #include "base/Messages.h"
 #include "control/CommandPresets.h"
-#include "control/CommandText.h"
-#include "control/TtffReport.h"
+#include "control/rules/CommandText.h"
+#include "control/rules/TtffReport.h"
 #include "res/resource.h"
 
 #include <cwchar>

@@ -7,7 +7,7 @@
 #include "base/WindowObject.h"
 #include "control/CommandLog.h"
 #include "control/TtffCsvFile.h"
-#include "control/TtffTest.h"
+#include "control/rules/TtffTest.h"
 
 #include <string>
 

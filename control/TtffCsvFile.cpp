@@ -1,6 +1,6 @@
 #include "control/TtffCsvFile.h"
 
-#include "control/TtffReport.h"
+#include "control/rules/TtffReport.h"
 
 #include <cwchar>
 #include <iterator>

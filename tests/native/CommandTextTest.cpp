@@ -1,5 +1,5 @@
 // Typed commands as they go out, and the receiver's answers as the command log words them.
-#include "control/CommandText.h"
+#include "control/rules/CommandText.h"
 
 #include <gtest/gtest.h>
 

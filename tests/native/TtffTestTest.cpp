@@ -1,6 +1,6 @@
 // The time-to-first-fix test's sequence, its statistics, its CSV rows and its input fields.
-#include "control/TtffReport.h"
-#include "control/TtffTest.h"
+#include "control/rules/TtffReport.h"
+#include "control/rules/TtffTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "control/TtffTest.h"
+#include "control/rules/TtffTest.h"
 
-#include "control/CommandText.h"
+#include "control/rules/CommandText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "control/CommandText.h"
+#include "control/rules/CommandText.h"
 
 #include <cstdint>
 
