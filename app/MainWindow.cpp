@@ -97,7 +97,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
 
     case UM_TOGGLE_PORT: return link.TogglePort();
     case UM_COLD_START: return commands.ResetReceiver(IDC_COLD_START, kColdStartSentence, nullptr);
-    case UM_NMEA_LINE: return OnNmeaLine(reinterpret_cast<const char16_t*>(wParam));
+    case UM_NMEA_LINE: return intake.ParseSentence(reinterpret_cast<const char16_t*>(wParam));
     case UM_POWER_SAVE_ON: return commands.SendFixedCommand(kPowerSaveOnSentence);
     case UM_POWER_SAVE_OFF: return commands.SendFixedCommand(kPowerSaveOffSentence);
     case UM_WAAS_ON: return commands.SendFixedCommand(kWaasOnSentence);
@@ -105,10 +105,11 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case UM_VTG_ON: return commands.SendFixedCommand(kVtgOnSentence);
     case UM_VTG_OFF: return commands.SendFixedCommand(kVtgOffSentence);
     case UM_GET_VERSION: return commands.OnGetVersion();
-    case UM_LOG_OPEN: return log.OnLogOpen();
+    case UM_LOG_OPEN: return log.OnLogOpen(reinterpret_cast<const LogRequest*>(lParam));
     case UM_LOG_CLOSE: return log.OnLogClose();
     case UM_SEND_CUSTOM: return commands.OnSendCustom();
-    case UM_AUTO_SEND_ON: return commands.OnAutoSendOn();
+    case UM_AUTO_SEND_ON:
+        return commands.OnAutoSendOn(reinterpret_cast<const RepeatRequest*>(lParam));
     case UM_AUTO_SEND_OFF: return commands.OnAutoSendOff();
     case UM_FACTORY_RESET:
         return commands.ResetReceiver(IDC_FACTORY_RESET, kFactoryResetSentence, nullptr);
@@ -182,13 +183,6 @@ void MainWindow::OnCommand(int command) {
     }
 }
 
-// The intake takes every line first; the Receiver window hears the ones with a right checksum.
-LRESULT MainWindow::OnNmeaLine(const char16_t* line) {
-    const LRESULT result = intake.ParseSentence(line);
-    receiver.Heard(line);
-    return result;
-}
-
 void MainWindow::OnExitCommand() {
     if (Initialising) {
         return;
@@ -200,7 +194,7 @@ void MainWindow::OnExitCommand() {
 void MainWindow::OnTimer(UINT_PTR timer) {
     switch (timer) {
     case TIMER_DEVICE_SETTLE: OnSettleTimer(); break;
-    case TIMER_AUTO_SEND: SendMessageW(hwnd, UM_SEND_CUSTOM, 0, 0); break;
+    case TIMER_AUTO_SEND: commands.OnAutoSendTimer(); break;
     case TIMER_BAUD_SEARCH:
     case TIMER_REOPEN:
     case TIMER_REPLAY_PROGRESS: link.OnTimer(timer); break;

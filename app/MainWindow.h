@@ -37,7 +37,6 @@ private:
     void OnTimer(UINT_PTR timer);
     void OnSettleTimer();
     void OnDeviceChange(WPARAM event);
-    LRESULT OnNmeaLine(const char16_t* line);
 
     ControlPanel panel;
     SkyView skyView;
@@ -46,6 +45,6 @@ private:
     SentenceIntake intake{skyView.data, host, host, &host};
     PortSession session;
     ReceiverCommands commands{*this, panel, skyView, intake, session};
-    ReceiverLink receiver{commands, session};
+    ReceiverLink receiver{commands, session, intake};
     PortLink link{*this, session, panel, skyView, intake, &receiver.Window()};
 };

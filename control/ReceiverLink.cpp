@@ -3,7 +3,8 @@
 #include "base/Messages.h"
 #include "control/rules/CommandText.h"
 #include "control/ReceiverCommands.h"
-#include "nmea/Checksum.h"
+#include "control/rules/LineReading.h"
+#include "nmea/SentenceIntake.h"
 #include "res/resource.h"
 #include "serial/PortSession.h"
 
@@ -18,20 +19,12 @@ constexpr const char16_t* kPairRestarts[] = {u"PAIR004", u"PAIR005", u"PAIR006",
 constexpr WPARAM kRestartKinds = 4;
 constexpr WPARAM kFullColdRestart = 3;
 
-// ChecksumPasses counts CR LF behind the digits; a line that ends otherwise gets the same test.
-bool ChecksumRight(const char16_t* line) {
-    size_t length = std::char_traits<char16_t>::length(line);
-    while (length > 0 && (line[length - 1] == u'\r' || line[length - 1] == u'\n')) {
-        --length;
-    }
-    return ChecksumPasses(line, length + 2);
-}
-
 } // namespace
 
-ReceiverLink::ReceiverLink(ReceiverCommands& commands, PortSession& session)
+ReceiverLink::ReceiverLink(ReceiverCommands& commands, PortSession& session, SentenceIntake& intake)
     : commands(commands), session(session) {
     session.writeWatcher = &window;
+    intake.Listen(this);
 }
 
 bool ReceiverLink::Writable() const {
@@ -56,12 +49,13 @@ LRESULT ReceiverLink::Restart(WPARAM kind) {
                                   nullptr);
 }
 
-void ReceiverLink::Heard(const char16_t* line) {
-    if (!ChecksumRight(line)) {
+void ReceiverLink::Judged(const LineVerdict& verdict) {
+    if (!verdict.checksumRight) {
         return;
     }
-    speaksPair = speaksPair || SpeaksPair(line);
+    const LineReading reading = ReadLine({verdict.text, verdict.length});
+    speaksPair = speaksPair || reading.speaksPair;
     if (window.hwnd != nullptr) {
-        SendMessageW(window.hwnd, UM_RECEIVER_LINE, 0, reinterpret_cast<LPARAM>(line));
+        SendMessageW(window.hwnd, UM_RECEIVER_LINE, 0, reinterpret_cast<LPARAM>(&reading));
     }
 }

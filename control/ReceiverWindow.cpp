@@ -2,6 +2,8 @@
 
 #include "base/Messages.h"
 #include "control/CommandPresets.h"
+#include "control/LogFile.h"
+#include "control/ReceiverCommands.h"
 #include "control/rules/CommandText.h"
 #include "control/rules/TtffReport.h"
 #include "res/resource.h"
@@ -48,18 +50,6 @@ template <size_t N> void FillChoices(HWND box, const wchar_t* const (&choices)[N
     SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
-// The panel's hidden fields feed the repeated sentence and the log file; the main window's
-// handlers of those controls read them there.
-HWND PanelOf(HWND owner) {
-    HWND child = nullptr;
-    while ((child = FindWindowExW(owner, child, L"#32770", nullptr)) != nullptr) {
-        if (GetDlgItem(child, IDC_CUSTOM) != nullptr) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 int Selected(HWND box) {
     return static_cast<int>(SendMessageW(box, CB_GETCURSEL, 0, 0));
 }
@@ -101,7 +91,7 @@ LRESULT ReceiverWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
     case UM_COMMAND_WRITTEN:
         OnCommandWritten(reinterpret_cast<const wchar_t*>(lParam));
         return TRUE;
-    case UM_RECEIVER_LINE: OnLine(reinterpret_cast<const wchar_t*>(lParam)); return TRUE;
+    case UM_RECEIVER_LINE: OnLine(*reinterpret_cast<const LineReading*>(lParam)); return TRUE;
     case UM_LINK_STATE: OnLinkState(wParam); return TRUE;
     case UM_BAUD_FOUND: OnBaudFound(wParam); return TRUE;
     case UM_REPLAY_PROGRESS: OnReplayProgress(wParam, lParam); return TRUE;
@@ -197,10 +187,12 @@ void ReceiverWindow::OnCommandWritten(const wchar_t* sentence) {
     }
 }
 
-void ReceiverWindow::OnLine(const wchar_t* line) {
-    commandLog.Received(line);
+void ReceiverWindow::OnLine(const LineReading& line) {
+    if (line.answers) {
+        commandLog.Answered(line.reply);
+    }
     if (ttff.Running()) {
-        TakeTtffStep(ttff.OnLine(reinterpret_cast<const char16_t*>(line), GetTickCount()));
+        TakeTtffStep(ttff.OnFix(line.fix, GetTickCount()));
     }
 }
 
@@ -296,12 +288,10 @@ void ReceiverWindow::SendPreset() {
 }
 
 void ReceiverWindow::SetAutoRepeat() {
-    const HWND panel = PanelOf(owner);
     const bool wanted = IsDlgButtonChecked(hwnd, IDC_AUTO_REPEAT) == BST_CHECKED;
     CheckDlgButton(hwnd, IDC_AUTO_REPEAT, BST_UNCHECKED);
-    if (!wanted || panel == nullptr) {
+    if (!wanted) {
         SendMessageW(owner, UM_AUTO_SEND_OFF, 0, 0);
-        CheckDlgButton(panel, IDC_AUTO, BST_UNCHECKED);
         repeating = false;
         Say(L"Repeat stopped.");
         return;
@@ -318,39 +308,31 @@ void ReceiverWindow::SetAutoRepeat() {
         Say(L"Type the command to repeat first (at most 253 characters).");
         return;
     }
-    SetDlgItemTextW(panel, IDC_CUSTOM, Wide(sentence).c_str());
-    SetDlgItemTextW(panel, IDC_INTERVAL, std::to_wstring(seconds).c_str());
-    CheckDlgButton(panel, IDC_AUTO, BST_CHECKED);
-    SendMessageW(owner, UM_AUTO_SEND_ON, 0, 0);
+    const std::wstring text = Wide(sentence);
+    const RepeatRequest request{text.c_str(), seconds};
+    SendMessageW(owner, UM_AUTO_SEND_ON, 0, reinterpret_cast<LPARAM>(&request));
     repeating = true;
     CheckDlgButton(hwnd, IDC_AUTO_REPEAT, BST_CHECKED);
-    Say(L"Repeating " + Wide(sentence) + L" every " + std::to_wstring(seconds) + L" s.");
+    Say(L"Repeating " + text + L" every " + std::to_wstring(seconds) + L" s.");
 }
 
 void ReceiverWindow::SetLogFile() {
-    const HWND panel = PanelOf(owner);
     const bool wanted = IsDlgButtonChecked(hwnd, IDC_KEEP_LOG) == BST_CHECKED;
     CheckDlgButton(hwnd, IDC_KEEP_LOG, BST_UNCHECKED);
     logging = false;
-    if (wanted && Text(IDC_LOG_FILE_NAME).empty()) {
+    const std::wstring name = Text(IDC_LOG_FILE_NAME);
+    if (wanted && name.empty()) {
         Say(L"Type a name for the log file first.");
         return;
     }
-    if (panel == nullptr) {
-        return;
-    }
     if (wanted) {
-        SetDlgItemTextW(panel, IDC_LOG_NAME, Text(IDC_LOG_FILE_NAME).c_str());
-        SetDlgItemTextW(panel, IDC_SNR_OFFSET, Text(IDC_LOG_MOD).c_str());
-        CheckDlgButton(panel, IDC_LOG, BST_CHECKED);
-        SendMessageW(owner, UM_LOG_OPEN, 0, 0);
-        // The handler unchecks the panel's box when the file cannot be made.
-        logging = IsDlgButtonChecked(panel, IDC_LOG) == BST_CHECKED;
-        Say(logging ? L"Logging to " + Text(IDC_LOG_FILE_NAME) + L"_log.txt beside the program."
-                    : L"Could not make " + Text(IDC_LOG_FILE_NAME) + L"_log.txt.");
+        const std::wstring snrOffset = Text(IDC_LOG_MOD);
+        const LogRequest request{name.c_str(), snrOffset.c_str()};
+        logging = SendMessageW(owner, UM_LOG_OPEN, 0, reinterpret_cast<LPARAM>(&request)) != 0;
+        Say(logging ? L"Logging to " + name + L"_log.txt beside the program."
+                    : L"Could not make " + name + L"_log.txt.");
     } else {
         SendMessageW(owner, UM_LOG_CLOSE, 0, 0);
-        CheckDlgButton(panel, IDC_LOG, BST_UNCHECKED);
         Say(L"Log file closed.");
     }
     CheckDlgButton(hwnd, IDC_KEEP_LOG, logging ? BST_CHECKED : BST_UNCHECKED);

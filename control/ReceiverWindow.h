@@ -7,6 +7,7 @@
 #include "base/WindowObject.h"
 #include "control/CommandLog.h"
 #include "control/TtffCsvFile.h"
+#include "control/rules/LineReading.h"
 #include "control/rules/TtffTest.h"
 
 #include <string>
@@ -27,7 +28,7 @@ private:
     void OnDestroy();
     void OnTick();
     void OnCommandWritten(const wchar_t* sentence);
-    void OnLine(const wchar_t* line);
+    void OnLine(const LineReading& line);
     void OnLinkState(WPARAM state);
     void OnBaudFound(WPARAM rate);
     void OnReplayProgress(WPARAM percent, LPARAM secondsOfDay);

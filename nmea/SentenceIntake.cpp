@@ -123,7 +123,8 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     }
 
     // The checksum decides colour and logging only; a red line is still decoded.
-    if (ChecksumPasses(text, len)) {
+    const LineVerdict verdict{text, len, ChecksumPasses(text, len)};
+    if (verdict.checksumRight) {
         view.SetConsoleColor(kConsoleBlack);
         if (shell != nullptr) {
             shell->WriteLogLine(text, len);
@@ -133,6 +134,7 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     }
 
     if (parsing != 0) {
+        Tell(verdict);
         return 0;
     }
     parsing = 1;
@@ -154,7 +156,14 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
         repaintPending = 0;
     }
     parsing = 0;
+    Tell(verdict);
     return 1;
+}
+
+void SentenceIntake::Tell(const LineVerdict& verdict) {
+    if (listener != nullptr) {
+        listener->Judged(verdict);
+    }
 }
 
 void SentenceIntake::TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found) {

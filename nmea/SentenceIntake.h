@@ -25,6 +25,8 @@ public:
     void RestartFirstFixClock();
     // A reset command has sent its sentences; the next line re-enables the reset buttons.
     void ArmReenable();
+    // Hands each line's verdict to listener (null: to nobody).
+    void Listen(IntakeListener* listener) { this->listener = listener; }
 
     // Time-to-first-fix and intake state; public so the shell and the tests can inspect it.
     CalendarTime gpsTime{};
@@ -41,6 +43,7 @@ private:
     void TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found);
     void Dispatch(const char16_t* copy, uint32_t found);
     void MarkEpoch();
+    void Tell(const LineVerdict& verdict);
     void DecodeRmc(const char16_t* line);
     void RecordFirstFix();
     void DecodeGsa(const char16_t* line, Talker talker);
@@ -54,6 +57,7 @@ private:
     IntakeClock& clock;
     IntakeView& view;
     IntakeShell* shell;
+    IntakeListener* listener = nullptr;
 
     RmcTable rmcFields;
     // The split of the active-satellites line at hand, and per talker what such lines left.
