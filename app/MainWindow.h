@@ -9,6 +9,7 @@
 #include "control/ReceiverCommands.h"
 #include "nmea/SentenceIntake.h"
 #include "panel/ControlPanel.h"
+#include "serial/FreshStart.h"
 #include "serial/PortLink.h"
 #include "serial/PortSession.h"
 #include "skyview/SkyView.h"
@@ -44,7 +45,8 @@ private:
     PaneHost host{*this, panel, skyView, log};
     SentenceIntake intake{skyView.data, host, host, &host};
     PortSession session;
-    ReceiverCommands commands{*this, panel, skyView, intake, session};
+    FreshStart fresh{*this, skyView, intake};
+    ReceiverCommands commands{*this, panel, fresh, intake, session};
     ReceiverLink receiver{commands, session, intake};
-    PortLink link{*this, session, panel, skyView, intake, &receiver.Window()};
+    PortLink link{*this, session, panel, fresh, &receiver.Window()};
 };

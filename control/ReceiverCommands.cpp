@@ -7,10 +7,9 @@
 #include "control/rules/CommandText.h"
 #include "nmea/SentenceIntake.h"
 #include "panel/ControlPanel.h"
-#include "res/AppTitle.h"
 #include "res/resource.h"
+#include "serial/FreshStart.h"
 #include "serial/PortSession.h"
-#include "skyview/SkyView.h"
 
 #include <cwchar>
 
@@ -41,16 +40,15 @@ UINT AutoSendPeriod(int32_t seconds) {
 }
 } // namespace
 
-ReceiverCommands::ReceiverCommands(const WindowObject& owner, ControlPanel& panel, SkyView& skyView,
-                                   SentenceIntake& intake, PortSession& session)
-    : owner(owner), panel(panel), skyView(skyView), intake(intake), session(session) {}
+ReceiverCommands::ReceiverCommands(const WindowObject& owner, ControlPanel& panel,
+                                   const FreshStart& fresh, SentenceIntake& intake,
+                                   PortSession& session)
+    : owner(owner), panel(panel), fresh(fresh), intake(intake), session(session) {}
 
 LRESULT ReceiverCommands::ResetReceiver(int trigger, const wchar_t* sentence,
                                         const wchar_t* followUp) {
     panel.EnableControl(trigger, false);
-    intake.RestartFirstFixClock();
-    SetWindowTextW(owner.hwnd, kAppTitle);
-    skyView.ClearSkyData();
+    fresh.Begin();
     panel.AppendToConsole(kCommandEcho);
     int result = session.SendSentence(sentence);
     if (followUp != nullptr) {

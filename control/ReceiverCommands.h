@@ -8,9 +8,9 @@
 #include <string>
 
 class ControlPanel;
+class FreshStart;
 class PortSession;
 class SentenceIntake;
-class SkyView;
 class WindowObject;
 
 // A repeat that another window asks for: its sentence and period travel with UM_AUTO_SEND_ON
@@ -22,7 +22,7 @@ struct RepeatRequest {
 
 class ReceiverCommands {
 public:
-    ReceiverCommands(const WindowObject& owner, ControlPanel& panel, SkyView& skyView,
+    ReceiverCommands(const WindowObject& owner, ControlPanel& panel, const FreshStart& fresh,
                      SentenceIntake& intake, PortSession& session);
 
     // Disables trigger, restarts the first-fix state, sends sentence (and followUp a second
@@ -46,7 +46,7 @@ private:
 
     const WindowObject& owner;
     ControlPanel& panel;
-    SkyView& skyView;
+    const FreshStart& fresh;
     SentenceIntake& intake;
     PortSession& session;
     std::wstring repeated; // a requested repeat's sentence; empty for the panel's own

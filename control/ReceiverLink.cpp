@@ -4,22 +4,14 @@
 #include "control/rules/CommandText.h"
 #include "control/ReceiverCommands.h"
 #include "control/rules/LineReading.h"
+#include "control/rules/RestartKinds.h"
 #include "nmea/SentenceIntake.h"
 #include "res/resource.h"
 #include "serial/PortSession.h"
 
 #include <cwchar>
+#include <iterator>
 #include <string>
-
-namespace {
-
-// In UM_RESTART's wParam order: hot, warm, cold, full cold.
-constexpr const char16_t* kPmtkRestarts[] = {u"PMTK101", u"PMTK102", u"PMTK103", u"PMTK104"};
-constexpr const char16_t* kPairRestarts[] = {u"PAIR004", u"PAIR005", u"PAIR006", u"PAIR007"};
-constexpr WPARAM kRestartKinds = 4;
-constexpr WPARAM kFullColdRestart = 3;
-
-} // namespace
 
 ReceiverLink::ReceiverLink(ReceiverCommands& commands, PortSession& session, SentenceIntake& intake)
     : commands(commands), session(session) {
@@ -39,11 +31,11 @@ LRESULT ReceiverLink::Send(const wchar_t* sentence) {
 }
 
 LRESULT ReceiverLink::Restart(WPARAM kind) {
-    if (kind >= kRestartKinds || !Writable()) {
+    if (kind >= std::size(kRestartKinds) || !Writable()) {
         return 0;
     }
-    const std::u16string sentence =
-        WithChecksum(speaksPair ? kPairRestarts[kind] : kPmtkRestarts[kind]);
+    const RestartKind& restart = kRestartKinds[kind];
+    const std::u16string sentence = WithChecksum(speaksPair ? restart.pair : restart.pmtk);
     const int trigger = kind == kFullColdRestart ? IDC_FACTORY_RESET : IDC_COLD_START;
     return commands.ResetReceiver(trigger, reinterpret_cast<const wchar_t*>(sentence.c_str()),
                                   nullptr);

@@ -22,7 +22,7 @@ public:
     const WindowObject& Window() const { return window; }
     // UM_RECEIVER_SEND: 1 when the whole sentence was written.
     LRESULT Send(const wchar_t* sentence);
-    // UM_RESTART: kind 0 hot, 1 warm, 2 cold, 3 full cold; 1 when written.
+    // UM_RESTART: kind is a row of kRestartKinds; 1 when written.
     LRESULT Restart(WPARAM kind);
     // Every received line, after the intake has taken it; the window hears those with a right
     // checksum, read once (UM_RECEIVER_LINE with a LineReading).

@@ -6,10 +6,11 @@
 
 #include "base/WindowObject.h"
 #include "control/CommandLog.h"
-#include "control/TtffCsvFile.h"
+#include "control/TtffCampaign.h"
 #include "control/rules/LineReading.h"
-#include "control/rules/TtffTest.h"
+#include "serial/LinkState.h"
 
+#include <optional>
 #include <string>
 
 class ReceiverWindow final : public WindowObject {
@@ -20,8 +21,6 @@ public:
                           LPARAM lParam) noexcept override;
 
 private:
-    enum class Link { Unknown, Closed, Port, Replay };
-
     BOOL OnInitDialog();
     void OnCommand(int id, int notification);
     void OnClose();
@@ -45,13 +44,6 @@ private:
     void TogglePause();
 
     void StartTtff();
-    void StopTtff(const wchar_t* why);
-    void EndTtff(const wchar_t* why);
-    void TakeTtffStep(TtffTest::Step step);
-    void SendTtffRestart();
-    void RecordRuns();
-    void ShowTtffProgress();
-    void ShowSummary();
 
     // Commands need a port; false, with the reason shown, when the link says there is none.
     bool LinkReady();
@@ -62,13 +54,9 @@ private:
     std::wstring Text(int id) const;
 
     HWND owner = nullptr;
-    Link link = Link::Unknown;
+    std::optional<LinkState> link; // none until the main window has told it
     CommandLog commandLog;
-    TtffTest ttff;
-    TtffCsvFile csv;
-    int ttffRestart = 0;              // the restart of the running test
-    bool ttffRestartInFlight = false; // its restart is being written now
-    size_t runsRecorded = 0;          // runs shown and written
+    TtffCampaign ttff;
     // Kept while the window is closed: the main window keeps these settings too.
     bool reopen = true;
     bool repeating = false;

@@ -6,6 +6,7 @@
 #include "panel/ComPorts.h"
 #include "panel/ConsoleEdit.h"
 #include "res/resource.h"
+#include "serial/PortSession.h"
 
 #include <commctrl.h>
 
@@ -17,13 +18,9 @@ namespace {
 // How many ports the start-up discovery listed; the hidden scan lists no more than that.
 BYTE PortCount = 0;
 
-constexpr const wchar_t* kBaudRates[] = {L"1200",  L"2400",  L"4800",  L"9600",  L"14400",
-                                         L"19200", L"38400", L"57600", L"115200"};
-constexpr int kDefaultBaud = 2; // 4800
 constexpr const wchar_t* kFilterFields[] = {L"Speed", L"Height"};
 constexpr const wchar_t* kFilterOperators[] = {L"=", L">", L"<"};
 
-constexpr const wchar_t* kLogFileEntry = L"Log File:";
 constexpr const wchar_t* kNoPortText = L"No Com Port Find!!";
 constexpr const wchar_t* kReceiverDescription = L"GPS Receiver";
 constexpr const wchar_t* kStartText = L"Start GPS";
@@ -85,8 +82,12 @@ void ControlPanel::OnInitDialog() {
     SendMessageW(baudList, CB_RESETCONTENT, 0, 0);
     SendMessageW(portList, CB_RESETCONTENT, 0, 0);
 
-    for (const wchar_t* rate : kBaudRates) {
-        AddEntry(baudList, rate);
+    for (const DWORD rate : BaudRates) {
+        const int entry = AddEntry(baudList, std::to_wstring(rate).c_str());
+        SendMessageW(baudList, CB_SETITEMDATA, entry, rate);
+        if (rate == kDefaultBaudRate) {
+            Select(baudList, entry);
+        }
     }
     for (const wchar_t* field : kFilterFields) {
         AddEntry(Control(IDC_FILTER_FIELD), field);
@@ -94,13 +95,12 @@ void ControlPanel::OnInitDialog() {
     for (const wchar_t* op : kFilterOperators) {
         AddEntry(Control(IDC_FILTER_OP), op);
     }
-    Select(baudList, kDefaultBaud);
 
     for (const ComPort& port : FindComPorts(hwnd)) {
         AddEntry(portList, port.friendlyName.c_str());
         ++PortCount;
     }
-    AddEntry(portList, kLogFileEntry);
+    AddEntry(portList, kReplayEntry);
     Select(portList, 0);
 
     InitCommonControls();
@@ -239,7 +239,7 @@ void ControlPanel::RebuildPortList() {
             return;
         }
     }
-    AddEntry(portList, kLogFileEntry);
+    AddEntry(portList, kReplayEntry);
     Select(portList, 0);
 }
 

@@ -1,5 +1,7 @@
 #include "control/rules/CommandText.h"
 
+#include "control/rules/RestartKinds.h"
+
 #include <cstdint>
 
 namespace {
@@ -12,8 +14,8 @@ constexpr const char16_t* kPmtkAckWords[] = {u"invalid", u"unsupported", u"faile
 constexpr const char16_t* kPairAckWords[] = {u"succeeded",   u"processing",      u"failed",
                                              u"unsupported", u"parameter error", u"busy"};
 
-constexpr std::u16string_view kUnanswered[] = {u"PMTK101", u"PMTK102", u"PMTK103", u"PMTK104",
-                                               u"PMTK251"};
+// A baud change answers nothing either; the module changes its rate at once.
+constexpr std::u16string_view kBaudChange = u"PMTK251";
 
 bool IsHexDigit(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
@@ -125,12 +127,12 @@ std::u16string CommandName(std::u16string_view sentence) {
 }
 
 bool ExpectsNoReply(std::u16string_view name) {
-    for (const std::u16string_view unanswered : kUnanswered) {
-        if (name == unanswered) {
+    for (const RestartKind& restart : kRestartKinds) {
+        if (name == restart.pmtk) {
             return true;
         }
     }
-    return false;
+    return name == kBaudChange;
 }
 
 LeadingFields SplitLeadingFields(std::u16string_view line) {
