@@ -121,4 +121,23 @@ TEST(ReadReply, IgnoresLinesThatAnswerNothing) {
     }
 }
 
+TEST(ReadLine, TellsAPairModuleByAnyPairLine) {
+    struct Case {
+        const char16_t* line;
+        bool pair;
+    };
+    const Case cases[] = {
+        {u"$PAIR001,062,0*3F\r\n", true},
+        {u"$PAIR067,1,1,1,1,1,0*3A", true},
+        {u"$PMTK001,220,3*30\r\n", false},
+        {u"$GPGGA,,,,,,0,00,,,M,,M,,*66\r\n", false},
+        // Only as the address, with its dollar.
+        {u"PAIR001,062,0*3F", false},
+        {u"$GPTXT,01,01,02,$PAIR*00", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadLine(c.line).speaksPair, c.pair) << Narrow(c.line);
+    }
+}
+
 } // namespace
