@@ -110,11 +110,7 @@ void ControlPanel::OnInitDialog() {
         return;
     }
     ShowWindow(console, SW_SHOW);
-
-    charFormat = CHARFORMATW{};
-    charFormat.cbSize = sizeof charFormat;
-    SendMessageW(console, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&charFormat));
-    consoleText.Attach(console);
+    consoleGlue.Attach();
 }
 
 void ControlPanel::OnCommand(int id) {
@@ -139,7 +135,7 @@ void ControlPanel::OnTimer(UINT_PTR id) {
     if (id != kFrameTimer) {
         return;
     }
-    EndConsoleFrame();
+    consoleGlue.EndFrame();
 }
 
 void ControlPanel::OnPaint(HWND window) {
@@ -243,68 +239,18 @@ void ControlPanel::RebuildPortList() {
     Select(portList, 0);
 }
 
-namespace {
-
-bool SameFormat(const CHARFORMATW& a, const CHARFORMATW& b) {
-    return a.dwMask == b.dwMask && a.dwEffects == b.dwEffects && a.yOffset == b.yOffset &&
-           a.crTextColor == b.crTextColor && a.bCharSet == b.bCharSet &&
-           a.bPitchAndFamily == b.bPitchAndFamily && lstrcmpW(a.szFaceName, b.szFaceName) == 0;
-}
-
-} // namespace
-
-// Every line sets its colour; only a change ends the run of lines that go in together.
 void ControlPanel::SetConsoleColor(COLORREF color) {
-    CHARFORMATW next = charFormat;
-    next.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_SIZE | CFM_COLOR | CFM_FACE;
-    next.dwEffects = 0;
-    next.yOffset = 0;
-    next.crTextColor = color;
-    next.bCharSet = 0;
-    next.bPitchAndFamily = 0;
-    lstrcpynW(next.szFaceName, L"System", LF_FACESIZE);
-    if (SameFormat(next, charFormat)) {
-        return;
-    }
-    consoleText.Write();
-    charFormat = next;
+    consoleGlue.SetColor(color);
 }
 
 void ControlPanel::AppendToConsole(const wchar_t* text) {
-    if (!console) {
-        return;
-    }
-    if (!consolePaintHeld) {
-        HoldConsolePaint(console);
-        consolePaintHeld = true;
-    }
-    consoleText.Add(text);
-    if (consoleFrame.Change(hwnd)) {
-        EndConsoleFrame();
-    }
-}
-
-// Also after the frame clock has ended the frame itself, or when none is open.
-void ControlPanel::EndConsoleFrame() {
-    consoleFrame.End(hwnd);
-    consoleText.Write();
-    ShowConsoleFrame(console);
-    consolePaintHeld = false;
+    consoleGlue.Append(text);
 }
 
 int ControlPanel::ConsoleLineCount() const {
-    return consoleText.LineCount();
+    return consoleGlue.LineCount();
 }
 
 void ControlPanel::SetConsoleText(const wchar_t* text) {
-    if (!console) {
-        return;
-    }
-    consoleFrame.End(hwnd);
-    consoleText.Discard();
-    console = ReplaceConsoleText(console, text);
-    // The colour in force stays in force for the lines that follow, also in a new control.
-    SendMessageW(console, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&charFormat));
-    consoleText.Attach(console);
-    EndConsoleFrame();
+    consoleGlue.SetText(text);
 }
