@@ -108,10 +108,12 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case UM_VTG_ON: return commands.SendFixedCommand(kVtgOnSentence);
     case UM_VTG_OFF: return commands.SendFixedCommand(kVtgOffSentence);
     case UM_GET_VERSION: return commands.OnGetVersion();
-    case UM_LOG_OPEN: return ShowLogState(log.OnLogOpen());
+    case UM_LOG_OPEN:
+        return ShowLogState(log.OnLogOpen(reinterpret_cast<const LogRequest*>(lParam)));
     case UM_LOG_CLOSE: return ShowLogState(log.OnLogClose());
     case UM_SEND_CUSTOM: return commands.OnSendCustom();
-    case UM_AUTO_SEND_ON: return ShowLogState(commands.OnAutoSendOn());
+    case UM_AUTO_SEND_ON:
+        return ShowLogState(commands.OnAutoSendOn(reinterpret_cast<const RepeatRequest*>(lParam)));
     case UM_AUTO_SEND_OFF: return commands.OnAutoSendOff();
     case UM_FACTORY_RESET:
         return commands.ResetReceiver(IDC_FACTORY_RESET, kFactoryResetSentence, nullptr);
@@ -184,7 +186,7 @@ void MainWindow::OnCommand(int command) {
     }
 }
 
-// The intake takes every line first; the Receiver window hears the ones with a right checksum.
+// The intake takes every line and tells the Receiver window of each.
 // A replayed recording's own lines are shown, never decoded: what the program had written, marked
 // "> ", and what had happened to the port, marked "# ".
 LRESULT MainWindow::OnNmeaLine(const char16_t* line, LPARAM recorded) {
@@ -197,7 +199,6 @@ LRESULT MainWindow::OnNmeaLine(const char16_t* line, LPARAM recorded) {
         return 0;
     }
     const LRESULT result = intake.ParseSentence(line);
-    receiver.Heard(line);
     return result;
 }
 
@@ -219,7 +220,7 @@ void MainWindow::OnExitCommand() {
 void MainWindow::OnTimer(UINT_PTR timer) {
     switch (timer) {
     case TIMER_DEVICE_SETTLE: OnSettleTimer(); break;
-    case TIMER_AUTO_SEND: SendMessageW(hwnd, UM_SEND_CUSTOM, 0, 0); break;
+    case TIMER_AUTO_SEND: commands.OnAutoSendTimer(); break;
     case TIMER_BAUD_SEARCH:
     case TIMER_REOPEN:
     case TIMER_REPLAY_PROGRESS: link.OnTimer(timer); break;

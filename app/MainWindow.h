@@ -10,6 +10,7 @@
 #include "control/ReceiverCommands.h"
 #include "nmea/SentenceIntake.h"
 #include "panel/ControlPanel.h"
+#include "serial/FreshStart.h"
 #include "serial/PortLink.h"
 #include "serial/PortSession.h"
 #include "skyview/SkyView.h"
@@ -51,7 +52,8 @@ private:
     PaneHost host{*this, panel, panes, log};
     SentenceIntake intake{skyView.data, host, host, &host};
     PortSession session;
-    ReceiverCommands commands{*this, panel, skyView, intake, session};
-    ReceiverLink receiver{commands, session};
-    PortLink link{*this, session, panel, skyView, intake, &receiver.Window()};
+    FreshStart fresh{*this, skyView, intake};
+    ReceiverCommands commands{*this, panel, fresh, intake, session};
+    ReceiverLink receiver{commands, session, intake};
+    PortLink link{*this, session, panel, fresh, &receiver.Window()};
 };

@@ -1,7 +1,5 @@
 #include "control/CommandLog.h"
 
-#include "control/CommandText.h"
-
 #include <string_view>
 
 namespace {
@@ -58,11 +56,7 @@ void CommandLog::Answer(const Waiting& answered, const std::wstring& words) {
     SendMessageW(list, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void CommandLog::Received(const wchar_t* line) {
-    CommandReply reply;
-    if (!ReadReply(Utf16(line), reply)) {
-        return;
-    }
+void CommandLog::Answered(const CommandReply& reply) {
     for (auto it = waiting.begin(); it != waiting.end(); ++it) {
         if (it->name == reply.to) {
             Answer(*it, Wide(reply.words));

@@ -2,6 +2,8 @@
 // port and, once it comes, the module's answer in words. A list box, so screen readers read it.
 #pragma once
 
+#include "control/rules/CommandText.h"
+
 #include <windows.h>
 
 #include <deque>
@@ -14,8 +16,8 @@ public:
 
     void Attach(HWND listBox);
     void Written(const wchar_t* sentence, DWORD nowMs);
-    // A line whose checksum was right: an answer to the oldest waiting command it matches.
-    void Received(const wchar_t* line);
+    // The answer of a line with a right checksum: to the oldest waiting command it matches.
+    void Answered(const CommandReply& reply);
     // Marks the commands that waited too long.
     void Tick(DWORD nowMs);
 

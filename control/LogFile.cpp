@@ -12,8 +12,8 @@ LONG LogEnabled = 0;
 LONG SnrOffset = 0;
 
 namespace {
-constexpr int kNameCapacity = 256;
-constexpr int kNameMaxCount = 255; // at most 254 characters
+constexpr int kFieldCapacity = 256;
+constexpr int kFieldMaxCount = 255; // at most 254 characters
 constexpr const wchar_t* kLogSuffix = L"_log.txt";
 constexpr BYTE kByteOrderMark[] = {0xFF, 0xFE};
 
@@ -37,19 +37,29 @@ void SetLogFieldsEnabled(const ControlPanel& panel, bool enable) {
 
 LogFile::LogFile(ControlPanel& panel) : panel(panel) {}
 
-LRESULT LogFile::OnLogOpen() {
+LRESULT LogFile::OnLogOpen(const LogRequest* request) {
+    if (request != nullptr) {
+        return Open(request->name, request->snrOffset) ? 1 : 0;
+    }
+    wchar_t name[kFieldCapacity]{};
+    wchar_t snrOffset[kFieldCapacity]{};
+    GetDlgItemTextW(panel.hwnd, IDC_LOG_NAME, name, kFieldMaxCount);
+    GetDlgItemTextW(panel.hwnd, IDC_SNR_OFFSET, snrOffset, kFieldMaxCount);
+    Open(name, snrOffset); // the box shows the outcome; nobody reads a posted message's answer
+    return 0;
+}
+
+bool LogFile::Open(const wchar_t* name, const wchar_t* snrOffset) {
     wchar_t path[MAX_PATH]{};
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     wchar_t* lastBackslash = length < MAX_PATH ? std::wcsrchr(path, L'\\') : nullptr;
     if (lastBackslash == nullptr) {
         CheckDlgButton(panel.hwnd, IDC_LOG, BST_UNCHECKED);
-        return 0;
+        return false;
     }
-    ReadSnrOffset(panel);
+    TakeSnrOffset(snrOffset);
     *lastBackslash = L'\0';
 
-    wchar_t name[kNameCapacity]{};
-    GetDlgItemTextW(panel.hwnd, IDC_LOG_NAME, name, kNameMaxCount);
     // A second switch-on without a switch-off (only by message) must not leak the first file.
     OnLogClose();
     HANDLE file = INVALID_HANDLE_VALUE;
@@ -59,14 +69,15 @@ LRESULT LogFile::OnLogOpen() {
     }
     if (file == INVALID_HANDLE_VALUE) {
         CheckDlgButton(panel.hwnd, IDC_LOG, BST_UNCHECKED);
-        return 0;
+        return false;
     }
     LogFileHandle = file;
     DWORD written = 0;
     WriteFile(LogFileHandle, kByteOrderMark, sizeof kByteOrderMark, &written, nullptr);
     LogEnabled = 1;
+    CheckDlgButton(panel.hwnd, IDC_LOG, BST_CHECKED);
     SetLogFieldsEnabled(panel, false);
-    return 0;
+    return true;
 }
 
 LRESULT LogFile::OnLogClose() {
@@ -76,6 +87,7 @@ LRESULT LogFile::OnLogClose() {
     LogEnabled = 0;
     CloseHandle(LogFileHandle);
     LogFileHandle = INVALID_HANDLE_VALUE;
+    CheckDlgButton(panel.hwnd, IDC_LOG, BST_UNCHECKED);
     SetLogFieldsEnabled(panel, true);
     return 0;
 }

@@ -18,9 +18,15 @@ bool ReadControlNumber(const ControlPanel& panel, int id, int32_t& target) {
     return ReadNumber(text, target);
 }
 
-void ReadSnrOffset(const ControlPanel& panel) {
+void TakeSnrOffset(const wchar_t* text) {
     int32_t offset = SnrOffset;
-    if (ReadControlNumber(panel, IDC_SNR_OFFSET, offset)) {
+    if (ReadNumber(reinterpret_cast<const char16_t*>(text), offset)) {
         SnrOffset = offset;
     }
+}
+
+void ReadSnrOffset(const ControlPanel& panel) {
+    wchar_t text[kFieldCapacity]{};
+    GetDlgItemTextW(panel.hwnd, IDC_SNR_OFFSET, text, kFieldMaxCount);
+    TakeSnrOffset(text);
 }

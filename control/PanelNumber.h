@@ -9,5 +9,7 @@
 // and leaves target unchanged when the text holds no number.
 bool ReadControlNumber(const ControlPanel& panel, int id, int32_t& target);
 
-// Takes SnrOffset from the "Mod:" field; an empty or non-numeric field keeps the earlier value.
+// Takes SnrOffset from a "Mod:" text; a text without a number keeps the earlier value.
+void TakeSnrOffset(const wchar_t* text);
+// The same from the panel's "Mod:" field.
 void ReadSnrOffset(const ControlPanel& panel);

@@ -4,12 +4,12 @@
 
 #include "base/WindowObject.h"
 #include "control/PanelNumber.h"
+#include "control/rules/CommandText.h"
 #include "nmea/SentenceIntake.h"
 #include "panel/ControlPanel.h"
-#include "res/AppTitle.h"
 #include "res/resource.h"
+#include "serial/FreshStart.h"
 #include "serial/PortSession.h"
-#include "skyview/SkyView.h"
 
 #include <cwchar>
 
@@ -25,9 +25,6 @@ constexpr DWORD kResetSettleMs = 500;
 
 constexpr int kCustomCapacity = 1024;
 constexpr int kCustomMaxCount = 1023;
-// SendSentence's buffer holds this many characters before CR LF; a longer typed sentence is
-// refused whole rather than cut in the middle.
-constexpr size_t kMaxSentenceLength = 253;
 
 constexpr int32_t kMsPerSecond = 1000;
 
@@ -43,16 +40,15 @@ UINT AutoSendPeriod(int32_t seconds) {
 }
 } // namespace
 
-ReceiverCommands::ReceiverCommands(const WindowObject& owner, ControlPanel& panel, SkyView& skyView,
-                                   SentenceIntake& intake, PortSession& session)
-    : owner(owner), panel(panel), skyView(skyView), intake(intake), session(session) {}
+ReceiverCommands::ReceiverCommands(const WindowObject& owner, ControlPanel& panel,
+                                   const FreshStart& fresh, SentenceIntake& intake,
+                                   PortSession& session)
+    : owner(owner), panel(panel), fresh(fresh), intake(intake), session(session) {}
 
 LRESULT ReceiverCommands::ResetReceiver(int trigger, const wchar_t* sentence,
                                         const wchar_t* followUp) {
     panel.EnableControl(trigger, false);
-    intake.RestartFirstFixClock();
-    SetWindowTextW(owner.hwnd, kAppTitle);
-    skyView.ClearSkyData();
+    fresh.Begin();
     panel.AppendToConsole(kCommandEcho);
     int result = session.SendSentence(sentence);
     if (followUp != nullptr) {
@@ -79,29 +75,53 @@ LRESULT ReceiverCommands::OnGetVersion() {
 }
 
 LRESULT ReceiverCommands::OnSendCustom() {
-    panel.AppendToConsole(kCustomEcho);
     wchar_t sentence[kCustomCapacity]{};
     GetDlgItemTextW(panel.hwnd, IDC_CUSTOM, sentence, kCustomMaxCount);
-    if (std::wcslen(sentence) > kMaxSentenceLength) {
+    return SendCustom(sentence);
+}
+
+// A longer sentence than the port takes is refused whole rather than cut in the middle.
+LRESULT ReceiverCommands::SendCustom(const wchar_t* sentence) {
+    panel.AppendToConsole(kCustomEcho);
+    if (std::wcslen(sentence) > kMaxCommandLength) {
         return 0;
     }
     return session.SendSentence(sentence);
 }
 
-LRESULT ReceiverCommands::OnAutoSendOn() {
+LRESULT ReceiverCommands::OnAutoSendOn(const RepeatRequest* request) {
+    if (request != nullptr) {
+        repeated = request->sentence;
+        StartAutoSend(request->seconds);
+        return 0;
+    }
+    repeated.clear();
     ReadSnrOffset(panel);
     int32_t interval = 0;
     ReadControlNumber(panel, IDC_INTERVAL, interval);
-    const UINT period = AutoSendPeriod(interval);
+    StartAutoSend(interval);
+    return 0;
+}
+
+void ReceiverCommands::StartAutoSend(int32_t seconds) {
+    const UINT period = AutoSendPeriod(seconds);
     if (period != 0) {
         SetTimer(owner.hwnd, TIMER_AUTO_SEND, period, nullptr);
-    } else {
-        CheckDlgButton(panel.hwnd, IDC_AUTO, BST_UNCHECKED);
     }
-    return 0;
+    CheckDlgButton(panel.hwnd, IDC_AUTO, period != 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 LRESULT ReceiverCommands::OnAutoSendOff() {
     KillTimer(owner.hwnd, TIMER_AUTO_SEND);
+    CheckDlgButton(panel.hwnd, IDC_AUTO, BST_UNCHECKED);
+    repeated.clear();
     return 0;
+}
+
+void ReceiverCommands::OnAutoSendTimer() {
+    if (repeated.empty()) {
+        OnSendCustom();
+    } else {
+        SendCustom(repeated.c_str());
+    }
 }

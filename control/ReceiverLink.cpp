@@ -1,38 +1,23 @@
 #include "control/ReceiverLink.h"
 
 #include "base/Messages.h"
-#include "control/CommandText.h"
+#include "control/rules/CommandText.h"
 #include "control/ReceiverCommands.h"
-#include "nmea/Checksum.h"
+#include "control/rules/LineReading.h"
+#include "control/rules/RestartKinds.h"
+#include "nmea/SentenceIntake.h"
 #include "res/resource.h"
 #include "serial/PortSession.h"
 
 #include <cwchar>
+#include <iterator>
 #include <string>
 
-namespace {
-
-// In UM_RESTART's wParam order: hot, warm, cold, full cold.
-constexpr const char16_t* kPmtkRestarts[] = {u"PMTK101", u"PMTK102", u"PMTK103", u"PMTK104"};
-constexpr const char16_t* kPairRestarts[] = {u"PAIR004", u"PAIR005", u"PAIR006", u"PAIR007"};
-constexpr WPARAM kRestartKinds = 4;
-constexpr WPARAM kFullColdRestart = 3;
-
-// ChecksumPasses counts CR LF behind the digits; a line that ends otherwise gets the same test.
-bool ChecksumRight(const char16_t* line) {
-    size_t length = std::char_traits<char16_t>::length(line);
-    while (length > 0 && (line[length - 1] == u'\r' || line[length - 1] == u'\n')) {
-        --length;
-    }
-    return ChecksumPasses(line, length + 2);
-}
-
-} // namespace
-
-ReceiverLink::ReceiverLink(ReceiverCommands& commands, PortSession& session)
+ReceiverLink::ReceiverLink(ReceiverCommands& commands, PortSession& session, SentenceIntake& intake)
     : commands(commands), session(session) {
     session.writeWatcher = &window;
     session.tap = &window.Recorder();
+    intake.Listen(this);
 }
 
 bool ReceiverLink::Writable() const {
@@ -47,22 +32,23 @@ LRESULT ReceiverLink::Send(const wchar_t* sentence) {
 }
 
 LRESULT ReceiverLink::Restart(WPARAM kind) {
-    if (kind >= kRestartKinds || !Writable()) {
+    if (kind >= std::size(kRestartKinds) || !Writable()) {
         return 0;
     }
-    const std::u16string sentence =
-        WithChecksum(speaksPair ? kPairRestarts[kind] : kPmtkRestarts[kind]);
+    const RestartKind& restart = kRestartKinds[kind];
+    const std::u16string sentence = WithChecksum(speaksPair ? restart.pair : restart.pmtk);
     const int trigger = kind == kFullColdRestart ? IDC_FACTORY_RESET : IDC_COLD_START;
     return commands.ResetReceiver(trigger, reinterpret_cast<const wchar_t*>(sentence.c_str()),
                                   nullptr);
 }
 
-void ReceiverLink::Heard(const char16_t* line) {
-    if (!ChecksumRight(line)) {
+void ReceiverLink::Judged(const LineVerdict& verdict) {
+    if (!verdict.checksumRight) {
         return;
     }
-    speaksPair = speaksPair || SpeaksPair(line);
+    const LineReading reading = ReadLine({verdict.text, verdict.length});
+    speaksPair = speaksPair || reading.speaksPair;
     if (window.hwnd != nullptr) {
-        SendMessageW(window.hwnd, UM_RECEIVER_LINE, 0, reinterpret_cast<LPARAM>(line));
+        SendMessageW(window.hwnd, UM_RECEIVER_LINE, 0, reinterpret_cast<LPARAM>(&reading));
     }
 }

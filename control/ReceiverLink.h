@@ -3,13 +3,16 @@
 #pragma once
 
 #include "control/ReceiverWindow.h"
+#include "nmea/IntakeHost.h"
 
 class PortSession;
 class ReceiverCommands;
+class SentenceIntake;
 
-class ReceiverLink {
+class ReceiverLink final : public IntakeListener {
 public:
-    ReceiverLink(ReceiverCommands& commands, PortSession& session);
+    // Listens to intake for the lines the window follows.
+    ReceiverLink(ReceiverCommands& commands, PortSession& session, SentenceIntake& intake);
     ReceiverLink(const ReceiverLink&) = delete;
     ReceiverLink& operator=(const ReceiverLink&) = delete;
 
@@ -19,10 +22,11 @@ public:
     const WindowObject& Window() const { return window; }
     // UM_RECEIVER_SEND: 1 when the whole sentence was written.
     LRESULT Send(const wchar_t* sentence);
-    // UM_RESTART: kind 0 hot, 1 warm, 2 cold, 3 full cold; 1 when written.
+    // UM_RESTART: kind is a row of kRestartKinds; 1 when written.
     LRESULT Restart(WPARAM kind);
-    // Every received line, after the intake has taken it.
-    void Heard(const char16_t* line);
+    // Every received line, after the intake has taken it; the window hears those with a right
+    // checksum, read once (UM_RECEIVER_LINE with a LineReading).
+    void Judged(const LineVerdict& verdict) override;
 
 private:
     bool Writable() const;

@@ -2,9 +2,12 @@
 
 #include "base/Messages.h"
 #include "control/CommandPresets.h"
-#include "control/CommandText.h"
+#include "control/LogFile.h"
+#include "control/ReceiverCommands.h"
 #include "control/OutputFolder.h"
-#include "control/TtffReport.h"
+#include "control/rules/CommandText.h"
+#include "control/rules/RestartKinds.h"
+#include "control/rules/TtffReport.h"
 #include "res/resource.h"
 
 #include <cwchar>
@@ -16,15 +19,17 @@ constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickMs = 250;
 constexpr int kCommandLogWidthPx = 2400; // a long reply scrolls sideways
 
-// Restarts in wParam order of UM_RESTART.
-constexpr const wchar_t* kRestartChoices[] = {L"Hot", L"Warm", L"Cold", L"Full Cold"};
-constexpr const char* kRestartCsvNames[] = {"hot", "warm", "cold", "full cold"};
-constexpr int kDefaultRestart = 2;
+constexpr int kDefaultRestart = static_cast<int>(kColdRestart);
 constexpr const wchar_t* kDefaultRuns = L"3";
 constexpr const wchar_t* kDefaultTimeout = L"120";
 
-constexpr const wchar_t* kSpeedChoices[] = {L"Max", L"1x", L"2x", L"5x", L"10x"};
-constexpr WPARAM kSpeedFactors[] = {0, 1, 2, 5, 10};
+// Factor 0 replays as fast as the lines are taken.
+struct SpeedChoice {
+    const wchar_t* text;
+    WPARAM factor;
+};
+constexpr SpeedChoice kSpeedChoices[] = {
+    {L"Max", 0}, {L"1x", 1}, {L"2x", 2}, {L"5x", 5}, {L"10x", 10}};
 
 constexpr int kMaxRepeatSeconds = 3600;
 
@@ -38,37 +43,8 @@ std::u16string Utf16(const std::wstring& text) {
     return std::u16string(text.begin(), text.end());
 }
 
-std::wstring Widen(const std::string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-template <size_t N> void FillChoices(HWND box, const wchar_t* const (&choices)[N], int selected) {
-    for (const wchar_t* choice : choices) {
-        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice));
-    }
-    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-}
-
-// The panel's hidden fields feed the repeated sentence and the log file; the main window's
-// handlers of those controls read them there.
-HWND PanelOf(HWND owner) {
-    HWND child = nullptr;
-    while ((child = FindWindowExW(owner, child, L"#32770", nullptr)) != nullptr) {
-        if (GetDlgItem(child, IDC_CUSTOM) != nullptr) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 int Selected(HWND box) {
     return static_cast<int>(SendMessageW(box, CB_GETCURSEL, 0, 0));
-}
-
-std::wstring SecondsText(double seconds) {
-    wchar_t text[32] = {};
-    swprintf(text, std::size(text), L"%.1f s", seconds);
-    return text;
 }
 
 } // namespace
@@ -102,7 +78,7 @@ LRESULT ReceiverWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
     case UM_COMMAND_WRITTEN:
         OnCommandWritten(reinterpret_cast<const wchar_t*>(lParam));
         return TRUE;
-    case UM_RECEIVER_LINE: OnLine(reinterpret_cast<const wchar_t*>(lParam)); return TRUE;
+    case UM_RECEIVER_LINE: OnLine(*reinterpret_cast<const LineReading*>(lParam)); return TRUE;
     case UM_LINK_STATE: OnLinkState(wParam); return TRUE;
     case UM_BAUD_FOUND: OnBaudFound(wParam); return TRUE;
     case UM_REPLAY_PROGRESS: OnReplayProgress(wParam, lParam); return TRUE;
@@ -112,8 +88,18 @@ LRESULT ReceiverWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
 }
 
 BOOL ReceiverWindow::OnInitDialog() {
-    FillChoices(GetDlgItem(hwnd, IDC_TTFF_RESTART), kRestartChoices, kDefaultRestart);
-    FillChoices(GetDlgItem(hwnd, IDC_REPLAY_SPEED), kSpeedChoices, replaySpeedIndex);
+    const HWND restarts = GetDlgItem(hwnd, IDC_TTFF_RESTART);
+    for (const RestartKind& restart : kRestartKinds) {
+        SendMessageW(restarts, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(restart.name));
+    }
+    SendMessageW(restarts, CB_SETCURSEL, kDefaultRestart, 0);
+    const HWND speeds = GetDlgItem(hwnd, IDC_REPLAY_SPEED);
+    for (const SpeedChoice& speed : kSpeedChoices) {
+        const LRESULT entry =
+            SendMessageW(speeds, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(speed.text));
+        SendMessageW(speeds, CB_SETITEMDATA, static_cast<WPARAM>(entry), speed.factor);
+    }
+    SendMessageW(speeds, CB_SETCURSEL, static_cast<WPARAM>(replaySpeedIndex), 0);
     const HWND presets = GetDlgItem(hwnd, IDC_PRESET);
     for (size_t i = 0; i < kCommandPresetCount; ++i) {
         SendMessageW(presets, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kCommandPresets[i].name));
@@ -131,7 +117,8 @@ BOOL ReceiverWindow::OnInitDialog() {
     const HWND log = GetDlgItem(hwnd, IDC_COMMAND_LOG);
     SendMessageW(log, LB_SETHORIZONTALEXTENT, kCommandLogWidthPx, 0);
     commandLog.Attach(log);
-    link = Link::Unknown;
+    ttff.Attach(hwnd, owner);
+    link.reset();
     SetTimer(hwnd, kTickTimer, kTickMs, nullptr);
     // Asks the main window for the state of its link, which it posts back.
     PostMessageW(owner, UM_LINK_STATE, 0, 0);
@@ -145,7 +132,7 @@ void ReceiverWindow::OnCommand(int id, int notification) {
     case IDC_RECEIVER_COLD_START:
     case IDC_FULL_COLD_START: Restart(id - IDC_HOT_START); break;
     case IDC_TTFF_RUN: StartTtff(); break;
-    case IDC_TTFF_STOP: StopTtff(L"Test stopped."); break;
+    case IDC_TTFF_STOP: ttff.Stop(L"Test stopped."); break;
     case IDC_SEND_COMMAND: SendTyped(); break;
     // Enter in the command field sends it; elsewhere it does nothing.
     case IDOK:
@@ -179,7 +166,7 @@ void ReceiverWindow::OnClose() {
 // A test cannot go on without its window; the file keeps the runs done.
 void ReceiverWindow::OnDestroy() {
     KillTimer(hwnd, kTickTimer);
-    StopTtff(L"Test stopped: the window closed.");
+    ttff.Stop(L"Test stopped: the window closed.");
     recorder.Stop();
     recordingShown = false;
 }
@@ -187,36 +174,29 @@ void ReceiverWindow::OnDestroy() {
 void ReceiverWindow::OnTick() {
     const DWORD now = GetTickCount();
     commandLog.Tick(now);
-    if (ttff.Running()) {
-        TakeTtffStep(ttff.OnTick(now));
-        ShowTtffProgress();
-    }
+    ttff.OnTick(now);
 }
 
 void ReceiverWindow::OnCommandWritten(const wchar_t* sentence) {
     const DWORD now = GetTickCount();
     commandLog.Written(sentence, now);
-    if (ttffRestartInFlight) {
-        ttff.RestartWritten(now);
-    }
+    ttff.OnWritten(now);
 }
 
-void ReceiverWindow::OnLine(const wchar_t* line) {
-    commandLog.Received(line);
-    if (ttff.Running()) {
-        TakeTtffStep(ttff.OnLine(reinterpret_cast<const char16_t*>(line), GetTickCount()));
+void ReceiverWindow::OnLine(const LineReading& line) {
+    if (line.answers) {
+        commandLog.Answered(line.reply);
     }
+    ttff.OnFix(line.fix, GetTickCount());
 }
 
 void ReceiverWindow::OnLinkState(WPARAM state) {
-    switch (state) {
-    case 0: link = Link::Closed; break;
-    case 1: link = Link::Port; break;
-    case 2: link = Link::Replay; break;
-    default: link = Link::Unknown; break;
+    link.reset();
+    if (state <= static_cast<WPARAM>(LinkState::Replay)) {
+        link = static_cast<LinkState>(state);
     }
-    if (link != Link::Port && ttff.Running()) {
-        StopTtff(L"Test stopped: the port closed.");
+    if (link != LinkState::Port && ttff.Running()) {
+        ttff.Stop(L"Test stopped: the port closed.");
     }
     ShowRecording();
 }
@@ -281,7 +261,7 @@ void ReceiverWindow::Restart(int kind) {
         Say(kNotSent);
         return;
     }
-    Say(std::wstring(kRestartChoices[kind]) + L" start sent.");
+    Say(Wide(kRestartKinds[kind].name) + L" start sent.");
 }
 
 void ReceiverWindow::SendTyped() {
@@ -292,7 +272,8 @@ void ReceiverWindow::SendTyped() {
     switch (FrameCommand(Utf16(Text(IDC_COMMAND_TEXT)), sentence)) {
     case FrameOutcome::Empty: Say(L"Type a command first, for example PMTK605."); return;
     case FrameOutcome::TooLong:
-        Say(L"Too long: a command has at most 253 characters with its $ and checksum.");
+        Say(L"Too long: a command has at most " + std::to_wstring(kMaxCommandLength) +
+            L" characters with its $ and checksum.");
         return;
     case FrameOutcome::Framed: break;
     }
@@ -328,12 +309,10 @@ void ReceiverWindow::SendPreset() {
 }
 
 void ReceiverWindow::SetAutoRepeat() {
-    const HWND panel = PanelOf(owner);
     const bool wanted = IsDlgButtonChecked(hwnd, IDC_AUTO_REPEAT) == BST_CHECKED;
     CheckDlgButton(hwnd, IDC_AUTO_REPEAT, BST_UNCHECKED);
-    if (!wanted || panel == nullptr) {
+    if (!wanted) {
         SendMessageW(owner, UM_AUTO_SEND_OFF, 0, 0);
-        CheckDlgButton(panel, IDC_AUTO, BST_UNCHECKED);
         repeating = false;
         Say(L"Repeat stopped.");
         return;
@@ -347,42 +326,35 @@ void ReceiverWindow::SetAutoRepeat() {
         return;
     }
     if (FrameCommand(Utf16(Text(IDC_COMMAND_TEXT)), sentence) != FrameOutcome::Framed) {
-        Say(L"Type the command to repeat first (at most 253 characters).");
+        Say(L"Type the command to repeat first (at most " + std::to_wstring(kMaxCommandLength) +
+            L" characters).");
         return;
     }
-    SetDlgItemTextW(panel, IDC_CUSTOM, Wide(sentence).c_str());
-    SetDlgItemTextW(panel, IDC_INTERVAL, std::to_wstring(seconds).c_str());
-    CheckDlgButton(panel, IDC_AUTO, BST_CHECKED);
-    SendMessageW(owner, UM_AUTO_SEND_ON, 0, 0);
+    const std::wstring text = Wide(sentence);
+    const RepeatRequest request{text.c_str(), seconds};
+    SendMessageW(owner, UM_AUTO_SEND_ON, 0, reinterpret_cast<LPARAM>(&request));
     repeating = true;
     CheckDlgButton(hwnd, IDC_AUTO_REPEAT, BST_CHECKED);
-    Say(L"Repeating " + Wide(sentence) + L" every " + std::to_wstring(seconds) + L" s.");
+    Say(L"Repeating " + text + L" every " + std::to_wstring(seconds) + L" s.");
 }
 
 void ReceiverWindow::SetLogFile() {
-    const HWND panel = PanelOf(owner);
     const bool wanted = IsDlgButtonChecked(hwnd, IDC_KEEP_LOG) == BST_CHECKED;
     CheckDlgButton(hwnd, IDC_KEEP_LOG, BST_UNCHECKED);
     logging = false;
-    if (wanted && Text(IDC_LOG_FILE_NAME).empty()) {
+    const std::wstring name = Text(IDC_LOG_FILE_NAME);
+    if (wanted && name.empty()) {
         Say(L"Type a name for the log file first.");
         return;
     }
-    if (panel == nullptr) {
-        return;
-    }
     if (wanted) {
-        SetDlgItemTextW(panel, IDC_LOG_NAME, Text(IDC_LOG_FILE_NAME).c_str());
-        SetDlgItemTextW(panel, IDC_SNR_OFFSET, Text(IDC_LOG_MOD).c_str());
-        CheckDlgButton(panel, IDC_LOG, BST_CHECKED);
-        SendMessageW(owner, UM_LOG_OPEN, 0, 0);
-        // The handler unchecks the panel's box when the file cannot be made.
-        logging = IsDlgButtonChecked(panel, IDC_LOG) == BST_CHECKED;
-        Say(logging ? L"Logging to " + Text(IDC_LOG_FILE_NAME) + L"_log.txt beside the program."
-                    : L"Could not make " + Text(IDC_LOG_FILE_NAME) + L"_log.txt.");
+        const std::wstring snrOffset = Text(IDC_LOG_MOD);
+        const LogRequest request{name.c_str(), snrOffset.c_str()};
+        logging = SendMessageW(owner, UM_LOG_OPEN, 0, reinterpret_cast<LPARAM>(&request)) != 0;
+        Say(logging ? L"Logging to " + name + L"_log.txt beside the program."
+                    : L"Could not make " + name + L"_log.txt.");
     } else {
         SendMessageW(owner, UM_LOG_CLOSE, 0, 0);
-        CheckDlgButton(panel, IDC_LOG, BST_UNCHECKED);
         Say(L"Log file closed.");
     }
     CheckDlgButton(hwnd, IDC_KEEP_LOG, logging ? BST_CHECKED : BST_UNCHECKED);
@@ -395,7 +367,7 @@ void ReceiverWindow::FindBaudRate() {
         Say(L"A TTFF test is running: stop it first.");
         return;
     }
-    if (link == Link::Replay) {
+    if (link == LinkState::Replay) {
         Say(L"A replay is running: close it first.");
         return;
     }
@@ -410,12 +382,13 @@ void ReceiverWindow::SetReopen() {
 }
 
 void ReceiverWindow::SetReplaySpeed() {
-    const int index = Selected(GetDlgItem(hwnd, IDC_REPLAY_SPEED));
-    if (index < 0 || index >= static_cast<int>(std::size(kSpeedFactors))) {
+    const HWND speeds = GetDlgItem(hwnd, IDC_REPLAY_SPEED);
+    const int index = Selected(speeds);
+    if (index < 0) {
         return;
     }
     replaySpeedIndex = index;
-    PostMessageW(owner, UM_REPLAY_SPEED, kSpeedFactors[index], 0);
+    PostMessageW(owner, UM_REPLAY_SPEED, SendMessageW(speeds, CB_GETITEMDATA, index, 0), 0);
 }
 
 void ReceiverWindow::TogglePause() {
@@ -439,122 +412,21 @@ void ReceiverWindow::StartTtff() {
     if (!LinkReady()) {
         return;
     }
-    ttffRestart = Selected(GetDlgItem(hwnd, IDC_TTFF_RESTART));
-    if (ttffRestart < 0) {
-        ttffRestart = kDefaultRestart;
-    }
-    SendDlgItemMessageW(hwnd, IDC_TTFF_RESULTS, LB_RESETCONTENT, 0, 0);
-    SetDlgItemTextW(hwnd, IDC_TTFF_SUMMARY, L"");
-    runsRecorded = 0;
-    SYSTEMTIME start{};
-    GetLocalTime(&start);
-    csv.Name(start);
-    EnableWindow(GetDlgItem(hwnd, IDC_TTFF_STOP), TRUE);
-    Say(L"");
-    TakeTtffStep(ttff.Start(runs, static_cast<uint32_t>(timeout) * 1000));
-}
-
-void ReceiverWindow::StopTtff(const wchar_t* why) {
-    if (!ttff.Running()) {
-        return;
-    }
-    ttff.Stop();
-    EndTtff(why);
-}
-
-void ReceiverWindow::EndTtff(const wchar_t* why) {
-    RecordRuns();
-    csv.Close();
-    EnableWindow(GetDlgItem(hwnd, IDC_TTFF_STOP), FALSE);
-    SetDlgItemTextW(hwnd, IDC_TTFF_PROGRESS, L"");
-    std::wstring text = why;
-    if (runsRecorded > 0) {
-        text += L" Runs written to " + csv.Path();
-    }
-    Say(text);
-}
-
-void ReceiverWindow::TakeTtffStep(TtffTest::Step step) {
-    switch (step) {
-    case TtffTest::Step::Wait: break;
-    case TtffTest::Step::RunDone: ShowTtffProgress(); break;
-    case TtffTest::Step::Restart:
-        RecordRuns();
-        SendTtffRestart();
-        break;
-    case TtffTest::Step::Finished: EndTtff(L"Test finished."); break;
-    }
-}
-
-void ReceiverWindow::SendTtffRestart() {
-    ttffRestartInFlight = true;
-    const LRESULT written = SendMessageW(owner, UM_RESTART, static_cast<WPARAM>(ttffRestart), 0);
-    ttffRestartInFlight = false;
-    if (written == 0) {
-        StopTtff(runsRecorded == 0 ? L"Test not started: no port is open, or a replay is running."
-                                   : L"Test stopped: the restart could not be written.");
-        return;
-    }
-    ttff.RestartWritten(GetTickCount()); // kept when the written sentence was seen already
-    ShowTtffProgress();
-}
-
-void ReceiverWindow::RecordRuns() {
-    const std::vector<TtffRun>& runs = ttff.Runs();
-    bool written = true;
-    for (; runsRecorded < runs.size(); ++runsRecorded) {
-        const TtffRun& run = runs[runsRecorded];
-        const int number = static_cast<int>(runsRecorded) + 1;
-        const std::wstring time = Widen(Seconds(run.ms)) + L" s";
-        const std::wstring text =
-            L"Run " + std::to_wstring(number) + L": " +
-            (run.fix == FixKind::NoFix
-                 ? L"no fix in " + time
-                 : time + L", " + (run.fix == FixKind::Fix3D ? L"3D" : L"2D"));
-        SendDlgItemMessageW(hwnd, IDC_TTFF_RESULTS, LB_ADDSTRING, 0,
-                            reinterpret_cast<LPARAM>(text.c_str()));
-        written = csv.Append(CsvRow(number, kRestartCsvNames[ttffRestart], run)) && written;
-    }
-    if (!written) {
-        Say(L"Could not write " + csv.Path());
-    }
-    ShowSummary();
-}
-
-void ReceiverWindow::ShowTtffProgress() {
-    if (!ttff.Running()) {
-        return;
-    }
-    const DWORD now = GetTickCount();
-    std::wstring text = L"Run " + std::to_wstring(ttff.RunNumber()) + L" of " +
-                        std::to_wstring(ttff.RunCount()) + L": ";
-    if (ttff.Measuring()) {
-        text += std::to_wstring(ttff.ElapsedMs(now) / 1000) + L" s since the restart";
-    } else if (!ttff.Runs().empty()) {
-        text += L"fix after " + Widen(Seconds(ttff.Runs().back().ms)) + L" s, holding it";
-    }
-    SetDlgItemTextW(hwnd, IDC_TTFF_PROGRESS, text.c_str());
-}
-
-void ReceiverWindow::ShowSummary() {
-    TtffSummary summary;
-    std::wstring text;
-    if (Summarise(ttff.Runs(), summary)) {
-        text = L"Min " + SecondsText(summary.minimum) + L"   Median " +
-               SecondsText(summary.median) + L"   Mean " + SecondsText(summary.mean) + L"   Max " +
-               SecondsText(summary.maximum);
-    } else if (!ttff.Runs().empty()) {
-        text = L"No run reached a fix.";
-    }
-    SetDlgItemTextW(hwnd, IDC_TTFF_SUMMARY, text.c_str());
+    const int restart = Selected(GetDlgItem(hwnd, IDC_TTFF_RESTART));
+    ttff.Start(runs, static_cast<uint32_t>(timeout) * 1000,
+               static_cast<size_t>(restart < 0 ? kDefaultRestart : restart));
 }
 
 bool ReceiverWindow::LinkReady() {
-    switch (link) {
-    case Link::Closed: Say(L"No port is open: open one with Start GPS first."); return false;
-    case Link::Replay: Say(L"A replay is running: commands go nowhere."); return false;
-    default: return true;
+    if (link == LinkState::Closed) {
+        Say(L"No port is open: open one with Start GPS first.");
+        return false;
     }
+    if (link == LinkState::Replay) {
+        Say(L"A replay is running: commands go nowhere.");
+        return false;
+    }
+    return true;
 }
 
 int ReceiverWindow::ReadCountField(int id, int limit, const wchar_t* label) {

@@ -7,9 +7,11 @@
 #include "base/WindowObject.h"
 #include "control/CommandLog.h"
 #include "control/SessionRecorder.h"
-#include "control/TtffCsvFile.h"
-#include "control/TtffTest.h"
+#include "control/TtffCampaign.h"
+#include "control/rules/LineReading.h"
+#include "serial/LinkState.h"
 
+#include <optional>
 #include <string>
 
 class ReceiverWindow final : public WindowObject {
@@ -22,15 +24,13 @@ public:
     SessionRecorder& Recorder() { return recorder; }
 
 private:
-    enum class Link { Unknown, Closed, Port, Replay };
-
     BOOL OnInitDialog();
     void OnCommand(int id, int notification);
     void OnClose();
     void OnDestroy();
     void OnTick();
     void OnCommandWritten(const wchar_t* sentence);
-    void OnLine(const wchar_t* line);
+    void OnLine(const LineReading& line);
     void OnLinkState(WPARAM state);
     void OnBaudFound(WPARAM rate);
     void OnReplayProgress(WPARAM percent, LPARAM secondsOfDay);
@@ -50,13 +50,6 @@ private:
     void ShowRecording();
 
     void StartTtff();
-    void StopTtff(const wchar_t* why);
-    void EndTtff(const wchar_t* why);
-    void TakeTtffStep(TtffTest::Step step);
-    void SendTtffRestart();
-    void RecordRuns();
-    void ShowTtffProgress();
-    void ShowSummary();
 
     // Commands need a port; false, with the reason shown, when the link says there is none.
     bool LinkReady();
@@ -67,15 +60,11 @@ private:
     std::wstring Text(int id) const;
 
     HWND owner = nullptr;
-    Link link = Link::Unknown;
+    std::optional<LinkState> link; // none until the main window has told it
     CommandLog commandLog;
-    TtffTest ttff;
-    TtffCsvFile csv;
+    TtffCampaign ttff;
     SessionRecorder recorder;
-    bool recordingShown = false;      // the button reads "Stop Recording"
-    int ttffRestart = 0;              // the restart of the running test
-    bool ttffRestartInFlight = false; // its restart is being written now
-    size_t runsRecorded = 0;          // runs shown and written
+    bool recordingShown = false; // the button reads "Stop Recording"
     // Kept while the window is closed: the main window keeps these settings too.
     bool reopen = true;
     bool repeating = false;

@@ -1,7 +1,7 @@
 #include "control/TtffCsvFile.h"
 
 #include "control/OutputFolder.h"
-#include "control/TtffReport.h"
+#include "control/rules/TtffReport.h"
 
 #include <cwchar>
 #include <iterator>

@@ -68,3 +68,19 @@ public:
 protected:
     ~IntakeShell() = default;
 };
+
+// The intake's verdict on one line, for a host that follows the receiver's answers.
+struct LineVerdict {
+    const char16_t* text; // as the intake read it: at most 255 units, the line end kept
+    size_t length;
+    bool checksumRight;
+};
+
+// Told of every line once the intake is done with it.
+class IntakeListener {
+public:
+    virtual void Judged(const LineVerdict& verdict) = 0;
+
+protected:
+    ~IntakeListener() = default;
+};

@@ -91,8 +91,8 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     // checksum out do so in their own sentences ($POLYN), which no decoder reads. A "$$" line's
     // checksum covers what follows its last "$", as any other line's does.
     const size_t leading = static_cast<size_t>(address.sentence - text);
-    const bool valid = ChecksumPasses(address.sentence, len - leading);
-    if (valid) {
+    const LineVerdict verdict{text, len, ChecksumPasses(address.sentence, len - leading)};
+    if (verdict.checksumRight) {
         view.SetConsoleColor(kConsoleBlack);
         if (shell != nullptr) {
             shell->WriteLogLine(text, len);
@@ -102,6 +102,7 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     }
 
     if (parsing != 0) {
+        Tell(verdict);
         return 0;
     }
     parsing = 1;
@@ -111,7 +112,7 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     if (ttffStart == 0) {
         ttffStart = clock.TickCount();
     }
-    if (valid) {
+    if (verdict.checksumRight) {
         Dispatch(address, RouteOf(address));
     }
 
@@ -125,7 +126,14 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
         repaintPending = 0;
     }
     parsing = 0;
+    Tell(verdict);
     return 1;
+}
+
+void SentenceIntake::Tell(const LineVerdict& verdict) {
+    if (listener != nullptr) {
+        listener->Judged(verdict);
+    }
 }
 
 void SentenceIntake::TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found,

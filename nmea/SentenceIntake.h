@@ -35,6 +35,8 @@ public:
     void RestartFirstFixClock();
     // A reset command has sent its sentences; the next line re-enables the reset buttons.
     void ArmReenable();
+    // Hands each line's verdict to listener (null: to nobody).
+    void Listen(IntakeListener* listener) { this->listener = listener; }
 
     // Time-to-first-fix and intake state; public so the shell and the tests can inspect it.
     CalendarTime gpsTime{};
@@ -56,6 +58,7 @@ private:
     void TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found, bool pmtk705);
     void Dispatch(const Address& address, Route route);
     void MarkEpoch();
+    void Tell(const LineVerdict& verdict);
     void DecodeRmc(const FixViews& fields);
     void TakeRmcValues(const FixViews& fields);
     void DecodeGga(const char16_t* sentence);
@@ -80,6 +83,7 @@ private:
     IntakeClock& clock;
     IntakeView& view;
     IntakeShell* shell;
+    IntakeListener* listener = nullptr;
 
     RmcTable rmcFields;
     // The split of the active-satellites line at hand, and per talker what such lines left.

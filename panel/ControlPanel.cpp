@@ -6,6 +6,7 @@
 #include "panel/ComPorts.h"
 #include "panel/ConsoleEdit.h"
 #include "res/resource.h"
+#include "serial/PortSession.h"
 
 #include <commctrl.h>
 
@@ -17,13 +18,9 @@ namespace {
 // How many ports the start-up discovery listed; the hidden scan lists no more than that.
 BYTE PortCount = 0;
 
-constexpr const wchar_t* kBaudRates[] = {L"1200",  L"2400",  L"4800",  L"9600",  L"14400",
-                                         L"19200", L"38400", L"57600", L"115200"};
-constexpr int kDefaultBaud = 2; // 4800
 constexpr const wchar_t* kFilterFields[] = {L"Speed", L"Height"};
 constexpr const wchar_t* kFilterOperators[] = {L"=", L">", L"<"};
 
-constexpr const wchar_t* kLogFileEntry = L"Log File:";
 constexpr const wchar_t* kNoPortText = L"No Com Port Find!!";
 constexpr const wchar_t* kReceiverDescription = L"GPS Receiver";
 constexpr const wchar_t* kStartText = L"Start GPS";
@@ -85,8 +82,12 @@ void ControlPanel::OnInitDialog() {
     SendMessageW(baudList, CB_RESETCONTENT, 0, 0);
     SendMessageW(portList, CB_RESETCONTENT, 0, 0);
 
-    for (const wchar_t* rate : kBaudRates) {
-        AddEntry(baudList, rate);
+    for (const DWORD rate : BaudRates) {
+        const int entry = AddEntry(baudList, std::to_wstring(rate).c_str());
+        SendMessageW(baudList, CB_SETITEMDATA, entry, rate);
+        if (rate == kDefaultBaudRate) {
+            Select(baudList, entry);
+        }
     }
     for (const wchar_t* field : kFilterFields) {
         AddEntry(Control(IDC_FILTER_FIELD), field);
@@ -94,13 +95,12 @@ void ControlPanel::OnInitDialog() {
     for (const wchar_t* op : kFilterOperators) {
         AddEntry(Control(IDC_FILTER_OP), op);
     }
-    Select(baudList, kDefaultBaud);
 
     for (const ComPort& port : FindComPorts(hwnd)) {
         AddEntry(portList, port.friendlyName.c_str());
         ++PortCount;
     }
-    AddEntry(portList, kLogFileEntry);
+    AddEntry(portList, kReplayEntry);
     Select(portList, 0);
 
     InitCommonControls();
@@ -110,11 +110,7 @@ void ControlPanel::OnInitDialog() {
         return;
     }
     ShowWindow(console, SW_SHOW);
-
-    charFormat = CHARFORMATW{};
-    charFormat.cbSize = sizeof charFormat;
-    SendMessageW(console, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&charFormat));
-    consoleText.Attach(console);
+    consoleGlue.Attach();
 }
 
 void ControlPanel::OnCommand(int id) {
@@ -139,7 +135,7 @@ void ControlPanel::OnTimer(UINT_PTR id) {
     if (id != kFrameTimer) {
         return;
     }
-    EndConsoleFrame();
+    consoleGlue.EndFrame();
 }
 
 void ControlPanel::OnPaint(HWND window) {
@@ -239,72 +235,22 @@ void ControlPanel::RebuildPortList() {
             return;
         }
     }
-    AddEntry(portList, kLogFileEntry);
+    AddEntry(portList, kReplayEntry);
     Select(portList, 0);
 }
 
-namespace {
-
-bool SameFormat(const CHARFORMATW& a, const CHARFORMATW& b) {
-    return a.dwMask == b.dwMask && a.dwEffects == b.dwEffects && a.yOffset == b.yOffset &&
-           a.crTextColor == b.crTextColor && a.bCharSet == b.bCharSet &&
-           a.bPitchAndFamily == b.bPitchAndFamily && lstrcmpW(a.szFaceName, b.szFaceName) == 0;
-}
-
-} // namespace
-
-// Every line sets its colour; only a change ends the run of lines that go in together.
 void ControlPanel::SetConsoleColor(COLORREF color) {
-    CHARFORMATW next = charFormat;
-    next.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_SIZE | CFM_COLOR | CFM_FACE;
-    next.dwEffects = 0;
-    next.yOffset = 0;
-    next.crTextColor = color;
-    next.bCharSet = 0;
-    next.bPitchAndFamily = 0;
-    lstrcpynW(next.szFaceName, L"System", LF_FACESIZE);
-    if (SameFormat(next, charFormat)) {
-        return;
-    }
-    consoleText.Write();
-    charFormat = next;
+    consoleGlue.SetColor(color);
 }
 
 void ControlPanel::AppendToConsole(const wchar_t* text) {
-    if (!console) {
-        return;
-    }
-    if (!consolePaintHeld) {
-        HoldConsolePaint(console);
-        consolePaintHeld = true;
-    }
-    consoleText.Add(text);
-    if (consoleFrame.Change(hwnd)) {
-        EndConsoleFrame();
-    }
-}
-
-// Also after the frame clock has ended the frame itself, or when none is open.
-void ControlPanel::EndConsoleFrame() {
-    consoleFrame.End(hwnd);
-    consoleText.Write();
-    ShowConsoleFrame(console);
-    consolePaintHeld = false;
+    consoleGlue.Append(text);
 }
 
 int ControlPanel::ConsoleLineCount() const {
-    return consoleText.LineCount();
+    return consoleGlue.LineCount();
 }
 
 void ControlPanel::SetConsoleText(const wchar_t* text) {
-    if (!console) {
-        return;
-    }
-    consoleFrame.End(hwnd);
-    consoleText.Discard();
-    console = ReplaceConsoleText(console, text);
-    // The colour in force stays in force for the lines that follow, also in a new control.
-    SendMessageW(console, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&charFormat));
-    consoleText.Attach(console);
-    EndConsoleFrame();
+    consoleGlue.SetText(text);
 }

@@ -2,9 +2,9 @@
 // Every button and check box becomes a private message to the owner (the main window).
 #pragma once
 
-#include "base/WindowObject.h"
-#include "panel/ConsoleBatch.h"
 #include "base/FrameClock.h"
+#include "base/WindowObject.h"
+#include "panel/PanelConsole.h"
 
 #include <richedit.h>
 
@@ -56,9 +56,6 @@ private:
     void ScanPorts();
     void RebuildPortList();
 
-    void EndConsoleFrame();
-
-    bool consolePaintHeld = false;        // the frame's first line has turned them off
-    ConsoleBatch consoleText{charFormat}; // the frame's lines wait here
+    PanelConsole consoleGlue{*this, console, charFormat, consoleFrame};
     LONG scanBusy = 0;
 };

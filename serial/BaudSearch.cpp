@@ -6,7 +6,6 @@
 #include "base/WindowObject.h"
 #include "panel/ControlPanel.h"
 #include "res/resource.h"
-#include "skyview/SkyView.h"
 
 #include <cwchar>
 #include <iterator>
@@ -18,15 +17,15 @@ namespace {
 constexpr DWORD kSearchRates[] = {9600, 115200, 38400, 57600, 4800, 19200, 230400, 460800, 921600};
 constexpr DWORD kRateTrialMs = 2500;
 constexpr UINT kSearchTickMs = 100;
-constexpr wchar_t kReplayEntry[] = L"Log File";
 
 } // namespace
 
 LRESULT PortLink::FindBaudRate() {
     wchar_t portText[kPortTextLength] = {};
     ReadChosenPort(portText);
-    if (Searching() || session.ReplayOpen() || portText[0] == 0 ||
-        wcscmp(portText, kReplayEntry) == 0) {
+    const LinkState state = State();
+    if (state == LinkState::Searching || state == LinkState::Replay || portText[0] == 0 ||
+        IsReplayEntry(portText)) {
         TellReceiver(UM_BAUD_FOUND, 0, 0);
         return 0;
     }
@@ -37,6 +36,7 @@ LRESULT PortLink::FindBaudRate() {
         panel.ShowPortState(false);
     }
     wcscpy(searchPort, portText);
+    job = Job::BaudSearch;
     searchIndex = 0;
     ReportLinkState();
     TryRate();
@@ -45,7 +45,7 @@ LRESULT PortLink::FindBaudRate() {
 
 void PortLink::TryRate() {
     // A port that cannot be opened answers at no rate.
-    if (!session.OpenPortAtRate(owner.hwnd, searchPort, kSearchRates[searchIndex])) {
+    if (!session.OpenPort(owner.hwnd, searchPort, kSearchRates[searchIndex])) {
         EndSearch(0);
         return;
     }
@@ -54,7 +54,7 @@ void PortLink::TryRate() {
 }
 
 void PortLink::OnSearchTimer() {
-    if (!Searching()) {
+    if (State() != LinkState::Searching) {
         KillTimer(owner.hwnd, TIMER_BAUD_SEARCH);
         return;
     }
@@ -65,7 +65,7 @@ void PortLink::OnSearchTimer() {
     if (GetTickCount() - searchTicks < kRateTrialMs) {
         return;
     }
-    if (++searchIndex == static_cast<int>(std::size(kSearchRates))) {
+    if (++searchIndex == std::size(kSearchRates)) {
         EndSearch(0);
         return;
     }
@@ -74,13 +74,12 @@ void PortLink::OnSearchTimer() {
 
 void PortLink::EndSearch(DWORD rate) {
     KillTimer(owner.hwnd, TIMER_BAUD_SEARCH);
-    searchIndex = -1;
+    job = Job::None;
     if (rate == 0) {
         session.ClosePortNow();
     } else {
         wcscpy(openedPort, searchPort);
         SelectBaudRate(rate);
-        skyView.ClearSkyData();
         StartFresh();
         panel.portOpen = 1;
         panel.ShowPortState(true);
@@ -92,9 +91,10 @@ void PortLink::EndSearch(DWORD rate) {
 // A rate outside the list goes into the box as typed text, which the toggle reads as such.
 void PortLink::SelectBaudRate(DWORD rate) {
     const HWND baudBox = panel.Control(IDC_BAUD);
-    for (size_t i = 0; i < std::size(BaudRates); ++i) {
-        if (BaudRates[i] == rate) {
-            SendMessageW(baudBox, CB_SETCURSEL, i, 0);
+    const LRESULT count = SendMessageW(baudBox, CB_GETCOUNT, 0, 0);
+    for (LRESULT entry = 0; entry < count; ++entry) {
+        if (static_cast<DWORD>(SendMessageW(baudBox, CB_GETITEMDATA, entry, 0)) == rate) {
+            SendMessageW(baudBox, CB_SETCURSEL, entry, 0);
             return;
         }
     }

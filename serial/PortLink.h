@@ -3,26 +3,27 @@
 // went away, and the pace of a replay.
 #pragma once
 
+#include "serial/LinkState.h"
 #include "serial/PortSession.h"
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 class ControlPanel;
-class SentenceIntake;
-class SkyView;
+class FreshStart;
 class WindowObject;
 
 class PortLink {
 public:
-    PortLink(const WindowObject& owner, PortSession& session, ControlPanel& panel, SkyView& skyView,
-             SentenceIntake& intake, const WindowObject* receiverWindow);
+    PortLink(const WindowObject& owner, PortSession& session, ControlPanel& panel,
+             const FreshStart& fresh, const WindowObject* receiverWindow);
 
     // "Start GPS" / "Close GPS" of the panel: opens the chosen port at the chosen rate, or closes
     // the open one (or stops a search or the attempts to reopen).
     LRESULT TogglePort();
-    // Posts UM_LINK_STATE to the Receiver window; returns the state (0 closed, 1 port, 2 replay).
+    // Posts UM_LINK_STATE to the Receiver window; returns the state told (Closed, Port, Replay).
     LRESULT ReportLinkState();
     void OnTimer(UINT_PTR timer);
     void OnDestroy();
@@ -38,16 +39,20 @@ public:
     LRESULT PauseReplay(bool paused);
     LRESULT StepReplay();
 
-    bool Searching() const { return searchIndex >= 0; }
-    bool Reopening() const { return reopenPending; }
+    // The search and the reopening are the link's own jobs; otherwise the session's port says.
+    LinkState State() const;
 
     // Told of the link's state, the baud found, the replay's progress and notices while its
     // window exists.
     const WindowObject* receiverWindow = nullptr;
 
 private:
+    enum class Job { None, BaudSearch, Reopen };
+
     void ReadChosenPort(wchar_t (&text)[kPortTextLength]) const;
-    // What a Start does once a port or file is open: a fresh sky view, title and first-fix clock.
+    LRESULT ClosePort();
+    // What a Start does once a port or file is open (or failed to): the fresh start, and the
+    // progress of a replay.
     void StartFresh();
     void TellReceiver(UINT message, WPARAM wParam, LPARAM lParam) const;
     void Notice(const wchar_t* text) const;
@@ -65,16 +70,15 @@ private:
     const WindowObject& owner;
     PortSession& session;
     ControlPanel& panel;
-    SkyView& skyView;
-    SentenceIntake& intake;
+    const FreshStart& fresh;
 
+    Job job = Job::None;
     wchar_t openedPort[kPortTextLength] = {}; // the text of the COM port opened last
     wchar_t searchPort[kPortTextLength] = {};
-    int searchIndex = -1; // the rate under trial; -1 when no search runs
+    size_t searchIndex = 0; // the rate under trial while a search runs
     DWORD searchTicks = 0;
 
     bool reopenOn = true;
-    bool reopenPending = false;
     DWORD reopenRate = 0;
 
     uint32_t gapsTold = 0;

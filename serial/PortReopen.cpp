@@ -16,7 +16,7 @@ constexpr uint32_t kNoticeColor = 0x800000; // dark blue, apart from the receive
 
 LRESULT PortLink::SetReopen(bool on) {
     reopenOn = on;
-    if (!on && Reopening()) {
+    if (!on && State() == LinkState::Reopening) {
         StopReopening();
         panel.portOpen = 0;
         panel.ShowPortState(false);
@@ -26,13 +26,12 @@ LRESULT PortLink::SetReopen(bool on) {
 }
 
 LRESULT PortLink::OnPortLost(LONG generation) {
-    if (!reopenOn || generation != session.Generation() || !session.IsOpen() ||
-        session.ReplayOpen() || Searching()) {
+    if (!reopenOn || generation != session.Generation() || State() != LinkState::Port) {
         return 0;
     }
     reopenRate = session.BaudRate();
     session.ClosePortNow();
-    reopenPending = true;
+    job = Job::Reopen;
     panel.SetConsoleColor(kNoticeColor);
     panel.AppendToConsole(kLostText);
     Notice(kLostText);
@@ -42,13 +41,13 @@ LRESULT PortLink::OnPortLost(LONG generation) {
 }
 
 void PortLink::OnDeviceArrival() {
-    if (Reopening()) {
+    if (State() == LinkState::Reopening) {
         TryReopen();
     }
 }
 
 void PortLink::TryReopen() {
-    if (!Reopening() || !session.OpenPortAtRate(owner.hwnd, openedPort, reopenRate)) {
+    if (State() != LinkState::Reopening || !session.OpenPort(owner.hwnd, openedPort, reopenRate)) {
         return;
     }
     StopReopening();
@@ -60,5 +59,7 @@ void PortLink::TryReopen() {
 
 void PortLink::StopReopening() {
     KillTimer(owner.hwnd, TIMER_REOPEN);
-    reopenPending = false;
+    if (job == Job::Reopen) {
+        job = Job::None;
+    }
 }

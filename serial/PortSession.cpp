@@ -1,13 +1,10 @@
-// Opening and closing the port, the reader thread that turns received bytes into lines, and the
-// writing of command sentences.
-#include "serial/PortSession.h"
-
+// Opening and closing the port or replay file, and the writing of command sentences; the reader
+// thread is in PortReader.cpp.
 #include "base/Messages.h"
 #include "base/SrwLockGuard.h"
 #include "base/WindowObject.h"
-#include "nmea/Checksum.h"
-#include "nmea/LineAssembler.h"
-#include "nmea/TaggedLines.h"
+#include "control/rules/CommandText.h"
+#include "serial/ReaderStart.h"
 
 #include <commdlg.h>
 
@@ -15,155 +12,17 @@
 #include <cwchar>
 #include <iterator>
 #include <memory>
-#include <string>
 
 namespace {
 
 constexpr size_t kMaxDevicePath = 127;
 constexpr wchar_t kDevicePrefix[] = L"\\\\.\\";
 constexpr size_t kDevicePrefixLength = 4;
-constexpr wchar_t kReplayEntry[] = L"Log File";
-constexpr size_t kSentenceBytes = 256; // 253 characters, CR, LF and a terminating zero
+constexpr size_t kSentenceBytes = kMaxCommandLength + 3; // CR, LF and a terminating zero
 constexpr DWORD kClosePauseMs = 100;
 constexpr DWORD kReadTimeoutMs = 100;
-// A replay file at its end or a port that keeps failing (an unplugged bridge) is retried at this
-// pace instead of spinning a core.
-constexpr DWORD kIdleReadPauseMs = 20;
-// Up to this many bytes per read: a port returns what has arrived at once.
-constexpr DWORD kChunkBytes = 4096;
-
-enum class Encoding { Bytes, Utf16 };
-
-constexpr char kPortLostNote[] = "port lost";
 
 } // namespace
-
-struct PortSession::ReaderStart {
-    PortSession* session;
-    HWND owner;
-    LONG generation;
-    Encoding encoding;
-    bool replay;
-    uint64_t skipped; // a byte order mark at the start of the file
-};
-
-// One lock per read: the handle cannot be closed under the read, and a stale reader reads nothing.
-PortSession::ReadOutcome PortSession::ReadChunk(const ReaderStart& start, void* buffer, DWORD size,
-                                                DWORD& received) {
-    SrwLockGuard guard(handleLock);
-    if (generation != start.generation) {
-        return ReadOutcome::Stopped;
-    }
-    received = 0;
-    if (!ReadFile(portHandle, buffer, size, &received, nullptr)) {
-        return ReadOutcome::Failed;
-    }
-    return received > 0 ? ReadOutcome::Bytes : ReadOutcome::Nothing;
-}
-
-// With fAbortOnError a line error fails every read until the errors are cleared. A port whose
-// device has gone fails the clearing too (under Wine its reads keep bringing nothing instead).
-bool PortSession::PortGone(const ReaderStart& start) {
-    SrwLockGuard guard(handleLock);
-    DWORD errors = 0;
-    return generation == start.generation && !ClearCommError(portHandle, &errors, nullptr);
-}
-
-bool PortSession::StillReading(const ReaderStart& start) const {
-    return running == 1 && generation == start.generation;
-}
-
-// A line goes to the owner when its epoch is due (replay) and the reader is still wanted.
-bool PortSession::HandOver(const ReaderStart& start, const char16_t* line) {
-    if (!StillReading(start)) {
-        return false;
-    }
-    if (!start.replay && line[0] == u'$' &&
-        ChecksumPasses(line, std::char_traits<char16_t>::length(line))) {
-        ++validLines;
-    }
-    SendMessageW(start.owner, UM_NMEA_LINE, reinterpret_cast<WPARAM>(line), 0);
-    return StillReading(start);
-}
-
-void PortSession::ReadLines(const ReaderStart& start) {
-    LineAssembler line;
-    TaggedLines recorded;
-    ReplayClock clock;
-    const DWORD unitBytes = start.encoding == Encoding::Utf16 ? 2 : 1;
-    uint8_t chunk[kChunkBytes];
-    DWORD carried = 0;              // a UTF-16 file's odd byte, waiting for its pair
-    uint64_t taken = start.skipped; // bytes of the file that have been assembled
-    bool lossReported = false;
-    while (StillReading(start)) {
-        DWORD received = 0;
-        const ReadOutcome outcome =
-            ReadChunk(start, chunk + carried, kChunkBytes - carried, received);
-        if (outcome == ReadOutcome::Stopped) {
-            return;
-        }
-        if (outcome != ReadOutcome::Bytes) {
-            // Silence, the end of a replay file or a failed read: the line under way is lost.
-            line.Reset();
-            recorded.Reset();
-            carried = 0;
-            if (start.replay) {
-                pace.Progress(taken, clock.SecondsOfDay());
-            } else if (PortGone(start) && !lossReported) {
-                lossReported = true;
-                if (tap != nullptr) {
-                    tap->Note(kPortLostNote, HostUnixMs());
-                }
-                PostMessageW(start.owner, UM_PORT_LOST, static_cast<WPARAM>(start.generation), 0);
-            }
-            if (start.replay || lossReported || outcome == ReadOutcome::Failed) {
-                Sleep(kIdleReadPauseMs);
-            }
-            continue;
-        }
-        if (!start.replay && tap != nullptr) {
-            tap->Received(reinterpret_cast<const char*>(chunk), received, HostUnixMs());
-        }
-        if (start.replay && start.encoding == Encoding::Bytes) {
-            if (!ReplayRecorded(start, start.owner, recorded, clock, chunk, received, taken)) {
-                return;
-            }
-            taken += received;
-            continue;
-        }
-        const DWORD available = carried + received;
-        DWORD used = 0;
-        for (; used + unitBytes <= available; used += unitBytes) {
-            const char16_t unit = unitBytes == 2
-                                      ? static_cast<char16_t>(chunk[used] | chunk[used + 1] << 8)
-                                      : LineAssembler::FromByte(chunk[used]);
-            if (line.Add(unit) != LineAssembler::Step::LineComplete) {
-                continue;
-            }
-            if (start.replay) {
-                const ReplayClock::Pace epoch = clock.Next(line.Text());
-                if (!pace.HoldEpoch(epoch, [&] { return StillReading(start); })) {
-                    return;
-                }
-                pace.Progress(taken + used + unitBytes, clock.SecondsOfDay());
-            }
-            if (!HandOver(start, line.Text())) {
-                return;
-            }
-        }
-        carried = available - used;
-        if (carried > 0) {
-            chunk[0] = chunk[used];
-        }
-        taken += used;
-    }
-}
-
-DWORD WINAPI PortSession::ReaderThread(void* parameter) {
-    const std::unique_ptr<ReaderStart> start(static_cast<ReaderStart*>(parameter));
-    start->session->ReadLines(*start);
-    return 0;
-}
 
 // Ends the current open period: the running reader stops at its next read.
 HANDLE PortSession::TakePortHandle() {
@@ -277,15 +136,15 @@ Encoding ReplayEncoding(HANDLE file) {
 
 } // namespace
 
-int PortSession::OpenPort(HWND owner, wchar_t* portText, int baudIndex) {
-    const bool listed = baudIndex >= 0 && baudIndex < static_cast<int>(std::size(BaudRates));
-    return OpenPortAtRate(owner, portText, listed ? BaudRates[baudIndex] : kDefaultBaudRate);
+bool IsReplayEntry(const wchar_t* portText) {
+    constexpr size_t kLength = std::size(kReplayEntry) - 2; // without the colon and the terminator
+    return wcsncmp(portText, kReplayEntry, kLength) == 0 && portText[kLength] == L'\0';
 }
 
-int PortSession::OpenPortAtRate(HWND owner, wchar_t* portText, DWORD rate) {
+int PortSession::OpenPort(HWND owner, wchar_t* portText, DWORD rate) {
     CloseTakenPort();
 
-    const bool replay = wcscmp(portText, kReplayEntry) == 0;
+    const bool replay = IsReplayEntry(portText);
     wchar_t replayPath[MAX_PATH] = {};
     wchar_t devicePath[kMaxDevicePath + 1] = {};
     if (replay ? !ChooseReplayFile(owner, replayPath) : !DevicePath(portText, devicePath)) {

@@ -2,6 +2,7 @@
 // writing of command sentences. The main window owns the one session.
 #pragma once
 
+#include "serial/BaudRates.h"
 #include "serial/LineTap.h"
 #include "serial/ReplayPace.h"
 
@@ -17,9 +18,11 @@ constexpr LPARAM kRecordedHeard = 0;
 constexpr LPARAM kRecordedSent = 1; // a line the program had written to the module
 constexpr LPARAM kRecordedNote = 2; // what had happened to the port
 
-constexpr DWORD BaudRates[] = {1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};
-constexpr DWORD kDefaultBaudRate = 4800;
 constexpr int kPortTextLength = 256;
+// The port list's last entry, which opens a replay file.
+constexpr wchar_t kReplayEntry[] = L"Log File:";
+// Whether portText, cut at its colon like every port text, is the replay entry.
+bool IsReplayEntry(const wchar_t* portText);
 
 class PortSession {
 public:
@@ -27,12 +30,10 @@ public:
     PortSession(const PortSession&) = delete;
     PortSession& operator=(const PortSession&) = delete;
 
-    // Opens portText (a friendly name with "(COM", "Log File" for replay, or a device name) and
-    // starts the reader, which sends UM_NMEA_LINE to owner for every line, and posts UM_PORT_LOST
-    // (wParam: Generation()) when the device has gone. 1 on success.
-    int OpenPort(HWND owner, wchar_t* portText, int baudIndex);
-    // The same at a rate that is not in BaudRates (a rate typed into the baud box).
-    int OpenPortAtRate(HWND owner, wchar_t* portText, DWORD baudRate);
+    // Opens portText (a friendly name with "(COM", the replay entry, or a device name) at
+    // baudRate and starts the reader, which sends UM_NMEA_LINE to owner for every line, and posts
+    // UM_PORT_LOST (wParam: Generation()) when the device has gone. 1 on success.
+    int OpenPort(HWND owner, wchar_t* portText, DWORD baudRate);
     int ClosePort();
     // Closes at once, without the pauses that let a reader finish its line.
     void ClosePortNow();

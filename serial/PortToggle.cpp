@@ -4,11 +4,9 @@
 
 #include "base/Messages.h"
 #include "base/WindowObject.h"
-#include "nmea/SentenceIntake.h"
 #include "panel/ControlPanel.h"
-#include "res/AppTitle.h"
 #include "res/resource.h"
-#include "skyview/SkyView.h"
+#include "serial/FreshStart.h"
 
 #include <cwchar>
 #include <iterator>
@@ -17,10 +15,12 @@ namespace {
 
 constexpr UINT kProgressEveryMs = 500;
 
-enum LinkState : WPARAM { kLinkClosed = 0, kLinkPort = 1, kLinkReplay = 2 };
-
-// A rate typed into the baud box is used as typed when it is a positive number.
-DWORD TypedBaudRate(HWND baudBox) {
+// The selected entry's rate, or one typed into the box when it is a positive number.
+DWORD ChosenBaudRate(HWND baudBox) {
+    const LRESULT selected = SendMessageW(baudBox, CB_GETCURSEL, 0, 0);
+    if (selected != CB_ERR) {
+        return static_cast<DWORD>(SendMessageW(baudBox, CB_GETITEMDATA, selected, 0));
+    }
     wchar_t text[32] = {};
     GetWindowTextW(baudBox, text, static_cast<int>(std::size(text)));
     const long rate = wcstol(text, nullptr, 10);
@@ -30,12 +30,23 @@ DWORD TypedBaudRate(HWND baudBox) {
 } // namespace
 
 PortLink::PortLink(const WindowObject& owner, PortSession& session, ControlPanel& panel,
-                   SkyView& skyView, SentenceIntake& intake, const WindowObject* receiverWindow)
-    : receiverWindow(receiverWindow), owner(owner), session(session), panel(panel),
-      skyView(skyView), intake(intake) {}
+                   const FreshStart& fresh, const WindowObject* receiverWindow)
+    : receiverWindow(receiverWindow), owner(owner), session(session), panel(panel), fresh(fresh) {}
+
+LinkState PortLink::State() const {
+    switch (job) {
+    case Job::BaudSearch: return LinkState::Searching;
+    case Job::Reopen: return LinkState::Reopening;
+    case Job::None: break;
+    }
+    if (!session.IsOpen()) {
+        return LinkState::Closed;
+    }
+    return session.ReplayOpen() ? LinkState::Replay : LinkState::Port;
+}
 
 // The selected entry's text, or what the user typed into the box when nothing is selected; cut at
-// its first colon, so "Log File:" becomes "Log File".
+// its first colon, which the replay entry ends with.
 void PortLink::ReadChosenPort(wchar_t (&text)[kPortTextLength]) const {
     const HWND portBox = panel.Control(IDC_PORT);
     text[0] = 0;
@@ -54,8 +65,7 @@ void PortLink::ReadChosenPort(wchar_t (&text)[kPortTextLength]) const {
 }
 
 void PortLink::StartFresh() {
-    intake.RestartFirstFixClock();
-    SetWindowTextW(owner.hwnd, kAppTitle);
+    fresh.Begin();
     if (session.ReplayOpen()) {
         gapsTold = session.pace.GapCount();
         SetTimer(owner.hwnd, TIMER_REPLAY_PROGRESS, kProgressEveryMs, nullptr);
@@ -64,31 +74,18 @@ void PortLink::StartFresh() {
 
 LRESULT PortLink::TogglePort() {
     panel.EnableControl(IDC_START, false);
-    if (Searching()) {
-        EndSearch(0); // a Start during the search opens the port as chosen
-    } else if (session.IsOpen() || Reopening()) {
-        StopReopening();
-        if (session.IsOpen()) {
-            session.ClosePort();
-        }
-        if (session.tap != nullptr) {
-            session.tap->SessionClosed();
-        }
-        panel.portOpen = 0;
-        panel.EnableControl(IDC_START, true);
-        ReportLinkState();
-        return 1;
+    switch (State()) {
+    case LinkState::Port:
+    case LinkState::Replay:
+    case LinkState::Reopening: return ClosePort();
+    case LinkState::Searching: EndSearch(0); break; // a Start during the search opens as chosen
+    case LinkState::Closed: break;
     }
 
     wchar_t portText[kPortTextLength] = {};
     ReadChosenPort(portText);
-    skyView.ClearSkyData();
-
-    const HWND baudBox = panel.Control(IDC_BAUD);
-    const LRESULT baudIndex = SendMessageW(baudBox, CB_GETCURSEL, 0, 0);
-    const int opened = baudIndex == CB_ERR
-                           ? session.OpenPortAtRate(owner.hwnd, portText, TypedBaudRate(baudBox))
-                           : session.OpenPort(owner.hwnd, portText, static_cast<int>(baudIndex));
+    const int opened =
+        session.OpenPort(owner.hwnd, portText, ChosenBaudRate(panel.Control(IDC_BAUD)));
     if (opened) {
         wcscpy(openedPort, portText);
     }
@@ -100,13 +97,28 @@ LRESULT PortLink::TogglePort() {
     return opened;
 }
 
-LRESULT PortLink::ReportLinkState() {
-    WPARAM state = kLinkClosed;
-    if (session.IsOpen() && !Searching()) {
-        state = session.ReplayOpen() ? kLinkReplay : kLinkPort;
+LRESULT PortLink::ClosePort() {
+    StopReopening();
+    if (session.IsOpen()) {
+        session.ClosePort();
     }
-    TellReceiver(UM_LINK_STATE, state, state == kLinkPort ? session.BaudRate() : 0);
-    return static_cast<LRESULT>(state);
+    if (session.tap != nullptr) {
+        session.tap->SessionClosed();
+    }
+    panel.portOpen = 0;
+    panel.EnableControl(IDC_START, true);
+    ReportLinkState();
+    return 1;
+}
+
+LRESULT PortLink::ReportLinkState() {
+    LinkState told = State();
+    if (told == LinkState::Searching || told == LinkState::Reopening) {
+        told = LinkState::Closed;
+    }
+    TellReceiver(UM_LINK_STATE, static_cast<WPARAM>(told),
+                 told == LinkState::Port ? session.BaudRate() : 0);
+    return static_cast<LRESULT>(told);
 }
 
 void PortLink::TellReceiver(UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -133,6 +145,6 @@ void PortLink::OnTimer(UINT_PTR timer) {
 void PortLink::OnDestroy() {
     KillTimer(owner.hwnd, TIMER_BAUD_SEARCH);
     KillTimer(owner.hwnd, TIMER_REPLAY_PROGRESS);
-    searchIndex = -1;
     StopReopening();
+    job = Job::None;
 }

@@ -1,5 +1,6 @@
 // Typed commands as they go out, and the receiver's answers as the command log words them.
-#include "control/CommandText.h"
+#include "control/rules/CommandText.h"
+#include "control/rules/LineReading.h"
 
 #include <gtest/gtest.h>
 
@@ -104,10 +105,10 @@ TEST(ReadReply, WordsAcknowledgementsAndPassesDataReplies) {
         {u"$PAIR067,1,1,1,1,1,0*3A", "PAIR067", "$PAIR067,1,1,1,1,1,0*3A"},
     };
     for (const Case& c : cases) {
-        CommandReply reply;
-        ASSERT_TRUE(ReadReply(c.line, reply)) << Narrow(c.line);
-        EXPECT_EQ(Narrow(reply.to), c.to) << Narrow(c.line);
-        EXPECT_EQ(Narrow(reply.words), c.words) << Narrow(c.line);
+        const LineReading reading = ReadLine(c.line);
+        ASSERT_TRUE(reading.answers) << Narrow(c.line);
+        EXPECT_EQ(Narrow(reading.reply.to), c.to) << Narrow(c.line);
+        EXPECT_EQ(Narrow(reading.reply.words), c.words) << Narrow(c.line);
     }
 }
 
@@ -116,8 +117,26 @@ TEST(ReadReply, IgnoresLinesThatAnswerNothing) {
          {u"$GPGGA,,,,,,0,00,,,M,,M,,*66\r\n", u"$PMTK010,001*2E", u"$PMTK011,MTKGPS*08",
           u"$PMTK001,220,4*37", u"$PMTK001,220,*03", u"$PMTK001,220,x*7B", u"$PMTK7051*01",
           u"$PAIR001,004,6*39", u""}) {
-        CommandReply reply;
-        EXPECT_FALSE(ReadReply(line, reply)) << Narrow(line);
+        EXPECT_FALSE(ReadLine(line).answers) << Narrow(line);
+    }
+}
+
+TEST(ReadLine, TellsAPairModuleByAnyPairLine) {
+    struct Case {
+        const char16_t* line;
+        bool pair;
+    };
+    const Case cases[] = {
+        {u"$PAIR001,062,0*3F\r\n", true},
+        {u"$PAIR067,1,1,1,1,1,0*3A", true},
+        {u"$PMTK001,220,3*30\r\n", false},
+        {u"$GPGGA,,,,,,0,00,,,M,,M,,*66\r\n", false},
+        // Only as the address, with its dollar.
+        {u"PAIR001,062,0*3F", false},
+        {u"$GPTXT,01,01,02,$PAIR*00", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadLine(c.line).speaksPair, c.pair) << Narrow(c.line);
     }
 }
 

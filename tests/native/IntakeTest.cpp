@@ -3,12 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const char16_t kGsvUpperDigits[] =
     u"$GPGSV,1,1,04,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7A\r\n";
 
-TEST(Intake, ChecksumDecidesColourAndLog) {
+// The verdicts handed on, with the text each one carried.
+struct VerdictRecorder final : IntakeListener {
+    void Judged(const LineVerdict& verdict) override {
+        verdicts.emplace_back(std::u16string(verdict.text, verdict.length), verdict.checksumRight);
+    }
+    std::vector<std::pair<std::u16string, bool>> verdicts;
+};
+
+TEST(Intake, ChecksumDecidesColourLogAndVerdictButNotDecoding) {
     struct Case {
         const char16_t* line;
         uint32_t color;
@@ -29,7 +41,12 @@ TEST(Intake, ChecksumDecidesColourAndLog) {
     for (const Case& c : cases) {
         IntakeFixture f;
         f.host.log.clear();
+        VerdictRecorder listener;
+        f.intake.Listen(&listener);
         EXPECT_EQ(f.intake.ParseSentence(c.line), 1);
+        ASSERT_EQ(listener.verdicts.size(), 1u);
+        EXPECT_EQ(listener.verdicts[0].first, c.line);
+        EXPECT_EQ(listener.verdicts[0].second, c.logged);
         ASSERT_EQ(f.host.console.size(), 2u);
         EXPECT_EQ(f.host.console.back().text, c.line);
         EXPECT_EQ(f.host.console.back().color, c.color);

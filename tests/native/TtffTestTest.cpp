@@ -1,6 +1,7 @@
 // The time-to-first-fix test's sequence, its statistics, its CSV rows and its input fields.
-#include "control/TtffReport.h"
-#include "control/TtffTest.h"
+#include "control/rules/LineReading.h"
+#include "control/rules/TtffReport.h"
+#include "control/rules/TtffTest.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST(ReportedFix, ReadsRmcStatusAndGsaModeOfAnyTalker) {
         {u"", FixKind::Silent},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ReportedFix(c.line), c.fix)
+        EXPECT_EQ(ReadLine(c.line).fix, c.fix)
             << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
     }
 }
@@ -45,7 +46,7 @@ void FeedEpochs(TtffTest& test, uint32_t first, uint32_t last, std::vector<const
                 std::vector<TtffTest::Step>& steps) {
     for (uint32_t ms = first; ms <= last; ms += 1000) {
         for (const char16_t* line : lines) {
-            steps.push_back(test.OnLine(line, ms));
+            steps.push_back(test.OnFix(ReadLine(line).fix, ms));
         }
         steps.push_back(test.OnTick(ms));
     }
@@ -63,7 +64,7 @@ TEST(TtffTest, TimesEachRunFromItsRestartAndWaitsForTheFixToHold) {
     TtffTest test;
     EXPECT_EQ(test.Start(2, 60000), TtffTest::Step::Restart);
     // Lines before the restart is written start nothing.
-    EXPECT_EQ(test.OnLine(kFixRmc, 500), TtffTest::Step::Wait);
+    EXPECT_EQ(test.OnFix(ReadLine(kFixRmc).fix, 500), TtffTest::Step::Wait);
     test.RestartWritten(1000);
     EXPECT_TRUE(test.Measuring());
     EXPECT_EQ(test.RunNumber(), 1);
@@ -74,8 +75,8 @@ TEST(TtffTest, TimesEachRunFromItsRestartAndWaitsForTheFixToHold) {
     EXPECT_EQ(test.ElapsedMs(4500), 3500u);
 
     // The RMC comes first and the epoch's GSA tells the kind.
-    EXPECT_EQ(test.OnLine(kFixRmc, 5500), TtffTest::Step::RunDone);
-    EXPECT_EQ(test.OnLine(kGsa3D, 5500), TtffTest::Step::Wait);
+    EXPECT_EQ(test.OnFix(ReadLine(kFixRmc).fix, 5500), TtffTest::Step::RunDone);
+    EXPECT_EQ(test.OnFix(ReadLine(kGsa3D).fix, 5500), TtffTest::Step::Wait);
     ASSERT_EQ(test.Runs().size(), 1u);
     EXPECT_EQ(test.Runs()[0].ms, 4500u);
     EXPECT_EQ(test.Runs()[0].fix, FixKind::Fix3D);
@@ -91,11 +92,11 @@ TEST(TtffTest, TimesEachRunFromItsRestartAndWaitsForTheFixToHold) {
     test.RestartWritten(13000);
     EXPECT_EQ(test.RunNumber(), 2);
     // The rest of the epoch sent before the restart took effect still reports the old fix.
-    EXPECT_EQ(test.OnLine(kFixRmc, 13300), TtffTest::Step::Wait);
-    EXPECT_EQ(test.OnLine(kGsaNoFix, 14000), TtffTest::Step::Wait);
-    EXPECT_EQ(test.OnLine(kGsa2D, 19000), TtffTest::Step::RunDone);
+    EXPECT_EQ(test.OnFix(ReadLine(kFixRmc).fix, 13300), TtffTest::Step::Wait);
+    EXPECT_EQ(test.OnFix(ReadLine(kGsaNoFix).fix, 14000), TtffTest::Step::Wait);
+    EXPECT_EQ(test.OnFix(ReadLine(kGsa2D).fix, 19000), TtffTest::Step::RunDone);
     EXPECT_EQ(test.OnTick(21000), TtffTest::Step::Wait);
-    EXPECT_EQ(test.OnLine(kGsa2D, 22000), TtffTest::Step::Wait);
+    EXPECT_EQ(test.OnFix(ReadLine(kGsa2D).fix, 22000), TtffTest::Step::Wait);
     EXPECT_EQ(test.OnTick(22000), TtffTest::Step::Finished);
     EXPECT_FALSE(test.Running());
     ASSERT_EQ(test.Runs().size(), 2u);
@@ -121,10 +122,10 @@ TEST(TtffTest, TheFirstGsaOfTheFixNamesItsKindAndLaterOnesDoNotChangeIt) {
         TtffTest test;
         test.Start(1, 60000);
         test.RestartWritten(0);
-        test.OnLine(kGsaNoFix, 500);
+        test.OnFix(ReadLine(kGsaNoFix).fix, 500);
         uint32_t ms = 2000;
         for (const char16_t* line : c.lines) {
-            test.OnLine(line, ms);
+            test.OnFix(ReadLine(line).fix, ms);
             ms += 500;
         }
         ASSERT_EQ(test.Runs().size(), 1u) << c.name;
@@ -145,19 +146,19 @@ TEST(TtffTest, ARunWithoutFixTimesOutAndTheNextStartsAtOnce) {
     EXPECT_EQ(test.OnTick(10100), TtffTest::Step::Restart);
     // Until the next restart is written nothing is timed.
     EXPECT_EQ(test.OnTick(30000), TtffTest::Step::Wait);
-    EXPECT_EQ(test.OnLine(kFixRmc, 30000), TtffTest::Step::Wait);
+    EXPECT_EQ(test.OnFix(ReadLine(kFixRmc).fix, 30000), TtffTest::Step::Wait);
 }
 
 TEST(TtffTest, StopEndsTheTestAndKeepsTheRunsDone) {
     TtffTest test;
     test.Start(3, 10000);
     test.RestartWritten(0);
-    test.OnLine(kNoFixRmc, 1000);
-    test.OnLine(kGsa3D, 4000);
+    test.OnFix(ReadLine(kNoFixRmc).fix, 1000);
+    test.OnFix(ReadLine(kGsa3D).fix, 4000);
     test.Stop();
     EXPECT_FALSE(test.Running());
     EXPECT_EQ(test.OnTick(20000), TtffTest::Step::Wait);
-    EXPECT_EQ(test.OnLine(kGsa3D, 20000), TtffTest::Step::Wait);
+    EXPECT_EQ(test.OnFix(ReadLine(kGsa3D).fix, 20000), TtffTest::Step::Wait);
     ASSERT_EQ(test.Runs().size(), 1u);
     // A new start forgets the old runs.
     test.Start(1, 10000);

@@ -3,6 +3,7 @@
 #include "WindowText.h"
 
 #include "control/CommandLog.h"
+#include "control/rules/LineReading.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,15 @@ protected:
 
     std::vector<std::wstring> Entries() const { return ListBoxEntries(list); }
 
+    // As the Receiver window hears a line: the answer it reads goes to the log.
+    void Received(const wchar_t* line) {
+        const std::wstring text(line);
+        const LineReading reading = ReadLine(std::u16string(text.begin(), text.end()));
+        if (reading.answers) {
+            log.Answered(reading.reply);
+        }
+    }
+
     HWND list = nullptr;
     CommandLog log;
 };
@@ -33,22 +43,22 @@ TEST_F(CommandLogTest, AnAnswerGoesToTheOldestWaitingCommandItNames) {
     log.Written(L"$PMTK220,200*2C", 20);
 
     // Right checksums, but they name commands that nobody is waiting for.
-    log.Received(L"$PMTK001,101,3*30\r\n");
-    log.Received(L"$PMTK001,605,3*33\r\n");
+    Received(L"$PMTK001,101,3*30\r\n");
+    Received(L"$PMTK001,605,3*33\r\n");
     const std::vector<std::wstring> unanswered = {L"$PMTK220,1000*1F", L"$PMTK314,-1*04",
                                                   L"$PMTK220,200*2C"};
     EXPECT_EQ(Entries(), unanswered);
 
-    log.Received(L"$PMTK001,220,2*31\r\n");
-    log.Received(L"$PMTK001,220,3*30\r\n");
+    Received(L"$PMTK001,220,2*31\r\n");
+    Received(L"$PMTK001,220,3*30\r\n");
     std::vector<std::wstring> expected = {L"$PMTK220,1000*1F  ->  failed", L"$PMTK314,-1*04",
                                           L"$PMTK220,200*2C  ->  succeeded"};
     EXPECT_EQ(Entries(), expected);
 
     // Both 220s are answered: a third answer has no one to go to.
-    log.Received(L"$PMTK001,220,0*33\r\n");
+    Received(L"$PMTK001,220,0*33\r\n");
     EXPECT_EQ(Entries(), expected);
-    log.Received(L"$PMTK001,314,3*36\r\n");
+    Received(L"$PMTK001,314,3*36\r\n");
     expected[1] = L"$PMTK314,-1*04  ->  succeeded";
     EXPECT_EQ(Entries(), expected);
 }
@@ -62,8 +72,8 @@ TEST_F(CommandLogTest, NoReplyComesAfterOneSecondOfWaitingInTheOrderWritten) {
     EXPECT_EQ(Entries(),
               (std::vector<std::wstring>{L"$PMTK605*31  ->  no reply", L"$PMTK220,1000*1F"}));
     // The answer that comes too late to one still finds the other.
-    log.Received(L"$PMTK705,AXN_5.1.7_3333,0002,1.0*55\r\n");
-    log.Received(L"$PMTK001,220,3*30\r\n");
+    Received(L"$PMTK705,AXN_5.1.7_3333,0002,1.0*55\r\n");
+    Received(L"$PMTK001,220,3*30\r\n");
     EXPECT_EQ(Entries(), (std::vector<std::wstring>{L"$PMTK605*31  ->  no reply",
                                                     L"$PMTK220,1000*1F  ->  succeeded"}));
     log.Tick(7000);
@@ -95,9 +105,9 @@ TEST_F(CommandLogTest, KeepsTheLatest2000EntriesAndAnswersTheRightOneAfterDroppi
     EXPECT_EQ(Entries(), expected) << "the oldest entry goes at the 2001st";
 
     // The dropped command's answer must not land on whatever entry took its place.
-    log.Received(L"$PMTK001,220,3*30\r\n");
+    Received(L"$PMTK001,220,3*30\r\n");
     EXPECT_EQ(Entries(), expected);
-    log.Received(L"$PMTK001,314,3*36\r\n");
+    Received(L"$PMTK001,314,3*36\r\n");
     expected[kKept - 2] = L"$PMTK314,-1*04  ->  succeeded";
     EXPECT_EQ(Entries(), expected);
 }

@@ -3,7 +3,7 @@
 // into a memory DC without any window.
 #include "app/MainWindow.h"
 #include "base/Messages.h"
-#include "control/CommandText.h"
+#include "control/rules/CommandText.h"
 #include "tests/win32/DibPixels.h"
 #include "tests/win32/EpochChart.h"
 #include "tests/win32/MessagePump.h"

@@ -2,7 +2,7 @@
 #include "app/MainWindow.h"
 #include "base/Messages.h"
 #include "app/MessageLoop.h"
-#include "control/CommandText.h"
+#include "control/rules/CommandText.h"
 #include "res/resource.h"
 #include "tests/win32/DibPixels.h"
 #include "tests/win32/MessagePump.h"

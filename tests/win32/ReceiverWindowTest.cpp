@@ -309,27 +309,44 @@ TEST_F(ReceiverWindowTest, HiddenCommandsRunThroughTheMainWindowsOwnHandlers) {
     Click(IDC_SEND_PRESET);
     EXPECT_EQ(port.Received(), "$PMTK104*37\r\n");
 
+    // What the panel's own fields hold stays theirs: the window's values travel with its messages.
+    const int panelFields[] = {IDC_CUSTOM, IDC_INTERVAL, IDC_LOG_NAME, IDC_SNR_OFFSET};
+    const wchar_t* const panelTexts[] = {L"$PMTK000*32", L"7", L"panel", L"2"};
+    for (size_t i = 0; i < std::size(panelFields); ++i) {
+        window.SetText(panelFields[i], panelTexts[i]);
+    }
+
     Type(IDC_COMMAND_TEXT, L"PMTK605");
     Type(IDC_REPEAT_SECONDS, L"0");
     EXPECT_FALSE(Toggle(IDC_AUTO_REPEAT, true));
     EXPECT_EQ(Status().rfind(L"Repeat every:", 0), 0u);
     Type(IDC_REPEAT_SECONDS, L"1");
     EXPECT_TRUE(Toggle(IDC_AUTO_REPEAT, true));
+    EXPECT_TRUE(window.Checked(IDC_AUTO));
     EXPECT_TRUE(PumpUntil([&] { return port.LineTimes().size() == 3; }, 3000));
     EXPECT_EQ(port.Received(), "$PMTK104*37\r\n$PMTK605*31\r\n$PMTK605*31\r\n");
     EXPECT_FALSE(Toggle(IDC_AUTO_REPEAT, false));
+    EXPECT_FALSE(window.Checked(IDC_AUTO));
     EXPECT_FALSE(PumpUntil([&] { return port.LineTimes().size() > 3; }, 1500))
         << "the repeat went on";
+    // The panel's Send still sends the panel's sentence.
+    window.Click(IDC_SEND);
+    EXPECT_EQ(port.Received(), "$PMTK104*37\r\n$PMTK605*31\r\n$PMTK605*31\r\n$PMTK000*32\r\n");
 
     Type(IDC_LOG_FILE_NAME, L"workbench");
     Type(IDC_LOG_MOD, L"-3");
     EXPECT_TRUE(Toggle(IDC_KEEP_LOG, true));
     EXPECT_NE(LogFileHandle, INVALID_HANDLE_VALUE);
     EXPECT_EQ(SnrOffset, -3);
+    EXPECT_TRUE(window.Checked(IDC_LOG));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(receiver, IDC_LOG_FILE_NAME)));
     EXPECT_FALSE(Toggle(IDC_KEEP_LOG, false));
     EXPECT_EQ(LogFileHandle, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(window.Checked(IDC_LOG));
     EXPECT_TRUE(DeleteFileW((ProgramFolder() + L"workbench_log.txt").c_str()));
+    for (size_t i = 0; i < std::size(panelFields); ++i) {
+        EXPECT_EQ(window.Text(panelFields[i]), panelTexts[i]) << panelFields[i];
+    }
 }
 
 TEST_F(ReceiverWindowTest, BadInputAndOddStatesSayWhyAndChangeNothing) {

@@ -15,10 +15,6 @@ enum class FrameOutcome { Framed, Empty, TooLong };
 // has no checksum of its own; a checksum that was typed stays as typed.
 FrameOutcome FrameCommand(std::u16string_view typed, std::u16string& sentence);
 
-// The comma-separated field at index (0 is the address), without the checksum; empty when the
-// sentence has fewer fields.
-std::u16string_view SentenceField(std::u16string_view sentence, size_t index);
-
 // "$" + body + "*hh" with the computed checksum.
 std::u16string WithChecksum(std::u16string_view body);
 
@@ -28,6 +24,16 @@ std::u16string CommandName(std::u16string_view sentence);
 // Restarts and baud changes: the modules answer them with nothing but a restart.
 bool ExpectsNoReply(std::u16string_view name);
 
+// A line's address and the two fields after it, found in one pass: all that replies and fix
+// reports are read from.
+struct LeadingFields {
+    std::u16string_view line;    // without surrounding blanks
+    std::u16string_view address; // "$PMTK001"
+    std::u16string_view first;
+    std::u16string_view second;
+};
+LeadingFields SplitLeadingFields(std::u16string_view line);
+
 // A line's answer to an earlier command: to is the command's name ("PMTK220"), words what the
 // answer means. An acknowledgement's flag gives a word; a data reply is its own words.
 struct CommandReply {
@@ -35,8 +41,8 @@ struct CommandReply {
     std::u16string words;
 };
 
-// False when line (as received, with or without CR LF) answers no command.
-bool ReadReply(std::u16string_view line, CommandReply& reply);
+// False when the line answers no command.
+bool ReadReply(const LeadingFields& fields, CommandReply& reply);
 
 // Airoha modules take PAIR commands in place of PMTK ones; any PAIR line tells one.
-bool SpeaksPair(std::u16string_view line);
+bool SpeaksPair(const LeadingFields& fields);

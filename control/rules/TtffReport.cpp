@@ -1,4 +1,4 @@
-#include "control/TtffReport.h"
+#include "control/rules/TtffReport.h"
 
 #include <algorithm>
 

@@ -3,14 +3,15 @@
 // the window with the tick count, so the sequence itself needs no clock and no port.
 #pragma once
 
+#include "control/rules/CommandText.h"
+
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 // What a line says about the fix. A valid RMC reports a fix of unknown dimension (Fix), a GSA
 // its mode; Silent for lines that say nothing about it.
 enum class FixKind { Silent, NoFix, Fix, Fix2D, Fix3D };
-FixKind ReportedFix(std::u16string_view line);
+FixKind ReportedFix(const LeadingFields& fields);
 
 struct TtffRun {
     uint32_t ms = 0;              // from the restart written to the first fix, or to the timeout
@@ -29,8 +30,9 @@ public:
     void Stop() { running = false; }
     void RestartWritten(uint32_t nowMs);
 
-    // RunDone: runs().back() was just measured. A 2D/3D GSA after the fix names its kind.
-    Step OnLine(std::u16string_view line, uint32_t nowMs);
+    // What a received line reported. RunDone: runs().back() was just measured. A 2D/3D GSA
+    // after the fix names its kind.
+    Step OnFix(FixKind fix, uint32_t nowMs);
     // Restart when the fix has held long enough or the run timed out, Finished after the last.
     Step OnTick(uint32_t nowMs);
 

@@ -1,4 +1,6 @@
-#include "control/CommandText.h"
+#include "control/rules/CommandText.h"
+
+#include "control/rules/RestartKinds.h"
 
 #include <cstdint>
 
@@ -12,8 +14,8 @@ constexpr const char16_t* kPmtkAckWords[] = {u"invalid", u"unsupported", u"faile
 constexpr const char16_t* kPairAckWords[] = {u"succeeded",   u"processing",      u"failed",
                                              u"unsupported", u"parameter error", u"busy"};
 
-constexpr std::u16string_view kUnanswered[] = {u"PMTK101", u"PMTK102", u"PMTK103", u"PMTK104",
-                                               u"PMTK251"};
+// A baud change answers nothing either; the module changes its rate at once.
+constexpr std::u16string_view kBaudChange = u"PMTK251";
 
 bool IsHexDigit(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
@@ -81,18 +83,6 @@ std::u16string PmtkName(int number) {
 
 } // namespace
 
-std::u16string_view SentenceField(std::u16string_view sentence, size_t index) {
-    sentence = sentence.substr(0, sentence.find(u'*'));
-    for (size_t i = 0; i < index; ++i) {
-        const size_t comma = sentence.find(u',');
-        if (comma == std::u16string_view::npos) {
-            return {};
-        }
-        sentence.remove_prefix(comma + 1);
-    }
-    return sentence.substr(0, sentence.find(u','));
-}
-
 std::u16string WithChecksum(std::u16string_view body) {
     uint8_t sum = 0;
     for (const char16_t c : body) {
@@ -129,7 +119,7 @@ FrameOutcome FrameCommand(std::u16string_view typed, std::u16string& sentence) {
 }
 
 std::u16string CommandName(std::u16string_view sentence) {
-    std::u16string_view name = SentenceField(Trimmed(sentence), 0);
+    std::u16string_view name = SplitLeadingFields(sentence).address;
     if (!name.empty() && name.front() == u'$') {
         name.remove_prefix(1);
     }
@@ -137,43 +127,61 @@ std::u16string CommandName(std::u16string_view sentence) {
 }
 
 bool ExpectsNoReply(std::u16string_view name) {
-    for (const std::u16string_view unanswered : kUnanswered) {
-        if (name == unanswered) {
+    for (const RestartKind& restart : kRestartKinds) {
+        if (name == restart.pmtk) {
             return true;
         }
     }
-    return false;
+    return name == kBaudChange;
 }
 
-bool ReadReply(std::u16string_view line, CommandReply& reply) {
-    line = Trimmed(line);
-    const std::u16string name = CommandName(line);
+LeadingFields SplitLeadingFields(std::u16string_view line) {
+    LeadingFields fields;
+    fields.line = Trimmed(line);
+    std::u16string_view rest = fields.line.substr(0, fields.line.find(u'*'));
+    std::u16string_view* const targets[] = {&fields.address, &fields.first, &fields.second};
+    for (std::u16string_view* target : targets) {
+        const size_t comma = rest.find(u',');
+        *target = rest.substr(0, comma);
+        if (comma == std::u16string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+    return fields;
+}
+
+bool ReadReply(const LeadingFields& fields, CommandReply& reply) {
+    std::u16string_view name = fields.address;
+    if (!name.empty() && name.front() == u'$') {
+        name.remove_prefix(1);
+    }
     if (name == u"PMTK001") {
         reply.to = u"PMTK";
-        reply.to.append(SentenceField(line, 1));
-        return AckWords(SentenceField(line, 2), kPmtkAckWords, reply.words);
+        reply.to.append(fields.first);
+        return AckWords(fields.second, kPmtkAckWords, reply.words);
     }
     if (name == u"PAIR001") {
         reply.to = u"PAIR";
-        reply.to.append(SentenceField(line, 1));
-        return AckWords(SentenceField(line, 2), kPairAckWords, reply.words);
+        reply.to.append(fields.first);
+        return AckWords(fields.second, kPairAckWords, reply.words);
     }
     // Query replies: PMTK5xx answers PMTK4xx and PMTK7xx answers PMTK6xx (605 gives 705).
     const int number = CommandNumber(name, u"PMTK");
     if ((number >= 500 && number < 600) || (number >= 700 && number < 800)) {
         reply.to = PmtkName(number - 100);
-        reply.words = std::u16string(line);
+        reply.words = std::u16string(fields.line);
         return true;
     }
     // A PAIR query's data comes back under the query's own number.
     if (CommandNumber(name, u"PAIR") >= 0) {
-        reply.to = name;
-        reply.words = std::u16string(line);
+        reply.to = std::u16string(name);
+        reply.words = std::u16string(fields.line);
         return true;
     }
     return false;
 }
 
-bool SpeaksPair(std::u16string_view line) {
-    return StartsWith(line, u"$PAIR");
+bool SpeaksPair(const LeadingFields& fields) {
+    return StartsWith(fields.address, u"$PAIR");
 }

@@ -2,7 +2,7 @@
 // the statistics over the runs with a fix, and the rows of its CSV file.
 #pragma once
 
-#include "control/TtffTest.h"
+#include "control/rules/TtffTest.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,4 @@
-#include "control/TtffTest.h"
-
-#include "control/CommandText.h"
+#include "control/rules/TtffTest.h"
 
 namespace {
 
@@ -11,13 +9,12 @@ bool IsSentence(std::u16string_view address, std::u16string_view type) {
 
 } // namespace
 
-FixKind ReportedFix(std::u16string_view line) {
-    const std::u16string_view address = SentenceField(line, 0);
-    if (IsSentence(address, u"RMC")) {
-        return SentenceField(line, 2) == u"A" ? FixKind::Fix : FixKind::NoFix;
+FixKind ReportedFix(const LeadingFields& fields) {
+    if (IsSentence(fields.address, u"RMC")) {
+        return fields.second == u"A" ? FixKind::Fix : FixKind::NoFix;
     }
-    if (IsSentence(address, u"GSA")) {
-        const std::u16string_view mode = SentenceField(line, 2);
+    if (IsSentence(fields.address, u"GSA")) {
+        const std::u16string_view mode = fields.second;
         if (mode == u"3") {
             return FixKind::Fix3D;
         }
@@ -54,11 +51,10 @@ void TtffTest::RestartWritten(uint32_t nowMs) {
     restartAt = nowMs;
 }
 
-TtffTest::Step TtffTest::OnLine(std::u16string_view line, uint32_t nowMs) {
+TtffTest::Step TtffTest::OnFix(FixKind fix, uint32_t nowMs) {
     if (!running || !restartWritten) {
         return Step::Wait;
     }
-    const FixKind fix = ReportedFix(line);
     if (fix == FixKind::Silent) {
         return Step::Wait;
     }

@@ -1,0 +1,16 @@
+#include "serial/FreshStart.h"
+
+#include "base/WindowObject.h"
+#include "nmea/SentenceIntake.h"
+#include "res/AppTitle.h"
+#include "skyview/SkyView.h"
+
+FreshStart::FreshStart(const WindowObject& owner, SkyView& skyView, SentenceIntake& intake)
+    : owner(owner), skyView(skyView), intake(intake) {}
+
+// No repaint: the sky view shows the cleared data at its next one.
+void FreshStart::Begin() const {
+    skyView.ClearSkyData();
+    intake.RestartFirstFixClock();
+    SetWindowTextW(owner.hwnd, kAppTitle);
+}

@@ -1,0 +1,19 @@
+// What opening the link and restarting the receiver both begin with: an empty sky view, a
+// first-fix clock that the next line starts again, and the title without a time.
+#pragma once
+
+class SentenceIntake;
+class SkyView;
+class WindowObject;
+
+class FreshStart {
+public:
+    FreshStart(const WindowObject& owner, SkyView& skyView, SentenceIntake& intake);
+
+    void Begin() const;
+
+private:
+    const WindowObject& owner;
+    SkyView& skyView;
+    SentenceIntake& intake;
+};
