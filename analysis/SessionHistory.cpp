@@ -26,6 +26,7 @@ void SessionHistory::Clear() {
     epochs.clear();
     epochsAdded = 0;
     lastTime = 0;
+    timeKnown = false;
     detail.clear();
     tracks.clear();
     trackIndex.fill(-1);
@@ -34,6 +35,17 @@ void SessionHistory::Clear() {
 
 void SessionHistory::Add(const EpochSample& sample) {
     if (sample.utcSeconds) {
+        // Epochs before the receiver knew the date take the first time it gives, so the
+        // session does not seem to begin in 1970.
+        if (!timeKnown) {
+            for (EpochRecord& earlier : epochs) {
+                earlier.time = *sample.utcSeconds;
+            }
+            for (DetailEpoch& earlier : detail) {
+                earlier.time = *sample.utcSeconds;
+            }
+            timeKnown = true;
+        }
         lastTime = *sample.utcSeconds;
     }
     EpochRecord record{lastTime,

@@ -14,7 +14,9 @@
 #include <vector>
 
 struct EpochRecord {
-    double time; // seconds since 1970 UTC; the previous epoch's when the sample had none
+    // Seconds since 1970 UTC; the previous epoch's when the sample had none, the first one
+    // received for epochs before it.
+    double time;
     double latitude;
     double longitude;
     float altitude; // NaN: none
@@ -86,6 +88,7 @@ private:
     std::vector<EpochRecord> epochs;
     long long epochsAdded = 0;
     double lastTime = 0;
+    bool timeKnown = false;
     std::deque<DetailEpoch> detail;
     std::vector<SatelliteTrack> tracks;
     std::array<int32_t, kGnssSystemCount * 256> trackIndex{};

@@ -49,11 +49,19 @@ TEST(SessionHistory, RecordsCountsAndMeanCn0PerSystem) {
     EXPECT_EQ(MeanCn0(history.Systems()[static_cast<size_t>(GnssSystem::Galileo)]), 0);
 }
 
-TEST(SessionHistory, EpochWithoutTimeKeepsThePreviousTime) {
+TEST(SessionHistory, EpochsWithoutTime) {
     SessionHistory history;
+    history.Add(EpochSample{});
     history.Add(Epoch(500));
     history.Add(EpochSample{});
-    EXPECT_EQ(history.Epochs()[1].time, 500);
+    history.Add(Epoch(501));
+    std::vector<double> times;
+    for (const EpochRecord& record : history.Epochs()) {
+        times.push_back(record.time);
+    }
+    // Before the first time: that time; after it: the previous one.
+    EXPECT_EQ(times, (std::vector<double>{500, 500, 500, 501}));
+    EXPECT_EQ(history.Detail().front().time, 500);
 }
 
 // Epochs past the detail limit are folded into per-satellite buckets by time: mean, least and
