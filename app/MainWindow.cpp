@@ -176,16 +176,19 @@ void MainWindow::OnActivate(int state) {
 void MainWindow::OnCommand(int command) {
     switch (command) {
     case IDM_RECEIVER: receiver.Open(hwnd); break;
+    case IDM_ANALYSIS: analysis.Open(hwnd); break;
     case IDM_ABOUT: AboutDialog{hwnd}; break;
     case IDM_EXIT: OnExitCommand(); break;
     default: break;
     }
 }
 
-// The intake takes every line first; the Receiver window hears the ones with a right checksum.
+// The intake takes every line first; the Receiver window hears the ones with a right checksum,
+// the Analysis window each new epoch.
 LRESULT MainWindow::OnNmeaLine(const char16_t* line) {
     const LRESULT result = intake.ParseSentence(line);
     receiver.Heard(line);
+    analysis.Heard(intake.epochs, skyView.data);
     return result;
 }
 

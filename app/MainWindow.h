@@ -2,6 +2,7 @@
 // private message to the object that handles it.
 #pragma once
 
+#include "analysis/AnalysisWindow.h"
 #include "app/PaneHost.h"
 #include "base/WindowObject.h"
 #include "control/LogFile.h"
@@ -48,4 +49,5 @@ private:
     ReceiverCommands commands{*this, panel, skyView, intake, session};
     ReceiverLink receiver{commands, session};
     PortLink link{*this, session, panel, skyView, intake, &receiver.Window()};
+    AnalysisWindow analysis;
 };

@@ -1,0 +1,63 @@
+// The Analysis window: is this module good? Signals, sky tracks, position spread and time to
+// first fix over the session, with a report to show someone. It collects every epoch, also
+// while it is closed; the main window tells it about each line.
+#pragma once
+
+#include "analysis/Charts.h"
+#include "analysis/Report.h"
+#include "base/FrameClock.h"
+#include "base/WindowObject.h"
+#include "skyview/SkyData.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class AnalysisWindow final : public WindowObject {
+public:
+    // Makes the window, owned by owner, or brings the open one to the front.
+    void Open(HWND owner);
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
+                          LPARAM lParam) noexcept override;
+
+    // After every line: epochs is the intake's count, so a new one adds the decoded state.
+    void Heard(long long epochs, const SkyData& sky);
+    void TakeEpoch(const EpochSample& sample);
+    void SetTtffResults(const TtffResults& results);
+    // The charts of the current view, into area.
+    void Paint(HDC dc, const RECT& area) const;
+
+    enum class View { Signals, Sky, Position, TimeToFirstFix };
+
+private:
+    BOOL OnInitDialog();
+    void OnCommand(int id, int notification);
+    void OnSize();
+    void OnFrame();
+    void OnPaint();
+    void OnViewChanged();
+
+    void Reset();
+    void ApplyReference();
+    void ExportReport();
+    void Changed();
+    void Refresh();
+    void ShowFigures();
+    void Say(const std::wstring& text) const;
+    RECT ChartArea() const;
+    ReportSession Session() const;
+
+    HWND owner = nullptr;
+    SessionHistory history;
+    Reference reference;
+    SessionFigures figures;
+    std::optional<TtffResults> ttff;
+    std::vector<Chart> charts; // of the current view
+    View view = View::Signals;
+    SystemMask filter = SystemMask().set();
+    long long epochsHeard = 0;
+    FrameClock frame;
+    bool stale = true;
+    DWORD lastRefresh = 0;
+    DWORD refreshCost = 0; // ms the last refresh took; a long history refreshes less often
+};
