@@ -25,6 +25,9 @@ struct ReportSession {
 
 std::string EscapeHtml(std::string_view text);
 
+// "core / firmware" as the module replied, either alone when only one came.
+std::string JoinVersions(const std::string& core, const std::string& firmware);
+
 // Return false when the file could not be written.
 bool WriteReportHtml(std::FILE* file, const ReportSession& session, const SessionHistory& history,
                      const SessionFigures& figures);

@@ -63,16 +63,6 @@ void WriteSummary(std::FILE* file, const SessionFigures& figures, long long line
     std::fputs("}}\n", file);
 }
 
-// "core / firmware" as the module replied, either alone when only one came.
-std::string VersionText(const ReplayHost& host) {
-    const std::string core = NarrowText(host.coreVersion);
-    const std::string firmware = NarrowText(host.firmwareVersion);
-    if (core.empty() || firmware.empty()) {
-        return core + firmware;
-    }
-    return core + " / " + firmware;
-}
-
 } // namespace
 
 void SessionOutput::Epoch(long long, const SkyData& sky, const ReplayHost& host) {
@@ -89,8 +79,13 @@ bool SessionOutput::End(long long line, const SkyData&, const ReplayHost& host) 
     switch (form) {
     case Form::Summary: WriteSummary(file, figures, line); break;
     case Form::Html:
-        if (!WriteReportHtml(file, {VersionText(host), source, {}, std::nullopt}, history,
-                             figures)) {
+        if (!WriteReportHtml(
+                file,
+                {JoinVersions(NarrowText(host.coreVersion), NarrowText(host.firmwareVersion)),
+                 source,
+                 {},
+                 std::nullopt},
+                history, figures)) {
             return false;
         }
         break;
