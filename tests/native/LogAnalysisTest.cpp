@@ -1,11 +1,14 @@
 // Reading a whole log into the analysis: lines and epochs as the batch decoder counts them,
 // progress up to the file's size, a cancel between chunks and a file that cannot be read.
 #include "analysis/LogAnalysis.h"
+#include "analysis/SampleAdapter.h"
 #include "analysis/SessionFigures.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <memory>
 
 namespace {
 
@@ -47,6 +50,60 @@ TEST(AnalyseLog, CancelAndUnreadableFile) {
     EXPECT_EQ(AnalyseLog(folder, history, go, [](long long) {}).outcome,
               LogAnalysisResult::Outcome::ReadError);
     std::fclose(folder);
+}
+
+} // namespace
+
+namespace {
+
+void SetText(char16_t* target, const char16_t* text) {
+    while ((*target++ = *text++) != u'\0') {
+    }
+}
+
+// The decoded texts as the sky view shows them, read back into numbers.
+TEST(SampleFromSkyData, ReadsTheShownTexts) {
+    const auto sky = std::make_unique<SkyData>();
+    ClearSkyData(*sky);
+    FixTexts& texts = sky->fixTexts;
+    SetText(texts.date, u"2006/04/26");
+    SetText(texts.time, u"08:49:51");
+    SetText(texts.status, u"3D");
+    SetText(texts.latitude, u"23`07.1256'");
+    SetText(texts.northSouth, u"S");
+    SetText(texts.longitude, u"120`16.4438'");
+    SetText(texts.eastWest, u"W");
+    SetText(texts.hdop, u"0.9");
+    sky->satellites[5] = {1, 1, 41, 0, 0, 0, 45, 270, 1};
+    sky->beidouSatellites[3] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+
+    // Shown at UTC+2: 06:49:51 UTC.
+    EpochSample sample = SampleFromSkyData(*sky, 120);
+    ASSERT_TRUE(sample.utcSeconds);
+    EXPECT_EQ(*sample.utcSeconds, 1146034191);
+    EXPECT_TRUE(sample.fix);
+    EXPECT_NEAR(sample.latitude, -(23 + 7.1256 / 60), 1e-12);
+    EXPECT_NEAR(sample.longitude, -(120 + 16.4438 / 60), 1e-12);
+    EXPECT_EQ(sample.hdop, 0.9);
+    EXPECT_FALSE(sample.pdop);
+    ASSERT_EQ(sample.satellites.size(), 2u);
+    EXPECT_EQ(sample.satellites[0].number, 5);
+    EXPECT_EQ(sample.satellites[0].cn0, 41);
+    EXPECT_TRUE(sample.satellites[0].used);
+    EXPECT_TRUE(sample.satellites[0].hasDirection);
+    EXPECT_EQ(sample.satellites[0].azimuth, 270);
+    EXPECT_EQ(sample.satellites[1].system, GnssSystem::Beidou);
+    EXPECT_FALSE(sample.satellites[1].hasDirection);
+
+    for (const char16_t* status : {u"No Fix", u"3", u"3DX"}) {
+        SetText(texts.status, status);
+        EXPECT_FALSE(SampleFromSkyData(*sky, 0).fix);
+    }
+    SetText(texts.status, u"2D");
+    SetText(texts.latitude, u"");
+    EXPECT_FALSE(SampleFromSkyData(*sky, 0).fix);
+    SetText(texts.date, u"");
+    EXPECT_FALSE(SampleFromSkyData(*sky, 0).utcSeconds);
 }
 
 } // namespace
