@@ -3,10 +3,13 @@
 #include "analysis/ChartPainter.h"
 #include "analysis/SampleAdapter.h"
 #include "analysis/SystemStyle.h"
+#include "base/LogFileFilters.h"
+#include "base/Messages.h"
 #include "base/ScopedGdi.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -143,8 +146,13 @@ LRESULT AnalysisWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
     case WM_SIZE: OnSize(); return TRUE;
     case WM_TIMER: OnFrame(); return TRUE;
     case WM_PAINT: OnPaint(); return TRUE;
+    case UM_ANALYSIS_PROGRESS: OnLogProgress(wParam); return TRUE;
+    case UM_ANALYSIS_DONE: OnLogDone(); return TRUE;
     case WM_CLOSE: DestroyWindow(hwnd); return TRUE;
-    case WM_DESTROY: frame.End(hwnd); return TRUE;
+    case WM_DESTROY:
+        StopLogReader();
+        frame.End(hwnd);
+        return TRUE;
     case WM_NCDESTROY: hwnd = nullptr; return FALSE;
     default: return FALSE;
     }
@@ -180,6 +188,12 @@ void AnalysisWindow::OnCommand(int id, int notification) {
     case IDC_ANALYSIS_RESET: Reset(); break;
     case IDC_ANALYSIS_EXPORT: ExportReport(); break;
     case IDC_ANALYSIS_APPLY: ApplyReference(); break;
+    case IDC_ANALYSIS_LOG: ChooseLog(); break;
+    case IDC_ANALYSIS_CANCEL:
+        if (job) {
+            job->cancel = true;
+        }
+        break;
     case IDC_ANALYSIS_FILTER:
         if (notification == CBN_SELCHANGE) {
             const HWND filterBox = GetDlgItem(hwnd, IDC_ANALYSIS_FILTER);
@@ -279,15 +293,16 @@ void AnalysisWindow::Refresh() {
         return;
     }
     const DWORD start = GetTickCount();
-    figures = ComputeSessionFigures(history, reference);
+    const SessionHistory& shown = Shown();
+    figures = ComputeSessionFigures(shown, reference);
     switch (view) {
     case View::Signals:
-        charts = {Cn0Chart(history, filter), MeanCn0Chart(figures), SatelliteCountChart(history),
-                  DopChart(history)};
+        charts = {Cn0Chart(shown, filter), MeanCn0Chart(figures), SatelliteCountChart(shown),
+                  DopChart(shown)};
         break;
-    case View::Sky: charts = {SkyChart(history)}; break;
+    case View::Sky: charts = {SkyChart(shown)}; break;
     case View::Position:
-        charts = {HorizontalErrorChart(figures), AltitudeErrorChart(history, figures)};
+        charts = {HorizontalErrorChart(figures), AltitudeErrorChart(shown, figures)};
         break;
     case View::TimeToFirstFix: charts.clear(); break;
     }
@@ -359,9 +374,121 @@ void AnalysisWindow::Paint(HDC dc, const RECT& area) const {
     }
 }
 
+AnalysisWindow::~AnalysisWindow() {
+    StopLogReader();
+}
+
+void AnalysisWindow::ChooseLog() {
+    wchar_t path[MAX_PATH] = {};
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = hwnd;
+    dialog.lpstrFilter = kLogFileFilters;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrTitle = L"Analyse Log";
+    dialog.Flags =
+        OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (GetOpenFileNameW(&dialog)) {
+        AnalyseLogFile(path);
+    }
+}
+
+void AnalysisWindow::AnalyseLogFile(const std::wstring& path) {
+    StopLogReader();
+    const std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    if (file == nullptr) {
+        Say(L"Could not open " + name + L".");
+        return;
+    }
+    long long size = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        size = _ftelli64(file);
+    }
+    std::rewind(file);
+    job = std::make_unique<LogJob>();
+    job->name = name;
+    ShowReading(true);
+    Say(L"Reading " + name + L"...");
+    // The worker touches only the job and the file; the window hears from it by posted messages.
+    reader = std::thread([this, file, size, target = hwnd, current = job.get()] {
+        int shownPercent = -1;
+        current->result =
+            AnalyseLog(file, current->history, current->cancel, [&](long long bytesRead) {
+                const int percent = size > 0 ? static_cast<int>(bytesRead * 100 / size) : 100;
+                if (percent != shownPercent) {
+                    shownPercent = percent;
+                    PostMessageW(target, UM_ANALYSIS_PROGRESS, static_cast<WPARAM>(percent), 0);
+                }
+            });
+        std::fclose(file);
+        PostMessageW(target, UM_ANALYSIS_DONE, 0, 0);
+    });
+}
+
+void AnalysisWindow::OnLogProgress(WPARAM percent) {
+    SendDlgItemMessageW(hwnd, IDC_ANALYSIS_PROGRESS, PBM_SETPOS, percent, 0);
+}
+
+void AnalysisWindow::OnLogDone() {
+    if (!job) {
+        return;
+    }
+    if (reader.joinable()) {
+        reader.join();
+    }
+    ShowReading(false);
+    const std::unique_ptr<LogJob> done = std::move(job);
+    const std::wstring lines = std::to_wstring(done->result.lines);
+    switch (done->result.outcome) {
+    case LogAnalysisResult::Outcome::Cancelled:
+        Say(L"Cancelled: the views keep what they showed.");
+        return;
+    case LogAnalysisResult::Outcome::ReadError:
+        Say(L"Could not read " + done->name + L" to its end: it went away or cannot be read.");
+        return;
+    case LogAnalysisResult::Outcome::Done: break;
+    }
+    logHistory = std::make_unique<SessionHistory>(std::move(done->history));
+    logVersion = done->result.version;
+    logName = done->name;
+    std::wstring said = L"Read " + lines + L" lines of " + done->name + L".";
+    if (logHistory->EpochsAdded() == 0) {
+        said += L" No NMEA epoch in it.";
+    } else if (ComputePositionFigures(logHistory->Epochs(), Reference{}).fixes == 0) {
+        said += L" No fix in it.";
+    }
+    Say(said);
+    Refresh();
+}
+
+// Cancels a running read and waits for its thread; the log's result is dropped.
+void AnalysisWindow::StopLogReader() {
+    if (job) {
+        job->cancel = true;
+    }
+    if (reader.joinable()) {
+        reader.join();
+    }
+    job.reset();
+    if (hwnd != nullptr) {
+        ShowReading(false);
+    }
+}
+
+void AnalysisWindow::ShowReading(bool reading) {
+    SendDlgItemMessageW(hwnd, IDC_ANALYSIS_PROGRESS, PBM_SETPOS, 0, 0);
+    ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_PROGRESS), reading ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_CANCEL), reading ? SW_SHOW : SW_HIDE);
+    EnableWindow(GetDlgItem(hwnd, IDC_ANALYSIS_LOG), !reading);
+}
+
 void AnalysisWindow::Reset() {
     history.Clear();
-    Say(L"Reset: collecting afresh.");
+    logHistory.reset();
+    Say(L"Reset: collecting afresh from the port.");
     Refresh();
 }
 
@@ -379,6 +506,12 @@ void AnalysisWindow::ApplyReference() {
 
 ReportSession AnalysisWindow::Session() const {
     ReportSession session;
+    session.ttff = ttff;
+    if (logHistory) {
+        session.version = logVersion;
+        session.source = Utf8(logName);
+        return session;
+    }
     const std::wstring core = WindowString(FindControl(owner, IDC_CORE_VERSION));
     const std::wstring firmware = WindowString(FindControl(owner, IDC_FW_VERSION));
     session.version =
@@ -388,7 +521,6 @@ ReportSession AnalysisWindow::Session() const {
     if (!rate.empty()) {
         session.rate = Utf8(rate) + " baud";
     }
-    session.ttff = ttff;
     return session;
 }
 
@@ -411,11 +543,12 @@ void AnalysisWindow::ExportReport() {
             L"written.");
         return;
     }
-    const SessionFigures current = ComputeSessionFigures(history, reference);
-    bool written = WriteReportHtml(html, Session(), history, current);
+    const SessionHistory& shown = Shown();
+    const SessionFigures current = ComputeSessionFigures(shown, reference);
+    bool written = WriteReportHtml(html, Session(), shown, current);
     written = std::fclose(html) == 0 && written;
     std::FILE* csv = _wfopen((folder + base + L".csv").c_str(), L"wb");
-    written = csv != nullptr && WriteReportCsv(csv, history, current) && written;
+    written = csv != nullptr && WriteReportCsv(csv, shown, current) && written;
     if (csv != nullptr) {
         written = std::fclose(csv) == 0 && written;
     }

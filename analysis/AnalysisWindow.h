@@ -4,17 +4,26 @@
 #pragma once
 
 #include "analysis/Charts.h"
+#include "analysis/LogAnalysis.h"
 #include "analysis/Report.h"
 #include "base/FrameClock.h"
 #include "base/WindowObject.h"
 #include "skyview/SkyData.h"
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class AnalysisWindow final : public WindowObject {
 public:
+    AnalysisWindow() = default;
+    AnalysisWindow(const AnalysisWindow&) = delete;
+    AnalysisWindow& operator=(const AnalysisWindow&) = delete;
+    ~AnalysisWindow() override;
+
     // Makes the window, owned by owner, or brings the open one to the front.
     void Open(HWND owner);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
@@ -26,6 +35,9 @@ public:
     void SetTtffResults(const TtffResults& results);
     // The charts of the current view, into area.
     void Paint(HDC dc, const RECT& area) const;
+    // Reads a recorded log in the background; the views then describe it. "Analyse Log..."
+    // asks for the file and calls this.
+    void AnalyseLogFile(const std::wstring& path);
 
     enum class View { Signals, Sky, Position, TimeToFirstFix };
 
@@ -37,6 +49,13 @@ private:
     void OnPaint();
     void OnViewChanged();
 
+    void ChooseLog();
+    void OnLogProgress(WPARAM percent);
+    void OnLogDone();
+    void StopLogReader();
+    void ShowReading(bool reading);
+    const SessionHistory& Shown() const { return logHistory ? *logHistory : history; }
+
     void Reset();
     void ApplyReference();
     void ExportReport();
@@ -47,8 +66,21 @@ private:
     RECT ChartArea() const;
     ReportSession Session() const;
 
+    // A log read on the worker thread: only the worker touches it until UM_ANALYSIS_DONE.
+    struct LogJob {
+        std::wstring name;
+        SessionHistory history;
+        LogAnalysisResult result;
+        std::atomic<bool> cancel{false};
+    };
+
     HWND owner = nullptr;
-    SessionHistory history;
+    SessionHistory history;                     // what the port brought
+    std::unique_ptr<SessionHistory> logHistory; // the log last read, shown in place of the port's
+    std::string logVersion;
+    std::wstring logName;
+    std::unique_ptr<LogJob> job;
+    std::thread reader;
     Reference reference;
     SessionFigures figures;
     std::optional<TtffResults> ttff;

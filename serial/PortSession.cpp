@@ -2,6 +2,7 @@
 // writing of command sentences.
 #include "serial/PortSession.h"
 
+#include "base/LogFileFilters.h"
 #include "base/Messages.h"
 #include "base/WindowObject.h"
 #include "nmea/Checksum.h"
@@ -181,10 +182,7 @@ bool ChooseReplayFile(HWND owner, wchar_t (&path)[MAX_PATH]) {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    // Text logs stay the first choice; recordings are as often named .nmea or .log.
-    dialog.lpstrFilter = L"Log Files(*.txt)\0*.txt\0"
-                         L"NMEA logs (*.nmea;*.log;*.nma;*.txt)\0*.nmea;*.log;*.nma;*.txt\0"
-                         L"All files (*.*)\0*.*\0";
+    dialog.lpstrFilter = kLogFileFilters;
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path;
     dialog.nMaxFile = MAX_PATH;

@@ -165,4 +165,28 @@ TEST_F(AnalysisWindowTest, ResetStartsAfreshAndClosingKeepsCollecting) {
     EXPECT_NE(Figures().find(L"Fixes: 1"), std::wstring::npos) << Figures();
 }
 
+// The log replaces what the views show; the port's epochs stay for Reset.
+TEST_F(AnalysisWindowTest, AnalyseLogReadsItInTheBackground) {
+    analysis.AnalyseLogFile(STELLWEN_GOLDEN_LOG);
+    ASSERT_TRUE(PumpUntil([&] { return Status().find(L"Read ") == 0; })) << Status();
+    EXPECT_EQ(Status(), L"Read 49 lines of ublox-neo-m9n.nmea.");
+    EXPECT_NE(Figures().find(L"Epochs: 3"), std::wstring::npos) << Figures();
+    EXPECT_NE(Figures().find(L"Fixes: 2"), std::wstring::npos) << Figures();
+    EXPECT_NE(Figures().find(L"BeiDou: mean C/N0 37.2 dB-Hz, 7 satellites"), std::wstring::npos);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(analysis.hwnd, IDC_ANALYSIS_CANCEL)));
+
+    const std::wstring other = ProgramFolder() + L"not-a-receiver-log.txt";
+    std::ofstream(other.c_str()) << "hello\n\x01\x02 binary\n";
+    analysis.AnalyseLogFile(other);
+    ASSERT_TRUE(PumpUntil([&] { return Status().find(L"Read ") == 0; })) << Status();
+    EXPECT_EQ(Status(), L"Read 2 lines of not-a-receiver-log.txt. No NMEA epoch in it.");
+    DeleteFileW(other.c_str());
+
+    analysis.AnalyseLogFile(ProgramFolder() + L"no-such-log.nmea");
+    EXPECT_EQ(Status(), L"Could not open no-such-log.nmea.");
+
+    SendMessageW(analysis.hwnd, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_RESET, BN_CLICKED), 0);
+    EXPECT_NE(Figures().find(L"Epochs: 0"), std::wstring::npos) << Figures();
+}
+
 } // namespace
