@@ -3,13 +3,12 @@
 #include "analysis/ChartPainter.h"
 #include "analysis/SampleAdapter.h"
 #include "analysis/SystemStyle.h"
-#include "base/LogFileFilters.h"
+#include "base/OwnedDialogs.h"
 #include "base/Messages.h"
 #include "base/ScopedGdi.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -117,20 +116,10 @@ RECT Cell(const RECT& area, size_t index, size_t count) {
 } // namespace
 
 void AnalysisWindow::Open(HWND ownerWindow) {
-    if (hwnd != nullptr) {
-        if (IsIconic(hwnd)) {
-            ShowWindow(hwnd, SW_RESTORE);
-        }
-        SetForegroundWindow(hwnd);
-        BringWindowToTop(hwnd);
-        return;
+    if (hwnd == nullptr) {
+        owner = ownerWindow;
     }
-    owner = ownerWindow;
-    const HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_ANALYSIS), owner,
-                                           ObjectDialogProc, reinterpret_cast<LPARAM>(this));
-    if (window != nullptr) {
-        ShowWindow(window, SW_SHOW);
-    }
+    OpenOwnedDialog(*this, IDD_ANALYSIS, ownerWindow);
 }
 
 LRESULT AnalysisWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wParam,
@@ -380,17 +369,7 @@ AnalysisWindow::~AnalysisWindow() {
 
 void AnalysisWindow::ChooseLog() {
     wchar_t path[MAX_PATH] = {};
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = hwnd;
-    dialog.lpstrFilter = kLogFileFilters;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrTitle = L"Analyse Log";
-    dialog.Flags =
-        OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (GetOpenFileNameW(&dialog)) {
+    if (ChooseLogFile(hwnd, L"Analyse Log", path)) {
         AnalyseLogFile(path);
     }
 }

@@ -114,18 +114,11 @@ void SkyGrid(HDC dc, const Chart& chart, const PlotRect& plot) {
     }
 }
 
-// Each track's label at its last point, left out where it would cover another.
-void SkyLabels(HDC dc, const Chart& chart, const PlotRect& plot) {
-    std::vector<ChartPoint> anchors;
-    for (const ChartSeries& series : chart.series) {
-        anchors.push_back(ToPixels(chart, plot, series.points.back()));
-    }
-    const std::vector<bool> shown = PlaceLabels(anchors, kLabelSpacing);
-    for (size_t i = 0; i < anchors.size(); ++i) {
-        if (shown[i]) {
-            Text(dc, static_cast<int>(anchors[i].x) + 3, static_cast<int>(anchors[i].y) - 14,
-                 chart.series[i].label, ToColorref(chart.series[i].colour));
-        }
+void Labels(HDC dc, const Chart& chart, const PlotRect& plot) {
+    for (const ChartLabel& label : SkyLabels(chart, plot, kLabelSpacing)) {
+        const ChartSeries& series = chart.series[label.series];
+        Text(dc, static_cast<int>(label.at.x) + 3, static_cast<int>(label.at.y) - 14, series.label,
+             ToColorref(series.colour));
     }
 }
 
@@ -167,7 +160,7 @@ void PaintChart(HDC dc, const Chart& chart, const RECT& area) {
     case ChartKind::Sky:
         SkyGrid(dc, chart, plot);
         Lines(dc, chart, plot);
-        SkyLabels(dc, chart, plot);
+        Labels(dc, chart, plot);
         break;
     case ChartKind::Lines:
         Axes(dc, chart, plot);

@@ -335,3 +335,18 @@ std::vector<bool> PlaceLabels(const std::vector<ChartPoint>& anchors, double spa
     }
     return shown;
 }
+
+std::vector<ChartLabel> SkyLabels(const Chart& chart, const PlotRect& plot, double spacing) {
+    std::vector<ChartPoint> anchors;
+    for (const ChartSeries& series : chart.series) {
+        anchors.push_back(ToPixels(chart, plot, series.points.back()));
+    }
+    const std::vector<bool> shown = PlaceLabels(anchors, spacing);
+    std::vector<ChartLabel> labels;
+    for (size_t i = 0; i < anchors.size(); ++i) {
+        if (shown[i]) {
+            labels.push_back({anchors[i], i});
+        }
+    }
+    return labels;
+}

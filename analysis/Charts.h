@@ -72,6 +72,14 @@ struct PlotRect {
 // Where a point of the chart falls in the plot rectangle (y grows downwards).
 ChartPoint ToPixels(const Chart& chart, const PlotRect& plot, ChartPoint point);
 
+struct ChartLabel {
+    ChartPoint at; // pixels
+    size_t series; // whose label
+};
+
+// Each sky track's label at its last point, without those that would cover another.
+std::vector<ChartLabel> SkyLabels(const Chart& chart, const PlotRect& plot, double spacing);
+
 // Which labels to draw, at their points, so no two lie closer than spacing pixels: earlier
 // labels win.
 std::vector<bool> PlaceLabels(const std::vector<ChartPoint>& anchors, double spacing);

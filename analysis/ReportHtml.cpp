@@ -182,20 +182,12 @@ void SkyGrid(Html& html, const Chart& chart, const PlotRect& plot) {
     html.Text("\n");
 }
 
-// Each track's label at its last point, left out where it would cover another.
-void SkyLabels(Html& html, const Chart& chart, const PlotRect& plot) {
-    std::vector<ChartPoint> anchors;
-    for (const ChartSeries& series : chart.series) {
-        anchors.push_back(ToPixels(chart, plot, series.points.back()));
-    }
-    const std::vector<bool> shown = PlaceLabels(anchors, kLabelSpacing);
-    for (size_t i = 0; i < anchors.size(); ++i) {
-        if (shown[i]) {
-            html.Printf("<text x=\"%.1f\" y=\"%.1f\" font-size=\"10\">", anchors[i].x + 3,
-                        anchors[i].y - 3);
-            html.Escaped(chart.series[i].label);
-            html.Text("</text>");
-        }
+void Labels(Html& html, const Chart& chart, const PlotRect& plot) {
+    for (const ChartLabel& label : SkyLabels(chart, plot, kLabelSpacing)) {
+        html.Printf("<text x=\"%.1f\" y=\"%.1f\" font-size=\"10\">", label.at.x + 3,
+                    label.at.y - 3);
+        html.Escaped(chart.series[label.series].label);
+        html.Text("</text>");
     }
     html.Text("\n");
 }
@@ -262,7 +254,7 @@ void Svg(Html& html, const Chart& chart) {
         break;
     }
     if (sky) {
-        SkyLabels(html, chart, plot);
+        Labels(html, chart, plot);
     }
     html.Text("</svg>\n");
 }

@@ -2,13 +2,12 @@
 // writing of command sentences.
 #include "serial/PortSession.h"
 
-#include "base/LogFileFilters.h"
 #include "base/Messages.h"
+#include "base/OwnedDialogs.h"
 #include "base/WindowObject.h"
 #include "nmea/Checksum.h"
 #include "nmea/LineAssembler.h"
 
-#include <commdlg.h>
 
 #include <cstdint>
 #include <cwchar>
@@ -178,18 +177,9 @@ void PortSession::CloseTakenPort() {
 
 namespace {
 
+// The title is the one the program has always shown.
 bool ChooseReplayFile(HWND owner, wchar_t (&path)[MAX_PATH]) {
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kLogFileFilters;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrTitle = L"WAVE Files";
-    dialog.Flags =
-        OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    return GetOpenFileNameW(&dialog) != 0;
+    return ChooseLogFile(owner, L"WAVE Files", path);
 }
 
 // "\\.\" and the port name: what stands between "(" and ")" of a friendly name with "(COM",

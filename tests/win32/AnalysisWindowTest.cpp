@@ -1,6 +1,7 @@
 // The Analysis window on a hidden owner: it opens once and fronts on a second open, shows the
 // figures in a readable control, takes and refuses references, paints its charts, writes the
 // report beside the program and starts afresh on Reset.
+#include "ControlTestWindow.h"
 #include "MessagePump.h"
 #include "WindowText.h"
 
@@ -187,6 +188,44 @@ TEST_F(AnalysisWindowTest, AnalyseLogReadsItInTheBackground) {
 
     SendMessageW(analysis.hwnd, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_RESET, BN_CLICKED), 0);
     EXPECT_NE(Figures().find(L"Epochs: 0"), std::wstring::npos) << Figures();
+}
+
+// Through the main window: the menu command opens the window owned by it, and the lines the
+// port brings become epochs whether or not the window is open.
+TEST(AnalysisFromTheMainWindow, MenuOpensItAndEpochsArriveWhileClosed) {
+    ControlTestWindow window;
+    const wchar_t* const epoch[] = {
+        L"$GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55\r\n",
+        L"$GPGGA,064951.000,2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,*63\r\n"};
+    // Two epochs before the window opens; as in the batch decoder, the very first line of a
+    // session is not decoded, so the first epoch has no fix.
+    for (int i = 0; i < 2; ++i) {
+        for (const wchar_t* line : epoch) {
+            window.Feed(line);
+        }
+    }
+    SendMessageW(window.Main(), WM_COMMAND, MAKEWPARAM(IDM_ANALYSIS, 0), 0);
+    HWND analysis = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM found) -> BOOL {
+            if (WindowText(candidate) == L"Analysis") {
+                *reinterpret_cast<HWND*>(found) = candidate;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&analysis));
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_EQ(GetWindow(analysis, GW_OWNER), window.Main());
+    for (const wchar_t* line : epoch) {
+        window.Feed(line);
+    }
+    const auto figures = [&] { return WindowText(GetDlgItem(analysis, IDC_ANALYSIS_FIGURES)); };
+    EXPECT_TRUE(PumpUntil([&] { return figures().find(L"Fixes: 2") != std::wstring::npos; }))
+        << figures();
+    EXPECT_NE(figures().find(L"Epochs: 3"), std::wstring::npos) << figures();
+    EXPECT_NE(figures().find(L"Mean latitude: 23.11876000"), std::wstring::npos) << figures();
 }
 
 } // namespace
