@@ -249,9 +249,13 @@ void AnalysisWindow::TakeEpoch(const EpochSample& sample) {
     Changed();
 }
 
-void AnalysisWindow::SetTtffResults(const TtffResults& results) {
+LRESULT AnalysisWindow::SetTtffResults(const TtffResults& results) {
     ttff = results;
+    if (results.runs == 0) {
+        ttff.reset();
+    }
     Changed();
+    return 0;
 }
 
 // The view follows the frame clock, not each line.
@@ -325,13 +329,16 @@ void AnalysisWindow::ShowFigures() {
     if (!ttff) {
         text += "Time to first fix: no campaign ran\r\n";
     } else {
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      "Time to first fix: %d runs, %d with a fix\r\nMin: %.1f s\r\nMedian: "
-                      "%.1f s\r\nMean: %.1f s\r\nMax: %.1f s\r\n",
-                      ttff->runs, ttff->fixes, ttff->summary.minimum, ttff->summary.median,
-                      ttff->summary.mean, ttff->summary.maximum);
-        text += line;
+        text += "Time to first fix: " + std::to_string(ttff->runs) + " runs, " +
+                std::to_string(ttff->fixes) + " with a fix\r\n";
+        if (ttff->fixes > 0) {
+            char line[128];
+            std::snprintf(line, sizeof line,
+                          "Min: %.1f s\r\nMedian: %.1f s\r\nMean: %.1f s\r\nMax: %.1f s\r\n",
+                          ttff->summary.minimum, ttff->summary.median, ttff->summary.mean,
+                          ttff->summary.maximum);
+            text += line;
+        }
     }
     SetDlgItemTextW(hwnd, IDC_ANALYSIS_FIGURES, Widen(text).c_str());
 }

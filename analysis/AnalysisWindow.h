@@ -32,7 +32,8 @@ public:
     // After every line: epochs is the intake's count, so a new one adds the decoded state.
     void Heard(long long epochs, const SkyData& sky);
     void TakeEpoch(const EpochSample& sample);
-    void SetTtffResults(const TtffResults& results);
+    // The Receiver window's campaign; returns 0 as the message's result.
+    LRESULT SetTtffResults(const TtffResults& results);
     // The charts of the current view, into area.
     void Paint(HDC dc, const RECT& area) const;
     // Reads a recorded log in the background; the views then describe it. "Analyse Log..."

@@ -10,12 +10,6 @@
 #include <string>
 #include <string_view>
 
-struct TtffResults {
-    int runs = 0;
-    int fixes = 0; // runs that reached a fix
-    TtffSummary summary;
-};
-
 struct ReportSession {
     std::string version; // as the module replied, or empty
     std::string source;  // the port or the log file

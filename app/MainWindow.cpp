@@ -124,6 +124,8 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case UM_REPLAY_STEP: return link.StepReplay();
     case UM_LINK_STATE: return link.ReportLinkState();
     case UM_PORT_LOST: return link.OnPortLost(static_cast<LONG>(wParam));
+    case UM_TTFF_RESULTS:
+        return analysis.SetTtffResults(*reinterpret_cast<const TtffResults*>(lParam));
 
     default: return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -41,3 +41,6 @@ constexpr UINT UM_PORT_LOST = 2755;
 // From the Analysis window's log reader to that window: wParam the percent read, and the end.
 constexpr UINT UM_ANALYSIS_PROGRESS = 2756;
 constexpr UINT UM_ANALYSIS_DONE = 2757;
+// From the Receiver window to the main window: a campaign's results changed (lParam: the
+// TtffResults, valid during the call).
+constexpr UINT UM_TTFF_RESULTS = 2758;

@@ -506,6 +506,13 @@ void ReceiverWindow::ShowSummary() {
         text = L"No run reached a fix.";
     }
     SetDlgItemTextW(hwnd, IDC_TTFF_SUMMARY, text.c_str());
+    TtffResults results;
+    results.runs = static_cast<int>(ttff.Runs().size());
+    for (const TtffRun& run : ttff.Runs()) {
+        results.fixes += run.fix != FixKind::NoFix;
+    }
+    results.summary = summary;
+    SendMessageW(owner, UM_TTFF_RESULTS, 0, reinterpret_cast<LPARAM>(&results));
 }
 
 bool ReceiverWindow::LinkReady() {

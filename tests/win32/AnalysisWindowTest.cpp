@@ -107,6 +107,26 @@ TEST_F(AnalysisWindowTest, FiguresAreTextInAnEditControl) {
     }
 }
 
+TEST_F(AnalysisWindowTest, ShowsTheTimeToFirstFixCampaign) {
+    analysis.SetTtffResults({5, 4, {28.1, 30.5, 31.0, 35.2}});
+    EXPECT_TRUE(PumpUntil([&] {
+        return Figures().find(L"Time to first fix: 5 runs, 4 with a fix\r\nMin: 28.1 s\r\n"
+                              L"Median: 30.5 s\r\nMean: 31.0 s\r\nMax: 35.2 s") !=
+               std::wstring::npos;
+    })) << Figures();
+    // A campaign without a fix gives its runs only; none at all, no campaign.
+    analysis.SetTtffResults({3, 0, {}});
+    EXPECT_TRUE(PumpUntil([&] {
+        return Figures().find(L"Time to first fix: 3 runs, 0 with a fix\r\n") !=
+                   std::wstring::npos &&
+               Figures().find(L"Median") == std::wstring::npos;
+    })) << Figures();
+    analysis.SetTtffResults({});
+    EXPECT_TRUE(PumpUntil([&] {
+        return Figures().find(L"Time to first fix: no campaign ran") != std::wstring::npos;
+    })) << Figures();
+}
+
 TEST_F(AnalysisWindowTest, ReferenceIsParsedAndABadOneKeepsTheLast) {
     Apply(L"48.0001, 11, 502");
     EXPECT_NE(Figures().find(L"CEP50: 5.56 m"), std::wstring::npos);
