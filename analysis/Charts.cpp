@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -150,51 +151,58 @@ Chart MeanCn0Chart(const SessionFigures& figures) {
     return chart;
 }
 
-Chart SatelliteCountChart(const SessionHistory& history) {
+namespace {
+
+// A number each epoch record holds; NaN where the epoch had none.
+struct EpochQuantity {
+    const char* label;
+    uint32_t colour;
+    double (*value)(const EpochRecord&);
+};
+
+// One line per quantity over the session; the scale reaches the greatest value rounded up to
+// step, and at least floor.
+Chart QuantityChart(const SessionHistory& history, const char* title, const char* yLabel,
+                    std::initializer_list<EpochQuantity> quantities, double step, double floor) {
     Chart chart;
-    chart.title = "Satellites in view and used";
-    chart.yLabel = "satellites";
+    chart.title = title;
+    chart.yLabel = yLabel;
     SetTimeAxis(chart, history);
     const double start = StartOf(history);
-    std::vector<ChartPoint> inView, used;
     double most = 0;
-    for (const EpochRecord& epoch : history.Epochs()) {
-        const double minutes = Minutes(epoch.time, start);
-        inView.push_back({minutes, static_cast<double>(epoch.inView)});
-        used.push_back({minutes, static_cast<double>(epoch.used)});
-        most = std::max<double>(most, epoch.inView);
+    for (const EpochQuantity& quantity : quantities) {
+        std::vector<ChartPoint> points;
+        for (const EpochRecord& epoch : history.Epochs()) {
+            const double value = quantity.value(epoch);
+            if (!std::isnan(value)) {
+                points.push_back({Minutes(epoch.time, start), value});
+                most = std::max(most, value);
+            }
+        }
+        chart.series.push_back({quantity.label, quantity.colour, Thinned(std::move(points))});
+        chart.key.push_back({quantity.label, quantity.colour});
     }
-    chart.yMax = std::max(10.0, RoundUp(most, 5));
-    chart.series = {{"In view", kInViewColour, Thinned(std::move(inView))},
-                    {"Used", kUsedColour, Thinned(std::move(used))}};
-    chart.key = {{"In view", kInViewColour}, {"Used", kUsedColour}};
+    chart.yMax = std::max(floor, RoundUp(most, step));
     return chart;
 }
 
+} // namespace
+
+Chart SatelliteCountChart(const SessionHistory& history) {
+    return QuantityChart(
+        history, "Satellites in view and used", "satellites",
+        {{"In view", kInViewColour,
+          [](const EpochRecord& e) { return static_cast<double>(e.inView); }},
+         {"Used", kUsedColour, [](const EpochRecord& e) { return static_cast<double>(e.used); }}},
+        5, 10);
+}
+
 Chart DopChart(const SessionHistory& history) {
-    Chart chart;
-    chart.title = "HDOP and PDOP";
-    chart.yLabel = "DOP";
-    SetTimeAxis(chart, history);
-    const double start = StartOf(history);
-    std::vector<ChartPoint> hdop, pdop;
-    double most = 0;
-    for (const EpochRecord& epoch : history.Epochs()) {
-        const double minutes = Minutes(epoch.time, start);
-        if (!std::isnan(epoch.hdop)) {
-            hdop.push_back({minutes, epoch.hdop});
-            most = std::max<double>(most, epoch.hdop);
-        }
-        if (!std::isnan(epoch.pdop)) {
-            pdop.push_back({minutes, epoch.pdop});
-            most = std::max<double>(most, epoch.pdop);
-        }
-    }
-    chart.yMax = std::max(2.0, RoundUp(most, 1));
-    chart.series = {{"HDOP", kInViewColour, Thinned(std::move(hdop))},
-                    {"PDOP", kPdopColour, Thinned(std::move(pdop))}};
-    chart.key = {{"HDOP", kInViewColour}, {"PDOP", kPdopColour}};
-    return chart;
+    return QuantityChart(
+        history, "HDOP and PDOP", "DOP",
+        {{"HDOP", kInViewColour, [](const EpochRecord& e) { return static_cast<double>(e.hdop); }},
+         {"PDOP", kPdopColour, [](const EpochRecord& e) { return static_cast<double>(e.pdop); }}},
+        1, 2);
 }
 
 Chart SkyChart(const SessionHistory& history) {
