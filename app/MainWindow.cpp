@@ -48,6 +48,7 @@ MainWindow::MainWindow(PaneRows extraPanes) {
     const PaneSources sources{skyView, skyView.data};
     panes.Attach(ProgramPanes(), sources);
     panes.Attach(extraPanes, sources);
+    intake.epochWatcher = this;
 }
 
 int MainWindow::Create(HINSTANCE instance, int showCommand) {
@@ -129,6 +130,8 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case UM_REPLAY_STEP: return link.StepReplay();
     case UM_LINK_STATE: return link.ReportLinkState();
     case UM_PORT_LOST: return link.OnPortLost(static_cast<LONG>(wParam));
+    case UM_TTFF_RESULTS:
+        return analysis.SetTtffResults(*reinterpret_cast<const TtffResults*>(lParam));
 
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -180,6 +183,7 @@ void MainWindow::OnActivate(int state) {
 void MainWindow::OnCommand(int command) {
     switch (command) {
     case IDM_RECEIVER: receiver.Open(hwnd); break;
+    case IDM_ANALYSIS: analysis.Open(hwnd); break;
     case IDM_ABOUT: AboutDialog{hwnd}; break;
     case IDM_EXIT: OnExitCommand(); break;
     default: panes.Command(command); break;
@@ -198,8 +202,7 @@ LRESULT MainWindow::OnNmeaLine(const char16_t* line, LPARAM recorded) {
         panel.AppendToConsole(text.c_str());
         return 0;
     }
-    const LRESULT result = intake.ParseSentence(line);
-    return result;
+    return intake.ParseSentence(line);
 }
 
 // Opening and closing the log, and Auto (which reads "Mod:" again), may change the shown ratios;

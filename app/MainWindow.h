@@ -2,6 +2,7 @@
 // private message to the object that handles it.
 #pragma once
 
+#include "analysis/AnalysisWindow.h"
 #include "app/PaneHost.h"
 #include "app/PaneSet.h"
 #include "base/WindowObject.h"
@@ -19,7 +20,7 @@
 extern LONG Initialising;  // 1 while OnCreate builds the panes
 extern BYTE SettlePending; // 1 while the device-settle timer runs
 
-class MainWindow final : public WindowObject {
+class MainWindow final : public WindowObject, private EpochWatcher {
 public:
     // The program's panes, then extraPanes (a test's).
     explicit MainWindow(PaneRows extraPanes = {});
@@ -44,6 +45,8 @@ private:
     void OnDeviceChange(WPARAM event);
     LRESULT OnNmeaLine(const char16_t* line, LPARAM recorded);
     LRESULT ShowLogState(LRESULT result);
+    // The Analysis window takes each epoch as it ends.
+    void EpochEnds() override { analysis.EpochEnded(skyView.data, intake.fixValues); }
 
     ControlPanel panel;
     SkyView skyView;
@@ -56,4 +59,5 @@ private:
     ReceiverCommands commands{*this, panel, fresh, intake, session};
     ReceiverLink receiver{commands, session, intake};
     PortLink link{*this, session, panel, fresh, &receiver.Window()};
+    AnalysisWindow analysis;
 };

@@ -38,3 +38,9 @@ constexpr UINT UM_RECEIVER_NOTICE = 2754;
 // From the reader thread to the main window: the open port's device has gone (wParam: the
 // session's generation when it was opened).
 constexpr UINT UM_PORT_LOST = 2755;
+// From the Analysis window's log reader to that window: wParam the percent read, and the end.
+constexpr UINT UM_ANALYSIS_PROGRESS = 2756;
+constexpr UINT UM_ANALYSIS_DONE = 2757;
+// From the Receiver window to the main window: a campaign's results changed (lParam: the
+// TtffResults, valid during the call).
+constexpr UINT UM_TTFF_RESULTS = 2758;

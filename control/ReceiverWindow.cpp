@@ -1,6 +1,7 @@
 #include "control/ReceiverWindow.h"
 
 #include "base/Messages.h"
+#include "base/OwnedDialogs.h"
 #include "control/CommandPresets.h"
 #include "control/LogFile.h"
 #include "control/ReceiverCommands.h"
@@ -50,20 +51,10 @@ int Selected(HWND box) {
 } // namespace
 
 void ReceiverWindow::Open(HWND ownerWindow) {
-    if (hwnd != nullptr) {
-        if (IsIconic(hwnd)) {
-            ShowWindow(hwnd, SW_RESTORE);
-        }
-        SetForegroundWindow(hwnd);
-        BringWindowToTop(hwnd);
-        return;
+    if (hwnd == nullptr) {
+        owner = ownerWindow;
     }
-    owner = ownerWindow;
-    const HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_RECEIVER), owner,
-                                           ObjectDialogProc, reinterpret_cast<LPARAM>(this));
-    if (window != nullptr) {
-        ShowWindow(window, SW_SHOW);
-    }
+    OpenOwnedDialog(*this, IDD_RECEIVER, ownerWindow);
 }
 
 LRESULT ReceiverWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wParam,

@@ -153,6 +153,13 @@ void TtffCampaign::ShowSummary() {
         text = L"No run reached a fix.";
     }
     SetDlgItemTextW(dialog, IDC_TTFF_SUMMARY, text.c_str());
+    TtffResults results;
+    results.runs = static_cast<int>(test.Runs().size());
+    for (const TtffRun& run : test.Runs()) {
+        results.fixes += run.fix != FixKind::NoFix;
+    }
+    results.summary = summary;
+    SendMessageW(owner, UM_TTFF_RESULTS, 0, reinterpret_cast<LPARAM>(&results));
 }
 
 void TtffCampaign::Say(const std::wstring& text) const {

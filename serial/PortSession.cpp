@@ -1,12 +1,12 @@
 // Opening and closing the port or replay file, and the writing of command sentences; the reader
 // thread is in PortReader.cpp.
 #include "base/Messages.h"
+#include "base/OwnedDialogs.h"
 #include "base/SrwLockGuard.h"
 #include "base/WindowObject.h"
 #include "control/rules/CommandText.h"
 #include "serial/ReaderStart.h"
 
-#include <commdlg.h>
 
 #include <cstdint>
 #include <cwchar>
@@ -44,21 +44,9 @@ void PortSession::CloseTakenPort() {
 
 namespace {
 
+// The title is the one the program has always shown.
 bool ChooseReplayFile(HWND owner, wchar_t (&path)[MAX_PATH]) {
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    // Text logs stay the first choice; recordings are as often named .nmea or .log.
-    dialog.lpstrFilter = L"Log Files(*.txt)\0*.txt\0"
-                         L"NMEA logs (*.nmea;*.log;*.nma;*.txt)\0*.nmea;*.log;*.nma;*.txt\0"
-                         L"All files (*.*)\0*.*\0";
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrTitle = L"WAVE Files";
-    dialog.Flags =
-        OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    return GetOpenFileNameW(&dialog) != 0;
+    return ChooseLogFile(owner, L"WAVE Files", path);
 }
 
 // "\\.\" and the port name: what stands between "(" and ")" of a friendly name with "(COM",

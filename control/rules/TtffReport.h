@@ -22,6 +22,13 @@ struct TtffSummary {
     double maximum = 0;
 };
 
+// A finished campaign as the Analysis window and the report show it.
+struct TtffResults {
+    int runs = 0;
+    int fixes = 0; // runs that reached a fix
+    TtffSummary summary;
+};
+
 // Over the runs that reached a fix, in seconds; false when none did.
 bool Summarise(const std::vector<TtffRun>& runs, TtffSummary& summary);
 

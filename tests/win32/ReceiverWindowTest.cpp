@@ -82,9 +82,9 @@ protected:
 
 TEST_F(ReceiverWindowTest, OpensOnceOwnedByTheMainWindowAndComesBackToTheFront) {
     const HMENU menu = GetMenu(window.Main());
-    ASSERT_EQ(GetMenuItemCount(menu), 2);
+    ASSERT_EQ(GetMenuItemCount(menu), 3);
     EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(IDM_RECEIVER));
-    EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(IDM_ABOUT));
+    EXPECT_EQ(GetMenuItemID(menu, 2), static_cast<UINT>(IDM_ABOUT));
 
     ASSERT_NE(Open(), nullptr);
     EXPECT_TRUE(IsWindowVisible(receiver));

@@ -334,14 +334,14 @@ TEST(StringTable, HoldsTheTitleAndTheTwoUnusedNames) {
     }
 }
 
-TEST(Accelerators, CtrlAIsAboutCtrlRIsReceiverAndCtrlQIsExit) {
+TEST(Accelerators, CtrlAIsAboutCtrlRIsReceiverCtrlNIsAnalysisAndCtrlQIsExit) {
     const HACCEL table = LoadAcceleratorsW(Module(), MAKEINTRESOURCEW(IDR_ACCELERATORS));
     ASSERT_NE(table, nullptr);
-    ACCEL entries[4];
-    ASSERT_EQ(CopyAcceleratorTableW(table, entries, 4), 3);
+    ACCEL entries[5];
+    ASSERT_EQ(CopyAcceleratorTableW(table, entries, 5), 4);
     const std::pair<WORD, WORD> expected[] = {
-        {'A', IDM_ABOUT}, {'R', IDM_RECEIVER}, {'Q', IDM_EXIT}};
-    for (int i = 0; i < 3; ++i) {
+        {'A', IDM_ABOUT}, {'R', IDM_RECEIVER}, {'N', IDM_ANALYSIS}, {'Q', IDM_EXIT}};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(entries[i].fVirt, FVIRTKEY | FCONTROL | FNOINVERT);
         EXPECT_EQ(entries[i].key, expected[i].first);
         EXPECT_EQ(entries[i].cmd, expected[i].second);

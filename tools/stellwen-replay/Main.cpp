@@ -1,8 +1,9 @@
 // stellwen-replay: decodes a recorded NMEA file the way the program decodes its port, and
 // writes the decoded state as each of the receiver's epochs ends and at the end: as JSON lines,
-// a GPX track or CSV rows.
+// a GPX track or CSV rows; or the session's analysis as one JSON object or a report page.
 #include "EpochCsv.h"
 #include "ReplayHost.h"
+#include "SessionOutput.h"
 #include "StateJson.h"
 #include "TrackGpx.h"
 #include "nmea/TaggedLines.h"
@@ -20,7 +21,8 @@ constexpr size_t kReadChunk = 1 << 16;
 // Larger files show their progress on standard error.
 constexpr long long kProgressFileBytes = 4 << 20;
 
-constexpr char kUsage[] = "usage: stellwen-replay [--format json|gpx|csv] [--local-time] FILE\n";
+constexpr char kUsage[] = "usage: stellwen-replay [--format json|gpx|csv|summary|html] "
+                          "[--reference LAT,LON[,ALT]] [--local-time] FILE\n";
 
 class JsonLines : public StateWriter {
 public:
@@ -39,7 +41,8 @@ private:
     StateJson json;
 };
 
-std::unique_ptr<StateWriter> MakeWriter(const std::string& format) {
+std::unique_ptr<StateWriter> MakeWriter(const std::string& format, const Reference& reference,
+                                        const char* path) {
     if (format == "json") {
         return std::make_unique<JsonLines>(stdout);
     }
@@ -48,6 +51,13 @@ std::unique_ptr<StateWriter> MakeWriter(const std::string& format) {
     }
     if (format == "csv") {
         return std::make_unique<EpochCsv>(stdout);
+    }
+    if (format == "summary") {
+        return std::make_unique<SessionOutput>(stdout, SessionOutput::Form::Summary, reference,
+                                               path);
+    }
+    if (format == "html") {
+        return std::make_unique<SessionOutput>(stdout, SessionOutput::Form::Html, reference, path);
     }
     return nullptr;
 }
@@ -153,9 +163,17 @@ int main(int argc, char** argv) {
     std::string format = "json";
     bool localTime = false;
     const char* path = nullptr;
+    Reference reference;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) {
             format = argv[++i];
+        } else if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc) {
+            const ReferenceInput input = ParseReference(argv[++i]);
+            if (!input.reference) {
+                std::fprintf(stderr, "stellwen-replay: %s\n", input.error.c_str());
+                return 2;
+            }
+            reference = *input.reference;
         } else if (std::strcmp(argv[i], "--local-time") == 0) {
             localTime = true;
         } else if (path == nullptr && argv[i][0] != '-') {
@@ -165,8 +183,12 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    const std::unique_ptr<StateWriter> writer = MakeWriter(format);
-    if (path == nullptr || writer == nullptr) {
+    if (path == nullptr) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::unique_ptr<StateWriter> writer = MakeWriter(format, reference, path);
+    if (writer == nullptr) {
         std::fputs(kUsage, stderr);
         return 2;
     }

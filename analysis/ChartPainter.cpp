@@ -1,0 +1,178 @@
+#include "ChartPainter.h"
+
+#include "base/ScopedGdi.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kFrame = RGB(0x88, 0x88, 0x88);
+constexpr COLORREF kGrid = RGB(0xbb, 0xbb, 0xbb);
+constexpr COLORREF kInk = RGB(0x22, 0x22, 0x22);
+constexpr int kTitleHeight = 18;
+constexpr int kMargin = 8;
+constexpr int kAxisWidth = 34;
+constexpr double kLabelSpacing = 18;
+
+COLORREF ToColorref(uint32_t rgb) {
+    return RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+}
+
+void Text(HDC dc, int x, int y, const std::string& text, COLORREF colour = kInk) {
+    const std::wstring wide(text.begin(), text.end());
+    SetTextColor(dc, colour);
+    TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
+}
+
+POINT Pixel(const Chart& chart, const PlotRect& plot, ChartPoint point) {
+    const ChartPoint p = ToPixels(chart, plot, point);
+    return {static_cast<LONG>(p.x), static_cast<LONG>(p.y)};
+}
+
+void Ring(HDC dc, POINT centre, int radius, COLORREF colour) {
+    const ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+    const ScopedSelection usePen(dc, pen.Get());
+    const ScopedSelection noFill(dc, GetStockObject(NULL_BRUSH));
+    Ellipse(dc, centre.x - radius, centre.y - radius, centre.x + radius + 1, centre.y + radius + 1);
+}
+
+void Key(HDC dc, const Chart& chart, const RECT& area) {
+    int x = area.left + kMargin + 8 * static_cast<int>(chart.title.size()) + 16;
+    for (const KeyEntry& entry : chart.key) {
+        Text(dc, x + 2, area.top + 2, entry.label, ToColorref(entry.colour));
+        const ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ToColorref(entry.colour)));
+        const RECT swatch = {x - 8, area.top + 6, x, area.top + 14};
+        FillRect(dc, &swatch, brush.Get());
+        x += 20 + 7 * static_cast<int>(entry.label.size());
+    }
+}
+
+void Lines(HDC dc, const Chart& chart, const PlotRect& plot) {
+    for (const ChartSeries& series : chart.series) {
+        if (series.points.empty()) {
+            continue;
+        }
+        std::vector<POINT> pixels;
+        pixels.reserve(series.points.size());
+        for (const ChartPoint& point : series.points) {
+            pixels.push_back(Pixel(chart, plot, point));
+        }
+        const ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, ToColorref(series.colour)));
+        const ScopedSelection usePen(dc, pen.Get());
+        if (pixels.size() == 1) {
+            pixels.push_back({pixels[0].x + 1, pixels[0].y});
+        }
+        Polyline(dc, pixels.data(), static_cast<int>(pixels.size()));
+    }
+}
+
+void Dots(HDC dc, const Chart& chart, const PlotRect& plot) {
+    for (const ChartSeries& series : chart.series) {
+        const ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ToColorref(series.colour)));
+        for (const ChartPoint& point : series.points) {
+            const POINT p = Pixel(chart, plot, point);
+            const RECT dot = {p.x - 1, p.y - 1, p.x + 2, p.y + 2};
+            FillRect(dc, &dot, brush.Get());
+        }
+    }
+    const POINT centre = Pixel(chart, plot, {0, 0});
+    for (const ChartCircle& circle : chart.circles) {
+        const POINT edge = Pixel(chart, plot, {circle.radius, 0});
+        Ring(dc, centre, std::max(1, static_cast<int>(edge.x - centre.x)),
+             ToColorref(circle.colour));
+    }
+}
+
+void Bars(HDC dc, const Chart& chart, const PlotRect& plot) {
+    for (const ChartSeries& series : chart.series) {
+        const ChartPoint value = series.points.front();
+        const POINT top = Pixel(chart, plot, {value.x + 0.2, value.y});
+        const POINT base = Pixel(chart, plot, {value.x + 0.8, 0});
+        const ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ToColorref(series.colour)));
+        const RECT bar = {top.x, top.y, base.x, base.y};
+        FillRect(dc, &bar, brush.Get());
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f", value.y);
+        Text(dc, top.x, top.y - 14, text);
+    }
+}
+
+void SkyGrid(HDC dc, const Chart& chart, const PlotRect& plot) {
+    const POINT centre = Pixel(chart, plot, {0, 90});
+    for (const int elevation : {0, 30, 60}) {
+        const POINT edge = Pixel(chart, plot, {0, static_cast<double>(elevation)});
+        Ring(dc, centre, static_cast<int>(centre.y - edge.y), kGrid);
+    }
+    static const char* const kDirections[] = {"N", "E", "S", "W"};
+    for (int i = 0; i < 4; ++i) {
+        const POINT at = Pixel(chart, plot, {90.0 * i, -6});
+        Text(dc, at.x - 4, at.y - 7, kDirections[i]);
+    }
+}
+
+void Labels(HDC dc, const Chart& chart, const PlotRect& plot) {
+    for (const ChartLabel& label : SkyLabels(chart, plot, kLabelSpacing)) {
+        const ChartSeries& series = chart.series[label.series];
+        Text(dc, static_cast<int>(label.at.x) + 3, static_cast<int>(label.at.y) - 14, series.label,
+             ToColorref(series.colour));
+    }
+}
+
+void Axes(HDC dc, const Chart& chart, const PlotRect& plot) {
+    const ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, kFrame));
+    const ScopedSelection usePen(dc, pen.Get());
+    const ScopedSelection noFill(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, static_cast<int>(plot.left), static_cast<int>(plot.top),
+              static_cast<int>(plot.right) + 1, static_cast<int>(plot.bottom) + 1);
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", chart.yMax);
+    Text(dc, static_cast<int>(plot.left) - kAxisWidth + 2, static_cast<int>(plot.top), text);
+    std::snprintf(text, sizeof text, "%g", chart.yMin);
+    Text(dc, static_cast<int>(plot.left) - kAxisWidth + 2, static_cast<int>(plot.bottom) - 14,
+         text);
+    if (chart.kind != ChartKind::Bars) {
+        std::snprintf(text, sizeof text, "%.4g %s", chart.xMax, chart.xLabel.c_str());
+        Text(dc, static_cast<int>(plot.right) - 8 * static_cast<int>(std::strlen(text)),
+             static_cast<int>(plot.bottom) + 2, text);
+    }
+}
+
+} // namespace
+
+void PaintChart(HDC dc, const Chart& chart, const RECT& area) {
+    SetBkMode(dc, TRANSPARENT);
+    Text(dc, area.left + kMargin, area.top + 2, chart.title);
+    Key(dc, chart, area);
+    const bool sky = chart.kind == ChartKind::Sky;
+    const PlotRect plot = {
+        static_cast<double>(area.left + (sky ? kMargin + 12 : kAxisWidth + kMargin)),
+        static_cast<double>(area.top + kTitleHeight + (sky ? 12 : 4)),
+        static_cast<double>(area.right - kMargin - (sky ? 12 : 0)),
+        static_cast<double>(area.bottom - (sky ? kMargin + 12 : kTitleHeight + 2))};
+    if (plot.right - plot.left < 10 || plot.bottom - plot.top < 10) {
+        return;
+    }
+    switch (chart.kind) {
+    case ChartKind::Sky:
+        SkyGrid(dc, chart, plot);
+        Lines(dc, chart, plot);
+        Labels(dc, chart, plot);
+        break;
+    case ChartKind::Lines:
+        Axes(dc, chart, plot);
+        Lines(dc, chart, plot);
+        break;
+    case ChartKind::Scatter:
+        Axes(dc, chart, plot);
+        Dots(dc, chart, plot);
+        break;
+    case ChartKind::Bars:
+        Axes(dc, chart, plot);
+        Bars(dc, chart, plot);
+        break;
+    }
+}

@@ -1,0 +1,85 @@
+// The charts of a session as data: series in their own units, built once from the history and
+// drawn by both the window (GDI) and the report (SVG) through the same mapping to pixels.
+#pragma once
+
+#include "analysis/SessionFigures.h"
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ChartKind {
+    Lines,   // x: minutes since the session began
+    Scatter, // equal scales on both axes, with circles about the origin
+    Bars,    // one bar per series, its value the first point's y
+    Sky,     // x: azimuth, y: elevation, in degrees
+};
+
+struct ChartPoint {
+    double x;
+    double y;
+};
+
+struct ChartSeries {
+    std::string label; // "G05" for a satellite, "HDOP" ... for a quantity
+    uint32_t colour;   // 0x00RRGGBB
+    std::vector<ChartPoint> points;
+};
+
+struct ChartCircle {
+    std::string label;
+    uint32_t colour;
+    double radius;
+};
+
+struct KeyEntry {
+    std::string label;
+    uint32_t colour;
+};
+
+struct Chart {
+    ChartKind kind = ChartKind::Lines;
+    std::string title;
+    std::string xLabel;
+    std::string yLabel;
+    double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
+    std::vector<ChartSeries> series;
+    std::vector<ChartCircle> circles;
+    std::vector<KeyEntry> key;
+};
+
+using SystemMask = std::bitset<kGnssSystemCount>;
+
+// Each chart keeps at most this many points a series, evenly picked, so a day stays drawable.
+constexpr size_t kMaxSeriesPoints = 1500;
+
+Chart Cn0Chart(const SessionHistory& history, SystemMask systems);
+Chart MeanCn0Chart(const SessionFigures& figures);
+Chart SatelliteCountChart(const SessionHistory& history);
+Chart DopChart(const SessionHistory& history);
+Chart SkyChart(const SessionHistory& history);
+Chart HorizontalErrorChart(const SessionFigures& figures);
+Chart AltitudeErrorChart(const SessionHistory& history, const SessionFigures& figures);
+
+// Every chart of the report, in order.
+std::vector<Chart> AllCharts(const SessionHistory& history, const SessionFigures& figures);
+
+struct PlotRect {
+    double left, top, right, bottom;
+};
+
+// Where a point of the chart falls in the plot rectangle (y grows downwards).
+ChartPoint ToPixels(const Chart& chart, const PlotRect& plot, ChartPoint point);
+
+struct ChartLabel {
+    ChartPoint at; // pixels
+    size_t series; // whose label
+};
+
+// Each sky track's label at its last point, without those that would cover another.
+std::vector<ChartLabel> SkyLabels(const Chart& chart, const PlotRect& plot, double spacing);
+
+// Which labels to draw, at their points, so no two lie closer than spacing pixels: earlier
+// labels win.
+std::vector<bool> PlaceLabels(const std::vector<ChartPoint>& anchors, double spacing);

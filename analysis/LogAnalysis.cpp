@@ -1,0 +1,100 @@
+#include "LogAnalysis.h"
+
+#include "analysis/Report.h"
+#include "analysis/SampleAdapter.h"
+#include "nmea/FieldTable.h"
+#include "nmea/LineAssembler.h"
+#include "nmea/SentenceIntake.h"
+
+#include <memory>
+
+namespace {
+
+constexpr size_t kChunkBytes = 1 << 16;
+// Receiver time moves about one epoch of lines a second, as in the batch decoder, so the
+// first-fix rule sees the log's pace rather than the reading speed.
+constexpr uint32_t kTickPerLine = 100;
+
+// Nothing to show: the intake's console, title and buttons go nowhere; the times stay UTC.
+class QuietHost final : public IntakeClock, public IntakeView, public IntakeShell {
+public:
+    uint32_t TickCount() override { return tick; }
+    CalendarTime UtcToLocal(const CalendarTime& utc) override { return utc; }
+    void SetConsoleColor(uint32_t) override {}
+    int ConsoleLineCount() override { return 1; }
+    void ClearConsole() override {}
+    void AppendToConsole(const char16_t*) override {}
+    void EpochChanged() override {}
+    void SetVersionText(VersionField field, const char16_t* text) override {
+        switch (field) {
+        case VersionField::Core: CopyText(coreVersion, text); break;
+        case VersionField::Firmware: CopyText(firmwareVersion, text); break;
+        }
+    }
+    void SetWaasChecked(bool) override {}
+    void EnableResetButtons() override {}
+    void SetTitle(const char16_t*) override {}
+    void WriteLogLine(const char16_t*, size_t) override {}
+
+    uint32_t tick = 1;
+    char16_t coreVersion[256]{};
+    char16_t firmwareVersion[256]{};
+};
+
+// Each epoch goes to the history as it ends, as the next one starts.
+struct Reader final : EpochWatcher {
+    explicit Reader(SessionHistory& history) : history(history) { intake.epochWatcher = this; }
+    void EpochEnds() override { history.Add(SampleFromSkyData(sky, intake.fixValues, 0)); }
+
+    SessionHistory& history;
+    SkyData sky{};
+    QuietHost host;
+    SentenceIntake intake{sky, host, host, &host};
+    LineAssembler assembler;
+};
+
+// The module's replies hold ASCII; anything else becomes '?'.
+std::string AsciiText(const char16_t* text) {
+    std::string narrow;
+    for (; *text != u'\0'; ++text) {
+        narrow += *text < 0x80 ? static_cast<char>(*text) : '?';
+    }
+    return narrow;
+}
+
+} // namespace
+
+LogAnalysisResult AnalyseLog(std::FILE* file, SessionHistory& history,
+                             const std::atomic<bool>& cancel,
+                             const std::function<void(long long bytesRead)>& progress) {
+    // Large: the decoded state holds five satellite tables.
+    const auto reader = std::make_unique<Reader>(history);
+    ClearSkyData(reader->sky);
+    LogAnalysisResult result;
+    static thread_local unsigned char chunk[kChunkBytes];
+    long long bytesRead = 0;
+    size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (cancel.load(std::memory_order_relaxed)) {
+            result.outcome = LogAnalysisResult::Outcome::Cancelled;
+            return result;
+        }
+        reader->assembler.AddBytes(chunk, count, [&](const char16_t* line) {
+            reader->intake.ParseSentence(line);
+            reader->host.tick += kTickPerLine;
+            ++result.lines;
+        });
+        bytesRead += static_cast<long long>(count);
+        progress(bytesRead);
+    }
+    // The last epoch ends with the log.
+    if (reader->intake.epochs > 0) {
+        reader->EpochEnds();
+    }
+    if (std::ferror(file) != 0) {
+        result.outcome = LogAnalysisResult::Outcome::ReadError;
+    }
+    result.version =
+        JoinVersions(AsciiText(reader->host.coreVersion), AsciiText(reader->host.firmwareVersion));
+    return result;
+}

@@ -1,0 +1,308 @@
+#include "Report.h"
+
+#include "analysis/Charts.h"
+#include "analysis/SystemStyle.h"
+
+#include <cmath>
+#include <cstdarg>
+
+namespace {
+
+constexpr double kWidth = 640;
+constexpr double kHeight = 320;
+constexpr double kSkySide = 420;
+constexpr PlotRect kLinePlot = {56, 40, kWidth - 16, kHeight - 36};
+constexpr PlotRect kSkyPlot = {30, 50, kSkySide - 30, kSkySide - 10};
+constexpr double kLabelSpacing = 18;
+
+constexpr char kHead[] = R"(<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Receiver session report</title>
+<style>
+body{font-family:sans-serif;margin:1.5em;color:#222}
+table{border-collapse:collapse;margin-bottom:1em}
+th,td{border:1px solid #bbb;padding:2px 8px;text-align:left}
+svg{display:block;margin:1em 0;border:1px solid #ddd}
+</style></head><body>
+<h1>Receiver session report</h1>
+)";
+
+class Html {
+public:
+    explicit Html(std::FILE* file) : file(file) {}
+
+    void Text(std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
+    void Escaped(std::string_view text) { Text(EscapeHtml(text)); }
+    void Printf(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        va_list arguments;
+        va_start(arguments, format);
+        std::vfprintf(file, format, arguments);
+        va_end(arguments);
+    }
+    void Row(std::string_view label, std::string_view value) {
+        Text("<tr><th>");
+        Escaped(label);
+        Text("</th><td>");
+        Escaped(value);
+        Text("</td></tr>\n");
+    }
+    bool Finish() { return std::fflush(file) == 0 && std::ferror(file) == 0; }
+
+private:
+    std::FILE* file;
+};
+
+std::string Number(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+void SessionTable(Html& html, const ReportSession& session, const SessionFigures& figures) {
+    html.Text("<h2>Session</h2>\n<table>\n");
+    html.Row("Module version", session.version.empty() ? "not received" : session.version);
+    html.Row("Source", session.source);
+    if (!session.rate.empty()) {
+        html.Row("Rate", session.rate);
+    }
+    html.Row("Start", figures.epochs > 0 ? UtcText(figures.start) : "no epoch");
+    html.Row("Length", DurationText(figures.length));
+    html.Row("Epochs", std::to_string(figures.epochs));
+    html.Text("</table>\n");
+}
+
+void FigureTables(Html& html, const ReportSession& session, const SessionFigures& figures) {
+    html.Text("<h2>Position</h2>\n<table>\n");
+    for (const FigureLine& line : PositionLines(figures)) {
+        html.Row(line.label, line.value);
+    }
+    html.Text("</table>\n<h2>Signals</h2>\n<table>\n<tr><th>System</th><th>Mean C/N0</th>"
+              "<th>Satellites</th></tr>\n");
+    for (int s = 0; s < kGnssSystemCount; ++s) {
+        const SystemFigures& system = figures.systems[s];
+        if (system.satellites > 0) {
+            html.Printf("<tr><td>%s</td><td>%.1f dB-Hz</td><td>%d</td></tr>\n",
+                        StyleOf(static_cast<GnssSystem>(s)).label, system.meanCn0,
+                        system.satellites);
+        }
+    }
+    html.Text("</table>\n<h2>Time to first fix</h2>\n<table>\n");
+    if (!session.ttff) {
+        html.Row("Runs", "no campaign ran");
+    } else {
+        const TtffResults& ttff = *session.ttff;
+        html.Row("Runs",
+                 std::to_string(ttff.runs) + " (" + std::to_string(ttff.fixes) + " with a fix)");
+        if (ttff.fixes > 0) {
+            html.Row("Minimum", Number("%.1f s", ttff.summary.minimum));
+            html.Row("Median", Number("%.1f s", ttff.summary.median));
+            html.Row("Mean", Number("%.1f s", ttff.summary.mean));
+            html.Row("Maximum", Number("%.1f s", ttff.summary.maximum));
+        }
+    }
+    html.Text("</table>\n");
+}
+
+void Colour(Html& html, uint32_t colour) {
+    html.Printf("#%06x", colour & 0xffffffu);
+}
+
+void Polyline(Html& html, const Chart& chart, const PlotRect& plot, const ChartSeries& series) {
+    html.Text("<polyline fill=\"none\" stroke-width=\"1.2\" stroke=\"");
+    Colour(html, series.colour);
+    html.Text("\" points=\"");
+    for (const ChartPoint& point : series.points) {
+        const ChartPoint pixel = ToPixels(chart, plot, point);
+        html.Printf("%.1f,%.1f ", pixel.x, pixel.y);
+    }
+    html.Text("\"/>\n");
+}
+
+void Dots(Html& html, const Chart& chart, const PlotRect& plot, const ChartSeries& series) {
+    html.Text("<g fill=\"");
+    Colour(html, series.colour);
+    html.Text("\">");
+    for (const ChartPoint& point : series.points) {
+        const ChartPoint pixel = ToPixels(chart, plot, point);
+        html.Printf("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"1.5\"/>", pixel.x, pixel.y);
+    }
+    html.Text("</g>\n");
+}
+
+void Bars(Html& html, const Chart& chart, const PlotRect& plot) {
+    for (const ChartSeries& series : chart.series) {
+        const ChartPoint value = series.points.front();
+        const ChartPoint top = ToPixels(chart, plot, {value.x + 0.2, value.y});
+        const ChartPoint base = ToPixels(chart, plot, {value.x + 0.8, 0});
+        html.Printf("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"", top.x,
+                    top.y, base.x - top.x, base.y - top.y);
+        Colour(html, series.colour);
+        html.Text("\"/><text x=\"");
+        html.Printf("%.1f\" y=\"%.1f\" text-anchor=\"middle\">%.1f</text>\n", (top.x + base.x) / 2,
+                    top.y - 4, value.y);
+    }
+}
+
+void Axes(Html& html, const Chart& chart, const PlotRect& plot) {
+    html.Printf("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" "
+                "stroke=\"#888\"/>\n",
+                plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
+    html.Printf("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%g</text>", plot.left - 4,
+                plot.bottom, chart.yMin);
+    html.Printf("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%g</text>", plot.left - 4,
+                plot.top + 10, chart.yMax);
+    if (chart.kind != ChartKind::Bars) {
+        html.Printf("<text x=\"%.1f\" y=\"%.1f\">%.4g</text>", plot.left, plot.bottom + 16,
+                    chart.xMin);
+        html.Printf("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%.4g</text>", plot.right,
+                    plot.bottom + 16, chart.xMax);
+    }
+    html.Printf("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">", (plot.left + plot.right) / 2,
+                plot.bottom + 30);
+    html.Escaped(chart.xLabel);
+    html.Printf("</text><text x=\"12\" y=\"%.1f\" transform=\"rotate(-90 12 %.1f)\" "
+                "text-anchor=\"middle\">",
+                (plot.top + plot.bottom) / 2, (plot.top + plot.bottom) / 2);
+    html.Escaped(chart.yLabel);
+    html.Text("</text>\n");
+}
+
+void SkyGrid(Html& html, const Chart& chart, const PlotRect& plot) {
+    const ChartPoint centre = ToPixels(chart, plot, {0, 90});
+    for (const int elevation : {0, 30, 60}) {
+        const ChartPoint edge = ToPixels(chart, plot, {0, static_cast<double>(elevation)});
+        html.Printf("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"#bbb\"/>",
+                    centre.x, centre.y, centre.y - edge.y);
+    }
+    static const char* const kDirections[] = {"N", "E", "S", "W"};
+    for (int i = 0; i < 4; ++i) {
+        const ChartPoint at = ToPixels(chart, plot, {90.0 * i, -8});
+        html.Printf("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%s</text>", at.x, at.y + 5,
+                    kDirections[i]);
+    }
+    html.Text("\n");
+}
+
+void Labels(Html& html, const Chart& chart, const PlotRect& plot) {
+    for (const ChartLabel& label : SkyLabels(chart, plot, kLabelSpacing)) {
+        html.Printf("<text x=\"%.1f\" y=\"%.1f\" font-size=\"10\">", label.at.x + 3,
+                    label.at.y - 3);
+        html.Escaped(chart.series[label.series].label);
+        html.Text("</text>");
+    }
+    html.Text("\n");
+}
+
+void Circles(Html& html, const Chart& chart, const PlotRect& plot) {
+    const ChartPoint centre = ToPixels(chart, plot, {0, 0});
+    for (const ChartCircle& circle : chart.circles) {
+        const ChartPoint edge = ToPixels(chart, plot, {circle.radius, 0});
+        html.Printf("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke-width=\"1.5\" "
+                    "stroke=\"",
+                    centre.x, centre.y, edge.x - centre.x);
+        Colour(html, circle.colour);
+        html.Text("\"/>\n");
+    }
+}
+
+void Key(Html& html, const Chart& chart, double width) {
+    double x = width - 12;
+    for (auto entry = chart.key.rbegin(); entry != chart.key.rend(); ++entry) {
+        html.Printf("<text x=\"%.1f\" y=\"30\" text-anchor=\"end\" fill=\"", x);
+        Colour(html, entry->colour);
+        html.Text("\">\u25a0 ");
+        html.Escaped(entry->label);
+        html.Text("</text>");
+        x -= 14 + 8.0 * static_cast<double>(entry->label.size());
+    }
+    html.Text("\n");
+}
+
+void Svg(Html& html, const Chart& chart) {
+    const bool sky = chart.kind == ChartKind::Sky;
+    const double width = sky ? kSkySide : kWidth;
+    const double height = sky ? kSkySide : kHeight;
+    const PlotRect plot = sky ? kSkyPlot : kLinePlot;
+    html.Printf("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" "
+                "viewBox=\"0 0 %g %g\" role=\"img\" font-size=\"12\"><title>",
+                width, height, width, height);
+    html.Escaped(chart.title);
+    html.Text("</title>\n<text x=\"8\" y=\"16\" font-weight=\"bold\">");
+    html.Escaped(chart.title);
+    html.Text("</text>\n");
+    Key(html, chart, width);
+    switch (chart.kind) {
+    case ChartKind::Sky: SkyGrid(html, chart, plot); break;
+    case ChartKind::Bars:
+    case ChartKind::Lines:
+    case ChartKind::Scatter: Axes(html, chart, plot); break;
+    }
+    switch (chart.kind) {
+    case ChartKind::Bars: Bars(html, chart, plot); break;
+    case ChartKind::Scatter:
+        for (const ChartSeries& series : chart.series) {
+            Dots(html, chart, plot, series);
+        }
+        Circles(html, chart, plot);
+        break;
+    case ChartKind::Lines:
+    case ChartKind::Sky:
+        for (const ChartSeries& series : chart.series) {
+            if (!series.points.empty()) {
+                Polyline(html, chart, plot, series);
+            }
+        }
+        break;
+    }
+    if (sky) {
+        Labels(html, chart, plot);
+    }
+    html.Text("</svg>\n");
+}
+
+} // namespace
+
+std::string EscapeHtml(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        case '\'': escaped += "&#39;"; break;
+        default:
+            // Control characters are not allowed in an HTML page.
+            if (static_cast<unsigned char>(c) >= 0x20) {
+                escaped += c;
+            }
+            break;
+        }
+    }
+    return escaped;
+}
+
+bool WriteReportHtml(std::FILE* file, const ReportSession& session, const SessionHistory& history,
+                     const SessionFigures& figures) {
+    Html html(file);
+    html.Text(kHead);
+    SessionTable(html, session, figures);
+    FigureTables(html, session, figures);
+    html.Text("<h2>Charts</h2>\n");
+    for (const Chart& chart : AllCharts(history, figures)) {
+        Svg(html, chart);
+    }
+    html.Text("</body></html>\n");
+    return html.Finish();
+}
+
+std::string JoinVersions(const std::string& core, const std::string& firmware) {
+    return core.empty() || firmware.empty() ? core + firmware : core + " / " + firmware;
+}
+
+std::string ReportBaseName(int year, int month, int day, int hour, int minute, int second) {
+    char name[40];
+    std::snprintf(name, sizeof name, "report_%04d%02d%02d_%02d%02d%02d", year, month, day, hour,
+                  minute, second);
+    return name;
+}

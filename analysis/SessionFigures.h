@@ -1,0 +1,43 @@
+// Every figure of a session, computed once for the window, the report and the summary, and the
+// text lines that show them.
+#pragma once
+
+#include "analysis/PositionFigures.h"
+#include "analysis/Reference.h"
+#include "analysis/SessionHistory.h"
+
+#include <array>
+#include <ctime>
+#include <string>
+#include <vector>
+
+struct SystemFigures {
+    double meanCn0 = 0; // dB-Hz over every sample with a C/N0
+    int satellites = 0; // distinct satellites seen
+};
+
+struct SessionFigures {
+    long long epochs = 0;
+    double start = 0;  // seconds since 1970 UTC of the first epoch
+    double length = 0; // seconds from the first epoch to the last
+    PositionFigures position;
+    std::array<SystemFigures, kGnssSystemCount> systems;
+};
+
+SessionFigures ComputeSessionFigures(const SessionHistory& history, const Reference& reference);
+
+struct FigureLine {
+    std::string label; // "CEP50"
+    std::string value; // "1.23 m"
+};
+
+// "Fixes", "CEP50", "CEP95", "2DRMS", the mean position and the sigmas; with no fix, one line
+// that says so.
+std::vector<FigureLine> PositionLines(const SessionFigures& figures);
+
+// The calendar fields of seconds since 1970 UTC.
+std::tm UtcCalendar(long long seconds);
+// "2026-12-13 04:33:08 UTC"
+std::string UtcText(double seconds);
+// "1 h 02 min 05 s"
+std::string DurationText(double seconds);

@@ -1,0 +1,36 @@
+#include "base/OwnedDialogs.h"
+
+#include <commdlg.h>
+
+void OpenOwnedDialog(WindowObject& object, int templateId, HWND owner) {
+    if (object.hwnd != nullptr) {
+        if (IsIconic(object.hwnd)) {
+            ShowWindow(object.hwnd, SW_RESTORE);
+        }
+        SetForegroundWindow(object.hwnd);
+        BringWindowToTop(object.hwnd);
+        return;
+    }
+    const HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(templateId), owner,
+                                           ObjectDialogProc, reinterpret_cast<LPARAM>(&object));
+    if (window != nullptr) {
+        ShowWindow(window, SW_SHOW);
+    }
+}
+
+bool ChooseLogFile(HWND owner, const wchar_t* title, wchar_t (&path)[MAX_PATH]) {
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    // Text logs stay the first choice; recordings are as often named .nmea or .log.
+    dialog.lpstrFilter = L"Log Files(*.txt)\0*.txt\0"
+                         L"NMEA logs (*.nmea;*.log;*.nma;*.txt)\0*.nmea;*.log;*.nma;*.txt\0"
+                         L"All files (*.*)\0*.*\0";
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrTitle = title;
+    dialog.Flags =
+        OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    return GetOpenFileNameW(&dialog) != 0;
+}

@@ -1,0 +1,109 @@
+// Reading a whole log into the analysis: lines and epochs as the batch decoder counts them,
+// progress up to the file's size, a cancel between chunks and a file that cannot be read.
+#include "analysis/LogAnalysis.h"
+#include "analysis/SampleAdapter.h"
+#include "analysis/SessionFigures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace {
+
+const std::string kLog = std::string(STELLWEN_GOLDEN_DIR) + "/ublox-neo-m9n.nmea";
+
+TEST(AnalyseLog, ReadsEveryLineAndEpoch) {
+    std::FILE* file = std::fopen(kLog.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    struct stat info {};
+    ASSERT_EQ(stat(kLog.c_str(), &info), 0);
+    SessionHistory history;
+    const std::atomic<bool> cancel{false};
+    long long lastProgress = 0;
+    const LogAnalysisResult result =
+        AnalyseLog(file, history, cancel, [&](long long bytes) { lastProgress = bytes; });
+    std::fclose(file);
+    EXPECT_EQ(result.outcome, LogAnalysisResult::Outcome::Done);
+    // As stellwen-replay --format summary reports for this log: three epochs, each a DGPS fix.
+    EXPECT_EQ(result.lines, 49);
+    EXPECT_EQ(history.EpochsAdded(), 3);
+    EXPECT_EQ(ComputeSessionFigures(history, Reference{}).position.fixes, 3);
+    EXPECT_EQ(lastProgress, static_cast<long long>(info.st_size));
+}
+
+TEST(AnalyseLog, CancelAndUnreadableFile) {
+    SessionHistory history;
+    std::FILE* file = std::fopen(kLog.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    const std::atomic<bool> cancelled{true};
+    EXPECT_EQ(AnalyseLog(file, history, cancelled, [](long long) {}).outcome,
+              LogAnalysisResult::Outcome::Cancelled);
+    std::fclose(file);
+    EXPECT_EQ(history.EpochsAdded(), 0);
+
+    // A folder opens but cannot be read, as a file whose disk went away mid-read.
+    std::FILE* folder = std::fopen(STELLWEN_GOLDEN_DIR, "rb");
+    ASSERT_NE(folder, nullptr);
+    const std::atomic<bool> go{false};
+    EXPECT_EQ(AnalyseLog(folder, history, go, [](long long) {}).outcome,
+              LogAnalysisResult::Outcome::ReadError);
+    std::fclose(folder);
+}
+
+} // namespace
+
+namespace {
+
+void SetText(char16_t* target, const char16_t* text) {
+    while ((*target++ = *text++) != u'\0') {
+    }
+}
+
+// The decoded texts as the sky view shows them, read back into numbers.
+TEST(SampleFromSkyData, ReadsTheShownTexts) {
+    const auto sky = std::make_unique<SkyData>();
+    ClearSkyData(*sky);
+    FixTexts& texts = sky->fixTexts;
+    SetText(texts.date, u"2006/04/26");
+    SetText(texts.time, u"08:49:51");
+    SetText(texts.status, u"3D");
+    SetText(texts.latitude, u"23`07.1256'");
+    SetText(texts.northSouth, u"S");
+    SetText(texts.longitude, u"120`16.4438'");
+    SetText(texts.eastWest, u"W");
+    SetText(texts.hdop, u"0.9");
+    sky->satellites[5] = {1, 1, 41, 0, 0, 0, 45, 270, 1};
+    sky->beidouSatellites[3] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+
+    // Shown at UTC+2: 06:49:51 UTC.
+    EpochSample sample = SampleFromSkyData(*sky, FixValues{}, 120);
+    ASSERT_TRUE(sample.utcSeconds);
+    EXPECT_EQ(*sample.utcSeconds, 1146034191);
+    EXPECT_TRUE(sample.fix);
+    EXPECT_NEAR(sample.latitude, -(23 + 7.1256 / 60), 1e-12);
+    EXPECT_NEAR(sample.longitude, -(120 + 16.4438 / 60), 1e-12);
+    EXPECT_EQ(sample.hdop, 0.9);
+    EXPECT_FALSE(sample.pdop);
+    ASSERT_EQ(sample.satellites.size(), 2u);
+    EXPECT_EQ(sample.satellites[0].number, 5);
+    EXPECT_EQ(sample.satellites[0].cn0, 41);
+    EXPECT_TRUE(sample.satellites[0].used);
+    EXPECT_TRUE(sample.satellites[0].hasDirection);
+    EXPECT_EQ(sample.satellites[0].azimuth, 270);
+    EXPECT_EQ(sample.satellites[1].system, GnssSystem::Beidou);
+    EXPECT_FALSE(sample.satellites[1].hasDirection);
+
+    for (const char16_t* status : {u"No Fix", u"3", u"3DX"}) {
+        SetText(texts.status, status);
+        EXPECT_FALSE(SampleFromSkyData(*sky, FixValues{}, 0).fix);
+    }
+    SetText(texts.status, u"2D");
+    SetText(texts.latitude, u"");
+    EXPECT_FALSE(SampleFromSkyData(*sky, FixValues{}, 0).fix);
+    SetText(texts.date, u"");
+    EXPECT_FALSE(SampleFromSkyData(*sky, FixValues{}, 0).utcSeconds);
+}
+
+} // namespace
