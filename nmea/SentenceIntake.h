@@ -58,6 +58,13 @@ private:
     void MarkEpoch();
     void DecodeRmc(const FixViews& fields);
     void TakeRmcValues(const FixViews& fields);
+    // Where GGA and GNS keep the numbers their layouts do not share.
+    struct SolutionPlaces {
+        int geoidSeparation;
+        int correctionAge;
+    };
+    void TakeSolution(const FixViews& fields, bool qualityRead, FixQuality quality,
+                      SolutionPlaces places);
     void DecodeGga(const char16_t* sentence);
     void DecodeGns(const char16_t* sentence);
     void DecodeGll(const char16_t* sentence);
