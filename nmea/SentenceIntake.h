@@ -63,8 +63,8 @@ private:
         int geoidSeparation;
         int correctionAge;
     };
-    void TakeSolution(const FixViews& fields, bool qualityRead, FixQuality quality,
-                      SolutionPlaces places);
+    using QualityReader = bool (*)(const FieldView& field, FixQuality& quality);
+    void DecodeSolution(const char16_t* sentence, QualityReader readQuality, SolutionPlaces places);
     void DecodeGga(const char16_t* sentence);
     void DecodeGns(const char16_t* sentence);
     void DecodeGll(const char16_t* sentence);
