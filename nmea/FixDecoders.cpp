@@ -99,15 +99,16 @@ const char* QualityName(FixQuality quality) {
     return "";
 }
 
-// $GPGGA,064951.000,2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,*65
-// 1 time, 2-5 position, 6 quality, 7 satellites used, 8 HDOP, 9 altitude, 10 "M", 11 geoid
-// separation, 12 "M", 13 age of corrections, 14 station.
-void SentenceIntake::DecodeGga(const char16_t* sentence) {
+// GGA and GNS share their layout up to the altitude: 1 time, 2-5 position, 6 the quality,
+// 7 satellites used, 8 HDOP, 9 altitude; the geoid separation and the age follow at places
+// of their own.
+void SentenceIntake::DecodeSolution(const char16_t* sentence, QualityReader readQuality,
+                                    SolutionPlaces places) {
     FixViews fields;
     ViewFields(sentence, fields);
     FixValues& fix = fixValues;
     FixQuality quality = FixQuality::NoFix;
-    if (ReadQualityDigit(At(fields, 6), quality)) {
+    if (readQuality(At(fields, 6), quality)) {
         fix.quality = quality;
     }
     if (HasFix(fix.quality)) {
@@ -116,29 +117,20 @@ void SentenceIntake::DecodeGga(const char16_t* sentence) {
     TakeCount(fix.satellitesUsed, At(fields, 7));
     TakeDecimal(fix.hdop, At(fields, 8));
     TakeDecimal(fix.altitude, At(fields, 9));
-    TakeDecimal(fix.geoidSeparation, At(fields, 11));
-    TakeDecimal(fix.correctionAge, At(fields, 13));
+    TakeDecimal(fix.geoidSeparation, At(fields, places.geoidSeparation));
+    TakeDecimal(fix.correctionAge, At(fields, places.correctionAge));
+}
+
+// $GPGGA,064951.000,2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,*65
+// 6 quality digit, 10 "M", 11 geoid separation, 12 "M", 13 age of corrections, 14 station.
+void SentenceIntake::DecodeGga(const char16_t* sentence) {
+    DecodeSolution(sentence, ReadQualityDigit, {11, 13});
 }
 
 // $GNGNS,074155.799,3114.8770,N,12135.2463,E,AAN,08,1.1,27.6,10.1,,0000*4D
-// 1 time, 2-5 position, 6 mode letters, 7 satellites used, 8 HDOP, 9 altitude, 10 geoid
-// separation, 11 age of corrections, 12 station.
+// 6 mode letters, 10 geoid separation, 11 age of corrections, 12 station.
 void SentenceIntake::DecodeGns(const char16_t* sentence) {
-    FixViews fields;
-    ViewFields(sentence, fields);
-    FixValues& fix = fixValues;
-    FixQuality quality = FixQuality::NoFix;
-    if (ReadModeLetters(At(fields, 6), quality)) {
-        fix.quality = quality;
-    }
-    if (HasFix(fix.quality)) {
-        TakePosition(fix, fields, 2);
-    }
-    TakeCount(fix.satellitesUsed, At(fields, 7));
-    TakeDecimal(fix.hdop, At(fields, 8));
-    TakeDecimal(fix.altitude, At(fields, 9));
-    TakeDecimal(fix.geoidSeparation, At(fields, 10));
-    TakeDecimal(fix.correctionAge, At(fields, 11));
+    DecodeSolution(sentence, ReadModeLetters, {10, 11});
 }
 
 // $GPGLL,4916.45,N,12311.12,W,225444,A,A*5C

@@ -61,6 +61,13 @@ private:
     void Tell(const LineVerdict& verdict);
     void DecodeRmc(const FixViews& fields);
     void TakeRmcValues(const FixViews& fields);
+    // Where GGA and GNS keep the numbers their layouts do not share.
+    struct SolutionPlaces {
+        int geoidSeparation;
+        int correctionAge;
+    };
+    using QualityReader = bool (*)(const FieldView& field, FixQuality& quality);
+    void DecodeSolution(const char16_t* sentence, QualityReader readQuality, SolutionPlaces places);
     void DecodeGga(const char16_t* sentence);
     void DecodeGns(const char16_t* sentence);
     void DecodeGll(const char16_t* sentence);

@@ -92,9 +92,24 @@ check 'drive answers 5000 wait-threads-at-most "$threads" 5000 wait-handles-at-m
 # on its own, with no repaint asked for from outside.
 burst="$WORK/burst.nmea"
 "$GPSSIM" --output "$burst" --epochs 300 --fix-delay 0
+# Only lines whose checksum passes are decoded: the changed lines get theirs anew.
+with_checksums() {
+    python3 -c '
+import sys
+for line in sys.stdin:
+    body = line.rstrip("\r\n").split("*")[0]
+    total = 0
+    for c in body[1:]:
+        total ^= ord(c)
+    sys.stdout.write("%s*%02X\r\n" % (body, total))'
+}
+# The last epoch is the burst's last one again at a later time of day, which makes it an epoch of
+# its own.
 tail -n 12 "$burst" | sed -e 's/^\$GNGSA,.*/$GNGSA,A,1,,,,,,,,,,,,,,,*00/' \
-    -e 's/^\$BDGSA,.*/$BDGSA,A,1,,,,,,,,,,,,,,,*00/' >"$WORK/last-epoch.nmea"
-head -n 1 "$WORK/last-epoch.nmea" | sed 's/^\$GNGGA,/$GNGGA,LAST,/' >>"$WORK/last-epoch.nmea"
+    -e 's/^\$BDGSA,.*/$BDGSA,A,1,,,,,,,,,,,,,,,*00/' \
+    -e 's/^\(\$GN\(GGA\|RMC\)\),[0-9.]*,/\1,235959.000,/' | with_checksums >"$WORK/last-epoch.nmea"
+head -n 1 "$WORK/last-epoch.nmea" | sed 's/^\$GNGGA,/$GNGGA,LAST,/' | with_checksums \
+    >>"$WORK/last-epoch.nmea"
 cat "$WORK/last-epoch.nmea" >>"$burst"
 check 'drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$burst")" 10000 \
     wait-console "GNGGA,LAST," 60000 wait-pixels-at-most sky 0000FF 0 5000 \
