@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
+#include "base/DpiScale.h"
 #include "base/Messages.h"
 #include "res/resource.h"
 
@@ -54,9 +55,12 @@ int MainWindow::Create(HINSTANCE instance, int showCommand) {
     LoadStringW(instance, IDS_APP_TITLE, className, kStringCapacity);
     LoadStringW(instance, IDS_APP_TITLE, title, kStringCapacity);
     RegisterWindowClass(instance, className);
+    // Until the window exists only the screen's dots per inch are known.
+    const int dpi = DpiOf(nullptr);
     const HWND window =
         CreateWindowExW(0, className, title, WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
-                        kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, instance, this);
+                        Scale(kMainWindowWidth, dpi), Scale(kMainWindowHeight, dpi), nullptr,
+                        nullptr, instance, this);
     if (!window) {
         return 0;
     }
@@ -140,7 +144,7 @@ LRESULT MainWindow::OnCreate() {
     }
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    const int panelHeight = height / 2 + 30;
+    const int panelHeight = height / 2 + Scale(30, DpiOf(hwnd));
     PlacePane(panel.hwnd, hwnd, 0, width, panelHeight);
 
     if (!skyView.Create(hwnd)) {

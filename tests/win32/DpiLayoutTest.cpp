@@ -1,0 +1,209 @@
+// The windows at the display scale the harness set (STELLWEN_DPI): every control where the 96-dpi
+// layout puts it times dpi/96, inside its window, its caption fitting.
+#include "app/MainWindow.h"
+#include "base/DpiScale.h"
+#include "res/resource.h"
+#include "tests/win32/MessagePump.h"
+#include "tests/win32/ProcessState.h"
+#include "tests/win32/WindowText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Rounding in the dialog manager and in the scaling may each move an edge by a pixel.
+constexpr int kTolerance = 2;
+
+struct PlacedControl {
+    int id;
+    const wchar_t* caption; // names the labels, which share one identifier
+    RECT layout;            // in the panel at 96 dpi
+};
+
+// The panel as it stands at 96 dpi.
+constexpr PlacedControl kPanelLayout[] = {
+    {IDC_PORT, nullptr, {100, 0, 540, 23}},
+    {IDC_BAUD, nullptr, {100, 30, 240, 53}},
+    {-1, L"COM Port :", {16, 2, 92, 19}},
+    {-1, L"Baud Rate :", {14, 30, 94, 49}},
+    {IDC_SCAN, nullptr, {18, 266, 126, 290}},
+    {IDC_COLD_START, nullptr, {154, 60, 264, 84}},
+    {IDC_START, nullptr, {20, 60, 138, 84}},
+    {IDC_VTG, nullptr, {410, 210, 530, 229}},
+    {IDC_POWER_SAVE, nullptr, {166, 210, 276, 229}},
+    {IDC_WAAS, nullptr, {280, 210, 404, 229}},
+    {IDC_GET_VERSION, nullptr, {278, 60, 396, 84}},
+    {-1, L"Core Version:", {276, 124, 364, 147}},
+    {IDC_CORE_VERSION, nullptr, {372, 124, 552, 150}},
+    {-1, L"FW Version:", {268, 28, 356, 49}},
+    {IDC_FW_VERSION, nullptr, {360, 28, 538, 52}},
+    {IDC_INTERVAL, nullptr, {322, 148, 372, 172}},
+    {IDC_FILTER_FIELD, nullptr, {398, 236, 450, 259}},
+    {IDC_FILTER_OP, nullptr, {302, 251, 354, 274}},
+    {IDC_SET_FILTER, nullptr, {190, 231, 250, 254}},
+    {IDC_LOG, nullptr, {362, 195, 434, 214}},
+    {IDC_LOG_NAME, nullptr, {434, 191, 528, 215}},
+    {-1, L"P Version:", {42, 195, 130, 216}},
+    {IDC_P_VERSION, nullptr, {134, 193, 246, 217}},
+    {-1, L"Time:", {178, 161, 220, 187}},
+    {-1, L"File:", {206, 289, 248, 315}},
+    {IDC_SNR_OFFSET, nullptr, {434, 289, 528, 313}},
+    {-1, L"Mod:", {380, 287, 422, 313}},
+    {IDC_SEND, nullptr, {14, 195, 124, 219}},
+    {IDC_CUSTOM, nullptr, {134, 193, 350, 217}},
+    {IDC_AUTO, nullptr, {270, 150, 320, 169}},
+    {IDC_FACTORY_RESET, nullptr, {14, 139, 124, 163}},
+    {IDC_GPS_ONLY, nullptr, {172, 146, 290, 170}},
+};
+constexpr RECT kConsoleLayout{20, 100, 550, 290};
+
+int ExpectedDpi() {
+    const char* value = std::getenv("STELLWEN_DPI");
+    return value ? std::atoi(value) : kLayoutDpi;
+}
+
+RECT RectIn(HWND child, HWND parent) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+HWND FindLabel(HWND parent, const wchar_t* caption) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(child) == 0xFFFF && WindowText(child) == caption) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// A combo box's closed height follows its font, not the height it was given with its list.
+void ExpectScaled(HWND control, HWND parent, const RECT& layout, int dpi) {
+    const RECT actual = RectIn(control, parent);
+    const RECT expected = Scale(layout, dpi);
+    const std::wstring name = ClassOf(control) + L" " + WindowText(control);
+    SCOPED_TRACE(testing::Message() << std::string(name.begin(), name.end()));
+    EXPECT_NEAR(actual.left, expected.left, kTolerance);
+    EXPECT_NEAR(actual.top, expected.top, kTolerance);
+    EXPECT_NEAR(actual.right, expected.right, kTolerance);
+    if (ClassOf(control) != L"ComboBox") {
+        EXPECT_NEAR(actual.bottom, expected.bottom, kTolerance);
+    }
+}
+
+// The caption in the control's own font, the mnemonic marks left out, against the room the
+// control gives it: a check box keeps the width of its box and a gap for the box.
+void ExpectCaptionFits(HWND control, int dpi) {
+    std::wstring caption = WindowText(control);
+    caption.erase(std::remove(caption.begin(), caption.end(), L'&'), caption.end());
+    if (caption.empty()) {
+        return;
+    }
+    const HDC dc = GetDC(control);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    RECT client;
+    GetClientRect(control, &client);
+    const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
+    const bool checkBox =
+        ClassOf(control) == L"Button" && (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX);
+    const int room = client.right - (checkBox ? Scale(13 + 4, dpi) : 0);
+    EXPECT_LE(extent.cx, room) << std::string(caption.begin(), caption.end());
+    EXPECT_LE(extent.cy, client.bottom) << std::string(caption.begin(), caption.end());
+}
+
+class DpiLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProcessState();
+        ASSERT_EQ(mainWindow.Create(GetModuleHandleW(nullptr), SW_HIDE), 1);
+        window = mainWindow.hwnd;
+        for (HWND child = GetWindow(window, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            (GetDlgItem(child, IDC_START) ? panel : skyView) = child;
+        }
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(skyView, nullptr);
+        DrainMessages();
+    }
+
+    void TearDown() override {
+        if (IsWindow(window)) {
+            DestroyWindow(window);
+        }
+        DrainMessages();
+    }
+
+    HWND Console() const { return FindWindowExW(panel, nullptr, L"RICHEDIT", nullptr); }
+
+    // Every placed control of the panel, the console and the two panes at dpi.
+    void ExpectMainWindowAt(int dpi) {
+        RECT frame;
+        GetWindowRect(window, &frame);
+        EXPECT_EQ(frame.right - frame.left, Scale(580, dpi));
+        EXPECT_EQ(frame.bottom - frame.top, Scale(600, dpi));
+
+        RECT client;
+        GetClientRect(window, &client);
+        const int panelHeight = client.bottom / 2 + Scale(30, dpi);
+        const RECT panelRect = RectIn(panel, window);
+        EXPECT_EQ(panelRect.bottom - panelRect.top, panelHeight);
+        EXPECT_EQ(panelRect.right, client.right);
+        EXPECT_EQ(RectIn(skyView, window).top, panelHeight);
+
+        for (const PlacedControl& placed : kPanelLayout) {
+            const HWND control =
+                placed.caption ? FindLabel(panel, placed.caption) : GetDlgItem(panel, placed.id);
+            ASSERT_NE(control, nullptr) << placed.id;
+            ExpectScaled(control, panel, placed.layout, dpi);
+        }
+        ASSERT_NE(Console(), nullptr);
+        ExpectScaled(Console(), panel, kConsoleLayout, dpi);
+    }
+
+    MainWindow mainWindow;
+    HWND window = nullptr;
+    HWND panel = nullptr;
+    HWND skyView = nullptr;
+};
+
+TEST_F(DpiLayoutTest, TheProgramRunsAtTheScaleOfTheHarness) {
+    EXPECT_EQ(DpiOf(window), ExpectedDpi());
+    EXPECT_EQ(DpiOf(nullptr), ExpectedDpi());
+}
+
+TEST_F(DpiLayoutTest, MainWindowPanelAndConsoleGrowWithTheScale) {
+    ExpectMainWindowAt(ExpectedDpi());
+}
+
+TEST_F(DpiLayoutTest, VisibleControlsStayInsideThePanelWithTheirCaptionsWhole) {
+    RECT room;
+    GetClientRect(panel, &room);
+    for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) {
+            continue;
+        }
+        const RECT rect = RectIn(child, panel);
+        RECT inside;
+        IntersectRect(&inside, &rect, &room);
+        EXPECT_TRUE(EqualRect(&inside, &rect)) << GetDlgCtrlID(child);
+        ExpectCaptionFits(child, ExpectedDpi());
+    }
+}
+
+} // namespace
