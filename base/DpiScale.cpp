@@ -71,7 +71,15 @@ void MatchDialogToDpi(HWND dialog, int dpi) {
     RECT units{0, 0, 4, 8};
     MapDialogRect(dialog, &units);
     const int fontDpi = DpiOf(nullptr);
-    const ScopedGdiObject<HFONT> layoutFont(ScaledFont(font, fontDpi, kLayoutDpi));
+    // The template gives whole points; through them the 96-dpi height comes out as the dialog
+    // manager makes it (at 192 dpi, 27 pixels halved would round to 14 where 10 points are 13).
+    LOGFONTW description{};
+    GetObjectW(font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT), sizeof description,
+               &description);
+    const int points = MulDiv(description.lfHeight, 72, fontDpi);
+    description.lfHeight = MulDiv(points, kLayoutDpi, 72);
+    description.lfWidth = 0;
+    const ScopedGdiObject<HFONT> layoutFont(CreateFontIndirectW(&description));
     const SIZE layoutUnits = BaseUnitsOf(layoutFont.Get());
     const SIZE numerator{layoutUnits.cx * dpi, layoutUnits.cy * dpi};
     const SIZE denominator{units.right * kLayoutDpi, units.bottom * kLayoutDpi};

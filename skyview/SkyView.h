@@ -1,6 +1,7 @@
 // Lower pane: paints the fix texts, the sky plot and the signal bars from the decoded state.
 #pragma once
 
+#include "base/DpiScale.h"
 #include "base/WindowObject.h"
 #include "base/FrameClock.h"
 #include "skyview/SkyData.h"
@@ -23,6 +24,9 @@ public:
     // Paints the whole pane into dc; WM_PAINT and the tests (through a memory DC) share it.
     void Paint(HDC dc, const RECT& client);
 
+    // The scale it paints at: its monitor's, which the main window passes on when that changes.
+    void SetDpi(int dpi);
+
     SkyData data{};
     HBITMAP background = nullptr; // bitmap 102, loaded and freed by the main window
 
@@ -40,7 +44,7 @@ private:
     RECT VisiblePart(const RECT& client) const;
     void DrawSatellite(HDC dc, const SatelliteRecord& record, int index, const Slot& place,
                        long offset, COLORREF passColor);
-    static void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop);
+    void DrawBitmap(HDC dc, HBITMAP bitmap) const;
 
     HBRUSH whiteBrush = nullptr;
     HBRUSH greenBrush = nullptr;
@@ -50,4 +54,5 @@ private:
     HPEN bluePen = nullptr;
     HPEN greenPen = nullptr;
     FrameClock frame;
+    int dpi = kLayoutDpi;
 };

@@ -2,7 +2,10 @@
 // layout puts it times dpi/96, inside its window, its caption fitting.
 #include "app/MainWindow.h"
 #include "base/DpiScale.h"
+#include "base/ScopedGdi.h"
 #include "res/resource.h"
+#include "skyview/SkyView.h"
+#include "tests/win32/DibPixels.h"
 #include "tests/win32/MessagePump.h"
 #include "tests/win32/ProcessState.h"
 #include "tests/win32/WindowText.h"
@@ -10,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -203,6 +208,128 @@ TEST_F(DpiLayoutTest, VisibleControlsStayInsideThePanelWithTheirCaptionsWhole) {
         IntersectRect(&inside, &rect, &room);
         EXPECT_TRUE(EqualRect(&inside, &rect)) << GetDlgCtrlID(child);
         ExpectCaptionFits(child, ExpectedDpi());
+    }
+}
+
+constexpr COLORREF kNavy = RGB(0, 0, 128);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr RECT kPicture{0, 0, 155, 155};
+
+// A picture of 155 by 155 pixels: navy, or columns of black and white a pixel wide.
+HBITMAP MakePicture(bool striped) {
+    const HDC screen = GetDC(nullptr);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, kPicture.right, kPicture.bottom);
+    {
+        const ScopedMemoryDc memory(CreateCompatibleDC(screen));
+        const ScopedSelection selection(memory.Get(), bitmap);
+        const ScopedGdiObject<HBRUSH> navy(CreateSolidBrush(kNavy));
+        FillRect(memory.Get(), &kPicture, navy.Get());
+        for (int x = 0; striped && x < kPicture.right; ++x) {
+            const RECT column{x, 0, x + 1, kPicture.bottom};
+            FillRect(memory.Get(), &column,
+                     static_cast<HBRUSH>(GetStockObject(x % 2 ? WHITE_BRUSH : BLACK_BRUSH)));
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+// The smallest rectangle holding every pixel of color inside area; empty when there is none.
+RECT BoundsOf(const std::vector<COLORREF>& pixels, int width, const RECT& area, COLORREF color) {
+    RECT bounds{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (pixels[static_cast<size_t>(y * width + x)] == color) {
+                bounds = {std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y),
+                          std::max<LONG>(bounds.right, x + 1),
+                          std::max<LONG>(bounds.bottom, y + 1)};
+            }
+        }
+    }
+    return bounds.left == LONG_MAX ? RECT{} : bounds;
+}
+
+void ExpectNear(const RECT& actual, const RECT& expected, int tolerance) {
+    EXPECT_NEAR(actual.left, expected.left, tolerance);
+    EXPECT_NEAR(actual.top, expected.top, tolerance);
+    EXPECT_NEAR(actual.right, expected.right, tolerance);
+    EXPECT_NEAR(actual.bottom, expected.bottom, tolerance);
+}
+
+// The sky view object behind the pane, its picture swapped for the test's one while it lives.
+class SkyViewAtScale {
+public:
+    SkyViewAtScale(HWND pane, bool striped)
+        : view(*static_cast<SkyView*>(
+              reinterpret_cast<WindowObject*>(GetWindowLongPtrW(pane, GWLP_USERDATA)))),
+          picture(MakePicture(striped)), original(view.background) {
+        view.background = picture.Get();
+        GetClientRect(pane, &client);
+    }
+    ~SkyViewAtScale() { view.background = original; }
+    SkyViewAtScale(const SkyViewAtScale&) = delete;
+    SkyViewAtScale& operator=(const SkyViewAtScale&) = delete;
+
+    // The whole pane painted through Paint into a memory context and read back.
+    std::vector<COLORREF> Paint() {
+        const HDC screen = GetDC(nullptr);
+        const ScopedMemoryDc memory(CreateCompatibleDC(screen));
+        const ScopedGdiObject<HBITMAP> bitmap(
+            CreateCompatibleBitmap(screen, client.right, client.bottom));
+        ReleaseDC(nullptr, screen);
+        const ScopedSelection selection(memory.Get(), bitmap.Get());
+        view.Paint(memory.Get(), client);
+        return ReadDibPixels(memory.Get(), 0, 0, client.right, client.bottom);
+    }
+
+    SkyView& view;
+    RECT client{};
+
+private:
+    const ScopedGdiObject<HBITMAP> picture;
+    const HBITMAP original;
+};
+
+// A used satellite's bar, a tracked one's mark and the picture, each where the 96-dpi pane has it
+// times dpi/96.
+TEST_F(DpiLayoutTest, SkyViewPlacesPictureBarsAndMarksAtTheScale) {
+    const int dpi = ExpectedDpi();
+    SkyViewAtScale sky(skyView, false);
+    sky.view.data.satellites[5] = {1, 1, 40, 40, 40};
+    sky.view.data.satellites[9] = {1, 0, 30, 110, 110};
+    const std::vector<COLORREF> pixels = sky.Paint();
+    const int width = sky.client.right;
+
+    const RECT picture = Scale(kPicture, dpi);
+    EXPECT_EQ(BoundsOf(pixels, width, sky.client, kNavy).right, picture.right);
+    EXPECT_EQ(BoundsOf(pixels, width, sky.client, kNavy).bottom, picture.bottom);
+
+    const RECT grid{Scale(320, dpi), 0, width, sky.client.bottom};
+    ExpectNear(BoundsOf(pixels, width, grid, kBlue), Scale(BarRect(SlotOrigin(0), 40), dpi), 1);
+
+    // The dashed pen of the mark, a scaled width about the scaled box.
+    const RECT mark = Scale(MarkBox(sky.view.data.satellites[9]), dpi);
+    ExpectNear(BoundsOf(pixels, width, picture, kGreen), mark, Scale(2, dpi));
+}
+
+// Scaled up, a picture of one-pixel columns turns to shades between black and white rather than
+// into wider columns of the two.
+TEST_F(DpiLayoutTest, SkyPictureIsSmoothedWhenScaled) {
+    const int dpi = ExpectedDpi();
+    SkyViewAtScale sky(skyView, true);
+    const std::vector<COLORREF> pixels = sky.Paint();
+    const RECT picture = Scale(kPicture, dpi);
+    int shades = 0;
+    for (int x = 0; x < picture.right; ++x) {
+        const COLORREF color =
+            pixels[static_cast<size_t>(picture.bottom / 2 * sky.client.right + x)];
+        shades += color != RGB(0, 0, 0) && color != RGB(255, 255, 255);
+    }
+    if (dpi == kLayoutDpi) {
+        EXPECT_EQ(shades, 0);
+    } else {
+        EXPECT_GT(shades, picture.right / 4);
     }
 }
 
