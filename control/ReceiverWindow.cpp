@@ -1,5 +1,6 @@
 #include "control/ReceiverWindow.h"
 
+#include "base/DpiScale.h"
 #include "base/Messages.h"
 #include "control/CommandPresets.h"
 #include "control/CommandText.h"
@@ -85,6 +86,12 @@ void ReceiverWindow::Open(HWND ownerWindow) {
     const HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_RECEIVER), owner,
                                            ObjectDialogProc, reinterpret_cast<LPARAM>(this));
     if (window != nullptr) {
+        // Beside the main window rather than over its console and sky view.
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        const RECT place = BesideWindow(owner, frame.right - frame.left, frame.bottom - frame.top);
+        SetWindowPos(window, nullptr, place.left, place.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ShowWindow(window, SW_SHOW);
     }
 }
@@ -111,6 +118,7 @@ LRESULT ReceiverWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
 }
 
 BOOL ReceiverWindow::OnInitDialog() {
+    MatchDialogToDpi(hwnd, DpiOf(hwnd));
     FillChoices(GetDlgItem(hwnd, IDC_TTFF_RESTART), kRestartChoices, kDefaultRestart);
     FillChoices(GetDlgItem(hwnd, IDC_REPLAY_SPEED), kSpeedChoices, replaySpeedIndex);
     const HWND presets = GetDlgItem(hwnd, IDC_PRESET);
@@ -128,7 +136,7 @@ BOOL ReceiverWindow::OnInitDialog() {
     EnableWindow(GetDlgItem(hwnd, IDC_REPLAY_STEP), replayPaused);
 
     const HWND log = GetDlgItem(hwnd, IDC_COMMAND_LOG);
-    SendMessageW(log, LB_SETHORIZONTALEXTENT, kCommandLogWidthPx, 0);
+    SendMessageW(log, LB_SETHORIZONTALEXTENT, Scale(kCommandLogWidthPx, DpiOf(hwnd)), 0);
     commandLog.Attach(log);
     link = Link::Unknown;
     SetTimer(hwnd, kTickTimer, kTickMs, nullptr);

@@ -26,7 +26,8 @@ constexpr int kTolerance = 2;
 struct PlacedControl {
     int id;
     const wchar_t* caption; // names the labels, which share one identifier
-    RECT layout;            // in the panel at 96 dpi
+    RECT layout;            // in its window at 96 dpi
+    int overflow = 0;       // the pixels by which the caption is too long already at 96 dpi
 };
 
 // The panel as it stands at 96 dpi.
@@ -66,6 +67,55 @@ constexpr PlacedControl kPanelLayout[] = {
 };
 constexpr RECT kConsoleLayout{20, 100, 550, 290};
 
+// The Receiver window's client area as it stands at 96 dpi.
+constexpr SIZE kReceiverClient{450, 564};
+constexpr PlacedControl kReceiverLayout[] = {
+    {-1, L"Restart", {6, 3, 444, 48}},
+    {IDC_HOT_START, nullptr, {15, 20, 114, 41}},
+    {IDC_WARM_START, nullptr, {122, 20, 221, 41}},
+    {IDC_RECEIVER_COLD_START, nullptr, {228, 20, 327, 41}},
+    {IDC_FULL_COLD_START, nullptr, {335, 20, 436, 41}},
+    {-1, L"Time to first fix", {6, 54, 444, 195}},
+    {-1, L"&Runs:", {15, 75, 48, 87}},
+    {IDC_TTFF_RUNS, nullptr, {50, 72, 92, 90}},
+    {-1, L"Rest&art:", {102, 75, 147, 87}},
+    {IDC_TTFF_RESTART, nullptr, {149, 72, 239, 92}},
+    {-1, L"T&imeout (s):", {252, 75, 318, 87}},
+    {IDC_TTFF_TIMEOUT, nullptr, {320, 72, 362, 90}},
+    {IDC_TTFF_RUN, nullptr, {15, 96, 114, 117}},
+    {IDC_TTFF_STOP, nullptr, {122, 96, 182, 117}},
+    {IDC_TTFF_PROGRESS, nullptr, {191, 101, 436, 113}},
+    {IDC_TTFF_RESULTS, nullptr, {15, 123, 435, 171}},
+    {IDC_TTFF_SUMMARY, nullptr, {15, 176, 435, 188}},
+    {-1, L"Commands", {6, 201, 444, 447}},
+    {-1, L"Co&mmand:", {15, 222, 69, 234}},
+    {IDC_COMMAND_TEXT, nullptr, {72, 219, 324, 237}},
+    {IDC_SEND_COMMAND, nullptr, {333, 218, 435, 239}},
+    {-1, L"Pr&eset:", {15, 249, 69, 261}},
+    {IDC_PRESET, nullptr, {72, 246, 324, 266}},
+    {IDC_SEND_PRESET, nullptr, {333, 245, 435, 266}},
+    {IDC_PRESET_INFO, nullptr, {72, 270, 435, 282}},
+    {-1, L"Command &log:", {15, 288, 105, 300}},
+    {IDC_COMMAND_LOG, nullptr, {15, 303, 435, 387}},
+    {IDC_AUTO_REPEAT, nullptr, {15, 396, 165, 411}, 2},
+    {IDC_REPEAT_SECONDS, nullptr, {168, 393, 210, 411}},
+    {-1, L"s", {215, 396, 230, 408}},
+    {IDC_KEEP_LOG, nullptr, {15, 422, 144, 437}},
+    {IDC_LOG_FILE_NAME, nullptr, {147, 419, 267, 437}},
+    {-1, L"Mod:", {279, 422, 309, 434}},
+    {IDC_LOG_MOD, nullptr, {312, 419, 357, 437}},
+    {-1, L"Port", {6, 453, 444, 498}},
+    {IDC_FIND_BAUD, nullptr, {15, 470, 120, 491}},
+    {IDC_REOPEN, nullptr, {135, 474, 360, 489}},
+    {-1, L"Replay", {6, 504, 444, 549}},
+    {-1, L"Spee&d:", {15, 525, 54, 537}},
+    {IDC_REPLAY_SPEED, nullptr, {57, 522, 117, 542}},
+    {IDC_REPLAY_PAUSE, nullptr, {126, 521, 192, 542}},
+    {IDC_REPLAY_STEP, nullptr, {198, 521, 258, 542}},
+    {IDC_REPLAY_PROGRESS, nullptr, {267, 525, 435, 537}},
+    {IDC_RECEIVER_STATUS, nullptr, {9, 552, 441, 564}},
+};
+
 int ExpectedDpi() {
     const char* value = std::getenv("STELLWEN_DPI");
     return value ? std::atoi(value) : kLayoutDpi;
@@ -93,6 +143,15 @@ HWND FindLabel(HWND parent, const wchar_t* caption) {
     return nullptr;
 }
 
+void ExpectInside(HWND control, HWND parent) {
+    RECT room;
+    GetClientRect(parent, &room);
+    const RECT rect = RectIn(control, parent);
+    RECT inside;
+    IntersectRect(&inside, &rect, &room);
+    EXPECT_TRUE(EqualRect(&inside, &rect)) << GetDlgCtrlID(control);
+}
+
 // A combo box's closed height follows its font, not the height it was given with its list.
 void ExpectScaled(HWND control, HWND parent, const RECT& layout, int dpi) {
     const RECT actual = RectIn(control, parent);
@@ -108,8 +167,9 @@ void ExpectScaled(HWND control, HWND parent, const RECT& layout, int dpi) {
 }
 
 // The caption in the control's own font, the mnemonic marks left out, against the room the
-// control gives it: a check box keeps the width of its box and a gap for the box.
-void ExpectCaptionFits(HWND control, int dpi) {
+// control gives it: a check box keeps the width of its box and a gap for the box. A caption too
+// long at 96 dpi may be too long by as much, scaled.
+void ExpectCaptionFits(HWND control, int dpi, int overflow = 0) {
     std::wstring caption = WindowText(control);
     caption.erase(std::remove(caption.begin(), caption.end(), L'&'), caption.end());
     if (caption.empty()) {
@@ -128,7 +188,8 @@ void ExpectCaptionFits(HWND control, int dpi) {
     const bool checkBox =
         ClassOf(control) == L"Button" && (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX);
     const int room = client.right - (checkBox ? Scale(13 + 4, dpi) : 0);
-    EXPECT_LE(extent.cx, room) << std::string(caption.begin(), caption.end());
+    EXPECT_LE(extent.cx, room + Scale(overflow, dpi))
+        << std::string(caption.begin(), caption.end());
     EXPECT_LE(extent.cy, client.bottom) << std::string(caption.begin(), caption.end());
 }
 
@@ -197,16 +258,11 @@ TEST_F(DpiLayoutTest, MainWindowPanelAndConsoleGrowWithTheScale) {
 }
 
 TEST_F(DpiLayoutTest, VisibleControlsStayInsideThePanelWithTheirCaptionsWhole) {
-    RECT room;
-    GetClientRect(panel, &room);
     for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child)) {
             continue;
         }
-        const RECT rect = RectIn(child, panel);
-        RECT inside;
-        IntersectRect(&inside, &rect, &room);
-        EXPECT_TRUE(EqualRect(&inside, &rect)) << GetDlgCtrlID(child);
+        ExpectInside(child, panel);
         ExpectCaptionFits(child, ExpectedDpi());
     }
 }
@@ -331,6 +387,47 @@ TEST_F(DpiLayoutTest, SkyPictureIsSmoothedWhenScaled) {
     } else {
         EXPECT_GT(shades, picture.right / 4);
     }
+}
+
+// Opened from the menu, beside the main window when the screen has room for both, inside the
+// work area, and every control at its 96-dpi place times dpi/96 with its caption whole.
+TEST_F(DpiLayoutTest, ReceiverWindowOpensBesideTheMainWindowAtTheScale) {
+    const int dpi = ExpectedDpi();
+    SendMessageW(window, WM_COMMAND, IDM_RECEIVER, 0);
+    DrainMessages();
+    const HWND receiver = FindWindowW(L"#32770", L"Receiver");
+    ASSERT_NE(receiver, nullptr);
+
+    RECT client;
+    GetClientRect(receiver, &client);
+    EXPECT_NEAR(client.right, Scale(kReceiverClient.cx, dpi), kTolerance);
+    EXPECT_NEAR(client.bottom, Scale(kReceiverClient.cy, dpi), kTolerance);
+    for (const PlacedControl& placed : kReceiverLayout) {
+        const HWND control =
+            placed.caption ? FindLabel(receiver, placed.caption) : GetDlgItem(receiver, placed.id);
+        ASSERT_NE(control, nullptr) << placed.id;
+        ExpectScaled(control, receiver, placed.layout, dpi);
+        ExpectInside(control, receiver);
+        ExpectCaptionFits(control, dpi, placed.overflow);
+    }
+
+    RECT frame;
+    RECT mainFrame;
+    GetWindowRect(receiver, &frame);
+    GetWindowRect(window, &mainFrame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT inWork;
+    IntersectRect(&inWork, &frame, &monitor.rcWork);
+    EXPECT_TRUE(EqualRect(&inWork, &frame));
+    const LONG room = monitor.rcWork.right - monitor.rcWork.left;
+    if (room >= (frame.right - frame.left) + (mainFrame.right - mainFrame.left)) {
+        RECT overlap;
+        EXPECT_FALSE(IntersectRect(&overlap, &frame, &mainFrame));
+    }
+    DestroyWindow(receiver);
+    DrainMessages();
 }
 
 } // namespace
