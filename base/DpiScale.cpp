@@ -48,6 +48,21 @@ RECT ChildRect(HWND child, HWND parent) {
     return rect;
 }
 
+// A combo box's window rectangle has its closed height, while the height it is given sets its
+// list: its dropped height goes with it so that the list grows too. Wine's dropped rectangle is
+// the list alone, Windows' the list and the box, which leaves a list a line longer.
+RECT HeightWithList(HWND child, RECT rect) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    // Its answer is no measure of success: Wine answers 0 (CB_OKAY), Windows TRUE.
+    if (lstrcmpiW(className, L"ComboBox") == 0) {
+        RECT dropped{};
+        SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        rect.bottom += dropped.bottom - dropped.top;
+    }
+    return rect;
+}
+
 void MoveChild(HWND child, const RECT& rect) {
     SetWindowPos(child, nullptr, rect.left, rect.top, rect.right - rect.left,
                  rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -56,7 +71,7 @@ void MoveChild(HWND child, const RECT& rect) {
 // Each child rectangle scaled by its own factor for x and for y.
 void ScaleChildren(HWND parent, SIZE numerator, SIZE denominator) {
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const RECT rect = ChildRect(child, parent);
+        const RECT rect = HeightWithList(child, ChildRect(child, parent));
         MoveChild(child, {MulDiv(rect.left, numerator.cx, denominator.cx),
                           MulDiv(rect.top, numerator.cy, denominator.cy),
                           MulDiv(rect.right, numerator.cx, denominator.cx),

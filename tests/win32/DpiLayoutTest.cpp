@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,6 +116,11 @@ constexpr PlacedControl kReceiverLayout[] = {
     {IDC_REPLAY_PROGRESS, nullptr, {267, 525, 435, 537}},
     {IDC_RECEIVER_STATUS, nullptr, {9, 552, 441, 564}},
 };
+
+// The heights of the combo boxes' dropped lists at 96 dpi.
+constexpr std::pair<int, int> kDroppedLists[] = {
+    {IDC_TTFF_RESTART, 81}, {IDC_PRESET, 201}, {IDC_REPLAY_SPEED, 96}};
+constexpr int kClosedComboHeight = 20;
 
 int ExpectedDpi() {
     const char* value = std::getenv("STELLWEN_DPI");
@@ -409,6 +415,15 @@ TEST_F(DpiLayoutTest, ReceiverWindowOpensBesideTheMainWindowAtTheScale) {
         ExpectScaled(control, receiver, placed.layout, dpi);
         ExpectInside(control, receiver);
         ExpectCaptionFits(control, dpi, placed.overflow);
+    }
+    for (const auto& [id, height] : kDroppedLists) {
+        RECT dropped{};
+        SendMessageW(GetDlgItem(receiver, id), CB_GETDROPPEDCONTROLRECT, 0,
+                     reinterpret_cast<LPARAM>(&dropped));
+        // As many entries as at 96 dpi; the closed box's height, which follows the font, may add
+        // up to a line.
+        EXPECT_GE(dropped.bottom - dropped.top, Scale(height, dpi) - kTolerance) << id;
+        EXPECT_LE(dropped.bottom - dropped.top, Scale(height + kClosedComboHeight, dpi)) << id;
     }
 
     RECT frame;
