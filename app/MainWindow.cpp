@@ -98,6 +98,9 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_DEVICECHANGE: OnDeviceChange(wParam); return TRUE;
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
 
     case UM_TOGGLE_PORT: return link.TogglePort();
     case UM_COLD_START: return commands.ResetReceiver(IDC_COLD_START, kColdStartSentence, nullptr);
@@ -144,7 +147,8 @@ LRESULT MainWindow::OnCreate() {
     }
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    const int panelHeight = height / 2 + Scale(30, DpiOf(hwnd));
+    dpi = DpiOf(hwnd);
+    const int panelHeight = height / 2 + Scale(30, dpi);
     PlacePane(panel.hwnd, hwnd, 0, width, panelHeight);
 
     if (!skyView.Create(hwnd)) {
@@ -168,6 +172,21 @@ void MainWindow::OnDestroy() {
         CloseHandle(LogFileHandle);
     }
     PostQuitMessage(0);
+}
+
+// Moved to a monitor of another scale: the frame Windows suggests, then the panes, their controls
+// and fonts at the new scale.
+void MainWindow::OnDpiChanged(int newDpi, const RECT& suggested) {
+    SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    panel.Rescale(dpi, newDpi);
+    skyView.SetDpi(newDpi);
+    dpi = newDpi;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int panelHeight = client.bottom / 2 + Scale(30, dpi);
+    MoveWindow(panel.hwnd, 0, 0, client.right, panelHeight, TRUE);
+    MoveWindow(skyView.hwnd, 0, panelHeight, client.right, client.bottom, TRUE);
 }
 
 // A click activation leaves the sky view alone.

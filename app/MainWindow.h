@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/PaneHost.h"
+#include "base/DpiScale.h"
 #include "base/WindowObject.h"
 #include "control/LogFile.h"
 #include "control/ReceiverLink.h"
@@ -38,6 +39,7 @@ private:
     void OnSettleTimer();
     void OnDeviceChange(WPARAM event);
     LRESULT OnNmeaLine(const char16_t* line);
+    void OnDpiChanged(int newDpi, const RECT& suggested);
 
     ControlPanel panel;
     SkyView skyView;
@@ -48,4 +50,5 @@ private:
     ReceiverCommands commands{*this, panel, skyView, intake, session};
     ReceiverLink receiver{commands, session};
     PortLink link{*this, session, panel, skyView, intake, &receiver.Window()};
+    int dpi = kLayoutDpi; // of the monitor the window stands on
 };

@@ -128,6 +128,18 @@ HFONT ScaledFont(HFONT font, int fromDpi, int toDpi) {
     return CreateFontIndirectW(&description);
 }
 
+HFONT RescaleDialog(HWND dialog, int fromDpi, int toDpi) {
+    RescaleChildren(dialog, fromDpi, toDpi);
+    const auto current = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    const HFONT font = ScaledFont(current, fromDpi, toDpi);
+    const auto fontParameter = reinterpret_cast<WPARAM>(font);
+    SendMessageW(dialog, WM_SETFONT, fontParameter, FALSE);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        SendMessageW(child, WM_SETFONT, fontParameter, TRUE);
+    }
+    return font;
+}
+
 int DpiOf(HWND window) {
     static const GetDpiForWindowFunction getDpiForWindow = FindGetDpiForWindow();
     if (window && getDpiForWindow) {

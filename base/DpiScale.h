@@ -34,6 +34,10 @@ void RescaleChildren(HWND parent, int fromDpi, int toDpi);
 // A copy of font, its height scaled by toDpi/fromDpi; the caller deletes it.
 HFONT ScaledFont(HFONT font, int fromDpi, int toDpi);
 
+// A dialog's children moved and sized by toDpi/fromDpi and given its font so scaled; returns that
+// font, which the caller keeps while the dialog uses it and deletes after.
+HFONT RescaleDialog(HWND dialog, int fromDpi, int toDpi);
+
 // Where an owned window of width by height opens: beside neighbour, so that both can be seen,
 // and inside the work area of neighbour's monitor.
 RECT BesideWindow(HWND neighbour, int width, int height);

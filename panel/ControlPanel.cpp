@@ -59,6 +59,20 @@ void Select(HWND list, int position) {
 
 ControlPanel::ControlPanel() = default;
 
+ControlPanel::~ControlPanel() {
+    if (rescaledFont) {
+        DeleteObject(rescaledFont);
+    }
+}
+
+void ControlPanel::Rescale(int fromDpi, int toDpi) {
+    const HFONT previous = rescaledFont;
+    rescaledFont = RescaleDialog(hwnd, fromDpi, toDpi);
+    if (previous) {
+        DeleteObject(previous);
+    }
+}
+
 int ControlPanel::Create(HWND parent) {
     return CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_CONTROL_PANEL), parent,
                               ObjectDialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -159,16 +160,17 @@ void ExpectInside(HWND control, HWND parent) {
 }
 
 // A combo box's closed height follows its font, not the height it was given with its list.
-void ExpectScaled(HWND control, HWND parent, const RECT& layout, int dpi) {
+void ExpectScaled(HWND control, HWND parent, const RECT& layout, int dpi,
+                  int tolerance = kTolerance) {
     const RECT actual = RectIn(control, parent);
     const RECT expected = Scale(layout, dpi);
     const std::wstring name = ClassOf(control) + L" " + WindowText(control);
     SCOPED_TRACE(testing::Message() << std::string(name.begin(), name.end()));
-    EXPECT_NEAR(actual.left, expected.left, kTolerance);
-    EXPECT_NEAR(actual.top, expected.top, kTolerance);
-    EXPECT_NEAR(actual.right, expected.right, kTolerance);
+    EXPECT_NEAR(actual.left, expected.left, tolerance);
+    EXPECT_NEAR(actual.top, expected.top, tolerance);
+    EXPECT_NEAR(actual.right, expected.right, tolerance);
     if (ClassOf(control) != L"ComboBox") {
-        EXPECT_NEAR(actual.bottom, expected.bottom, kTolerance);
+        EXPECT_NEAR(actual.bottom, expected.bottom, tolerance);
     }
 }
 
@@ -224,7 +226,7 @@ protected:
     HWND Console() const { return FindWindowExW(panel, nullptr, L"RICHEDIT", nullptr); }
 
     // Every placed control of the panel, the console and the two panes at dpi.
-    void ExpectMainWindowAt(int dpi) {
+    void ExpectMainWindowAt(int dpi, int tolerance = kTolerance) {
         RECT frame;
         GetWindowRect(window, &frame);
         EXPECT_EQ(frame.right - frame.left, Scale(580, dpi));
@@ -242,11 +244,13 @@ protected:
             const HWND control =
                 placed.caption ? FindLabel(panel, placed.caption) : GetDlgItem(panel, placed.id);
             ASSERT_NE(control, nullptr) << placed.id;
-            ExpectScaled(control, panel, placed.layout, dpi);
+            ExpectScaled(control, panel, placed.layout, dpi, tolerance);
         }
         ASSERT_NE(Console(), nullptr);
-        ExpectScaled(Console(), panel, kConsoleLayout, dpi);
+        ExpectScaled(Console(), panel, kConsoleLayout, dpi, tolerance);
     }
+
+    void ExpectSkyViewAt(int dpi);
 
     MainWindow mainWindow;
     HWND window = nullptr;
@@ -356,7 +360,10 @@ private:
 // A used satellite's bar, a tracked one's mark and the picture, each where the 96-dpi pane has it
 // times dpi/96.
 TEST_F(DpiLayoutTest, SkyViewPlacesPictureBarsAndMarksAtTheScale) {
-    const int dpi = ExpectedDpi();
+    ExpectSkyViewAt(ExpectedDpi());
+}
+
+void DpiLayoutTest::ExpectSkyViewAt(int dpi) {
     SkyViewAtScale sky(skyView, false);
     sky.view.data.satellites[5] = {1, 1, 40, 40, 40};
     sky.view.data.satellites[9] = {1, 0, 30, 110, 110};
@@ -443,6 +450,34 @@ TEST_F(DpiLayoutTest, ReceiverWindowOpensBesideTheMainWindowAtTheScale) {
     }
     DestroyWindow(receiver);
     DrainMessages();
+}
+
+// The message Windows sends when the window reaches a monitor of another scale: the window takes
+// the suggested frame and lays the panes, the panel's controls, its font and the sky view out
+// anew. Under Wine the process keeps one scale, so the message is sent here.
+TEST_F(DpiLayoutTest, DpiChangeLaysTheMainWindowOutAtTheNewScale) {
+    const int from = ExpectedDpi();
+    const int to = from == 192 ? 120 : 192;
+    const auto fontHeight = [this] {
+        LOGFONTW font{};
+        GetObjectW(
+            reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(panel, IDC_START), WM_GETFONT, 0, 0)),
+            sizeof font, &font);
+        return std::abs(font.lfHeight);
+    };
+    const int heightBefore = fontHeight();
+    RECT suggested{40, 30, 40 + Scale(580, to), 30 + Scale(600, to)};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    DrainMessages();
+
+    RECT frame;
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.left, suggested.left);
+    EXPECT_EQ(frame.top, suggested.top);
+    // Scaled twice: the error at the first scale grows by to/from, and the second rounds again.
+    ExpectMainWindowAt(to, MulDiv(kTolerance, to, from) + 1);
+    EXPECT_NEAR(fontHeight(), MulDiv(heightBefore, to, from), 1);
+    ExpectSkyViewAt(to);
 }
 
 } // namespace
