@@ -207,19 +207,17 @@ protected:
         ResetProcessState();
         ASSERT_EQ(mainWindow.Create(GetModuleHandleW(nullptr), SW_HIDE), 1);
         window = mainWindow.hwnd;
-        for (HWND child = GetWindow(window, GW_CHILD); child;
-             child = GetWindow(child, GW_HWNDNEXT)) {
-            (GetDlgItem(child, IDC_START) ? panel : skyView) = child;
-        }
+        const HWND first = FindWindowExW(window, nullptr, L"#32770", nullptr);
+        const HWND second = FindWindowExW(window, first, L"#32770", nullptr);
+        panel = GetDlgItem(first, IDC_START) ? first : second;
+        skyView = panel == first ? second : first;
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(skyView, nullptr);
         DrainMessages();
     }
 
     void TearDown() override {
-        if (IsWindow(window)) {
-            DestroyWindow(window);
-        }
+        DestroyWindow(window);
         DrainMessages();
     }
 
