@@ -4,6 +4,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/PaneTable.h"
+#include "base/DpiScale.h"
 #include "base/Messages.h"
 #include "res/resource.h"
 
@@ -58,9 +59,12 @@ int MainWindow::Create(HINSTANCE instance, int showCommand) {
     LoadStringW(instance, IDS_APP_TITLE, className, kStringCapacity);
     LoadStringW(instance, IDS_APP_TITLE, title, kStringCapacity);
     RegisterWindowClass(instance, className);
+    // Until the window exists only the screen's dots per inch are known.
+    const int dpi = DpiOf(nullptr);
     const HWND window =
         CreateWindowExW(0, className, title, WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
-                        kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, instance, this);
+                        Scale(kMainWindowWidth, dpi), Scale(kMainWindowHeight, dpi), nullptr,
+                        nullptr, instance, this);
     if (!window) {
         return 0;
     }
@@ -98,6 +102,9 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_DEVICECHANGE: OnDeviceChange(wParam); return TRUE;
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
 
     case UM_TOGGLE_PORT: return link.TogglePort();
     case UM_COLD_START: return commands.ResetReceiver(IDC_COLD_START, kColdStartSentence, nullptr);
@@ -148,7 +155,8 @@ LRESULT MainWindow::OnCreate() {
     }
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    const int panelHeight = height / 2 + 30;
+    dpi = DpiOf(hwnd);
+    const int panelHeight = height / 2 + Scale(30, dpi);
     PlaceChild(panel.hwnd, hwnd, {0, 0, width, panelHeight});
 
     // As tall as the whole client area: only its upper part is visible.
@@ -171,6 +179,21 @@ void MainWindow::OnDestroy() {
         CloseHandle(LogFileHandle);
     }
     PostQuitMessage(0);
+}
+
+// Moved to a monitor of another scale: the frame Windows suggests, then the panes, their controls
+// and fonts at the new scale.
+void MainWindow::OnDpiChanged(int newDpi, const RECT& suggested) {
+    SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    panel.Rescale(dpi, newDpi);
+    skyView.SetDpi(newDpi);
+    dpi = newDpi;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int panelHeight = client.bottom / 2 + Scale(30, dpi);
+    MoveWindow(panel.hwnd, 0, 0, client.right, panelHeight, TRUE);
+    MoveWindow(skyView.hwnd, 0, panelHeight, client.right, client.bottom, TRUE);
 }
 
 // A click activation leaves the panes alone.

@@ -5,6 +5,7 @@
 #include "analysis/AnalysisWindow.h"
 #include "app/PaneHost.h"
 #include "app/PaneSet.h"
+#include "base/DpiScale.h"
 #include "base/WindowObject.h"
 #include "control/LogFile.h"
 #include "control/ReceiverLink.h"
@@ -47,6 +48,7 @@ private:
     LRESULT ShowLogState(LRESULT result);
     // The Analysis window takes each epoch as it ends.
     void EpochEnds() override { analysis.EpochEnded(skyView.data, intake.fixValues); }
+    void OnDpiChanged(int newDpi, const RECT& suggested);
 
     ControlPanel panel;
     SkyView skyView;
@@ -60,4 +62,5 @@ private:
     ReceiverLink receiver{commands, session, intake};
     PortLink link{*this, session, panel, fresh, &receiver.Window()};
     AnalysisWindow analysis;
+    int dpi = kLayoutDpi; // of the monitor the window stands on
 };

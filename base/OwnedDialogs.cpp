@@ -1,5 +1,7 @@
 #include "base/OwnedDialogs.h"
 
+#include "base/DpiScale.h"
+
 #include <commdlg.h>
 
 void OpenOwnedDialog(WindowObject& object, int templateId, HWND owner) {
@@ -14,6 +16,12 @@ void OpenOwnedDialog(WindowObject& object, int templateId, HWND owner) {
     const HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(templateId), owner,
                                            ObjectDialogProc, reinterpret_cast<LPARAM>(&object));
     if (window != nullptr) {
+        // Beside the main window rather than over its console and sky view.
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        const RECT place = BesideWindow(owner, frame.right - frame.left, frame.bottom - frame.top);
+        SetWindowPos(window, nullptr, place.left, place.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ShowWindow(window, SW_SHOW);
     }
 }

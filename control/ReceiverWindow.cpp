@@ -1,5 +1,6 @@
 #include "control/ReceiverWindow.h"
 
+#include "base/DpiScale.h"
 #include "base/Messages.h"
 #include "base/OwnedDialogs.h"
 #include "control/CommandPresets.h"
@@ -79,6 +80,7 @@ LRESULT ReceiverWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
 }
 
 BOOL ReceiverWindow::OnInitDialog() {
+    MatchDialogToDpi(hwnd, DpiOf(hwnd));
     const HWND restarts = GetDlgItem(hwnd, IDC_TTFF_RESTART);
     for (const RestartKind& restart : kRestartKinds) {
         SendMessageW(restarts, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(restart.name));
@@ -106,7 +108,7 @@ BOOL ReceiverWindow::OnInitDialog() {
     EnableWindow(GetDlgItem(hwnd, IDC_REPLAY_STEP), replayPaused);
 
     const HWND log = GetDlgItem(hwnd, IDC_COMMAND_LOG);
-    SendMessageW(log, LB_SETHORIZONTALEXTENT, kCommandLogWidthPx, 0);
+    SendMessageW(log, LB_SETHORIZONTALEXTENT, Scale(kCommandLogWidthPx, DpiOf(hwnd)), 0);
     commandLog.Attach(log);
     ttff.Attach(hwnd, owner);
     link.reset();

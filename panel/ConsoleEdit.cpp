@@ -1,6 +1,8 @@
 // Creating the console, batching its repaints and emptying it.
 #include "panel/ConsoleEdit.h"
 
+#include "base/DpiScale.h"
+
 #include <richedit.h>
 
 namespace {
@@ -32,10 +34,10 @@ HWND RenewConsoleEdit(HWND console) {
 
 HWND CreateConsoleEdit(HWND panel) {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(panel, GWLP_HINSTANCE));
-    HWND console =
-        CreateWindowExW(0, L"RICHEDIT", L"RichEdit", kConsoleStyle, kConsoleRect.left,
-                        kConsoleRect.top, kConsoleRect.right - kConsoleRect.left,
-                        kConsoleRect.bottom - kConsoleRect.top, panel, nullptr, instance, nullptr);
+    const RECT rect = Scale(kConsoleRect, DpiOf(panel));
+    HWND console = CreateWindowExW(0, L"RICHEDIT", L"RichEdit", kConsoleStyle, rect.left, rect.top,
+                                   rect.right - rect.left, rect.bottom - rect.top, panel, nullptr,
+                                   instance, nullptr);
     if (console) {
         SetWindowTextW(console, L""); // the control starts with its window name as text
         SendMessageW(console, WM_SETFOCUS, 0, 0);

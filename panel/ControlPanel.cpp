@@ -2,6 +2,7 @@
 // message to the main window and shows what the answers mean.
 #include "panel/ControlPanel.h"
 
+#include "base/DpiScale.h"
 #include "base/Messages.h"
 #include "panel/ComPorts.h"
 #include "panel/ConsoleEdit.h"
@@ -55,6 +56,20 @@ void Select(HWND list, int position) {
 
 ControlPanel::ControlPanel() = default;
 
+ControlPanel::~ControlPanel() {
+    if (rescaledFont) {
+        DeleteObject(rescaledFont);
+    }
+}
+
+void ControlPanel::Rescale(int fromDpi, int toDpi) {
+    const HFONT previous = rescaledFont;
+    rescaledFont = RescaleDialog(hwnd, fromDpi, toDpi);
+    if (previous) {
+        DeleteObject(previous);
+    }
+}
+
 int ControlPanel::Create(HWND parent) {
     return CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_CONTROL_PANEL), parent,
                               ObjectDialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
@@ -75,10 +90,11 @@ LRESULT ControlPanel::HandleMessage(HWND window, UINT message, WPARAM wParam,
 void ControlPanel::OnInitDialog() {
     console = nullptr;
     PortCount = 0;
+    MatchDialogToDpi(hwnd, DpiOf(hwnd));
     HWND portList = Control(IDC_PORT);
     HWND baudList = Control(IDC_BAUD);
-    MoveControl(portList, kPortListRect);
-    MoveControl(baudList, kBaudListRect);
+    MoveControl(portList, Scale(kPortListRect, DpiOf(hwnd)));
+    MoveControl(baudList, Scale(kBaudListRect, DpiOf(hwnd)));
     SendMessageW(baudList, CB_RESETCONTENT, 0, 0);
     SendMessageW(portList, CB_RESETCONTENT, 0, 0);
 

@@ -11,6 +11,7 @@
 class ControlPanel final : public WindowObject {
 public:
     ControlPanel();
+    ~ControlPanel() override;
 
     int Create(HWND parent);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
@@ -33,6 +34,8 @@ public:
     // The Start/Close button's text and the controls that only an open (or closed) port allows;
     // opening also empties the console and the version fields.
     void ShowPortState(bool open);
+    // The controls and their font moved to a monitor of another scale.
+    void Rescale(int fromDpi, int toDpi);
 
     CHARFORMATW charFormat{};
     // ConsoleEdit from OnInitDialog on; made anew when a long one is emptied.
@@ -58,4 +61,5 @@ private:
 
     PanelConsole consoleGlue{*this, console, charFormat, consoleFrame};
     LONG scanBusy = 0;
+    HFONT rescaledFont = nullptr; // made for a monitor the panel moved to
 };

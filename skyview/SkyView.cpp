@@ -2,6 +2,7 @@
 // painted off-screen and copied to the window in one go so that it never flickers.
 #include "skyview/SkyView.h"
 
+#include "base/DpiScale.h"
 #include "base/ScopedGdi.h"
 #include "res/resource.h"
 #include "skyview/SkyGeometry.h"
@@ -171,10 +172,20 @@ void SkyView::OnInitDialog() {
     greenBrush = CreateSolidBrush(kGreen);
     blueBrush = CreateSolidBrush(kBlue);
     secondBandBrush = CreateSolidBrush(kSecondBand);
-    bluePen = CreatePen(PS_DASH, 2, kBlue);
-    redPen = CreatePen(PS_DASH, 2, kRed);
-    greenPen = CreatePen(PS_DASH, 2, kGreen);
+    SetDpi(DpiOf(hwnd));
     InvalidateSkyView();
+}
+
+void SkyView::SetDpi(int newDpi) {
+    dpi = newDpi;
+    for (HPEN* pen : {&bluePen, &redPen, &greenPen}) {
+        if (*pen) {
+            DeleteObject(*pen);
+        }
+    }
+    bluePen = CreatePen(PS_DASH, Scale(2, dpi), kBlue);
+    redPen = CreatePen(PS_DASH, Scale(2, dpi), kRed);
+    greenPen = CreatePen(PS_DASH, Scale(2, dpi), kGreen);
 }
 
 void SkyView::OnPaint(HWND window) {
@@ -197,26 +208,34 @@ void SkyView::Paint(HDC dc, const RECT& client) {
 
 void SkyView::PaintScene(HDC dc, const RECT& client) {
     SetBkMode(dc, TRANSPARENT);
+    // The stock font already suits the screen's scale; a monitor of another scale needs its own.
+    const int screenDpi = DpiOf(nullptr);
+    const ScopedGdiObject<HFONT> font(dpi != screenDpi ? ScaledFont(nullptr, screenDpi, dpi)
+                                                       : nullptr);
+    const ScopedSelection fontSelection(dc, font.Get());
     FillRect(dc, &client, whiteBrush);
     for (const LabelText& label : kLabelTexts) {
-        DrawTextIn(dc, label.text, label.rect);
+        DrawTextIn(dc, label.text, Scale(label.rect, dpi));
     }
     const auto texts = FixTextsInOrder(data.fixTexts);
     for (size_t i = 0; i < texts.size(); ++i) {
-        DrawTextIn(dc, Wide(texts[i]), kFixTextRects[i]);
+        DrawTextIn(dc, Wide(texts[i]), Scale(kFixTextRects[i], dpi));
     }
     if (background) {
-        DrawBitmap(dc, background, 0, 0, SRCCOPY);
+        DrawBitmap(dc, background);
     } else {
-        FrameRect(dc, &kPictureFrame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        const RECT frame = Scale(kPictureFrame, dpi);
+        FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
     for (int entry = 0; entry < static_cast<int>(std::size(kPasses)); ++entry) {
         SetTextColor(dc, kPasses[entry].color);
-        DrawTextIn(dc, kPasses[entry].name, KeyRect(entry));
+        DrawTextIn(dc, kPasses[entry].name, Scale(KeyRect(entry), dpi));
     }
     const long offset = display.snrOffset;
     const RECT visible = VisiblePart(client);
-    const BarGrid grid = GridFor(CountSlots(data), visible.right, visible.bottom);
+    // The grid is laid out in 96-dpi pixels, so it is given the visible part in those.
+    const BarGrid grid = GridFor(CountSlots(data), MulDiv(visible.right, kLayoutDpi, dpi),
+                                 MulDiv(visible.bottom, kLayoutDpi, dpi));
     int slot = 0;
     for (const SatellitePass& pass : kPasses) {
         SetTextColor(dc, pass.color);
@@ -252,12 +271,12 @@ void SkyView::DrawSatellite(HDC dc, const SatelliteRecord& record, int index, co
     const int shown = ShownSnr(record, offset);
     HPEN pen = redPen;
     if (style == SignalStyle::Used) {
-        const RECT bar = BarRect(slot, shown, grid);
+        const RECT bar = Scale(BarRect(slot, shown, grid), dpi);
         FillRect(dc, &bar, blueBrush);
         pen = bluePen;
     } else if (style == SignalStyle::Tracked) {
-        const RECT bar = BarRect(slot, shown, grid);
-        const RECT inside = BarInside(slot, shown, grid);
+        const RECT bar = Scale(BarRect(slot, shown, grid), dpi);
+        const RECT inside = Scale(BarInside(slot, shown, grid), dpi);
         FillRect(dc, &bar, greenBrush);
         FillRect(dc, &inside, whiteBrush);
         pen = greenPen;
@@ -266,13 +285,13 @@ void SkyView::DrawSatellite(HDC dc, const SatelliteRecord& record, int index, co
         FrameRect(dc, &bar, blueBrush);
     }
     if (record.secondSnr > 0) {
-        const RECT band = SecondBandRect(slot, ShownSecondSnr(record, offset), grid);
+        const RECT band = Scale(SecondBandRect(slot, ShownSecondSnr(record, offset), grid), dpi);
         FillRect(dc, &band, secondBandBrush);
     }
 
     // No satellites-in-view line gave it a place on the plot.
     if (style != SignalStyle::Unplaced) {
-        const RECT mark = MarkBox(record);
+        const RECT mark = Scale(MarkBox(record), dpi);
         const ScopedSelection selection(dc, pen);
         Ellipse(dc, mark.left, mark.top, mark.right, mark.bottom);
         DrawNumber(dc, L"%02d", index, mark, DT_CENTER | DT_VCENTER);
@@ -280,16 +299,25 @@ void SkyView::DrawSatellite(HDC dc, const SatelliteRecord& record, int index, co
 
     if ((style == SignalStyle::Used || style == SignalStyle::Tracked) && grid.showsValues) {
         SetTextColor(dc, kMagenta);
-        DrawNumber(dc, L"%d", shown, SignalNumberRect(slot), 0);
+        DrawNumber(dc, L"%d", shown, Scale(SignalNumberRect(slot), dpi), 0);
         SetTextColor(dc, passColor);
     }
-    DrawNumber(dc, L"%02d", index, LabelRect(slot, grid), 0);
+    DrawNumber(dc, L"%02d", index, Scale(LabelRect(slot, grid), dpi), 0);
 }
 
-void SkyView::DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop) {
+// At the top-left corner; at another scale than 96 dpi smoothed rather than blocky.
+void SkyView::DrawBitmap(HDC dc, HBITMAP bitmap) const {
     const ScopedMemoryDc memory(CreateCompatibleDC(dc));
     const ScopedSelection selection(memory.Get(), bitmap);
     BITMAP size{};
     GetObjectW(bitmap, sizeof size, &size);
-    BitBlt(dc, x, y, size.bmWidth, size.bmHeight, memory.Get(), 0, 0, rop);
+    if (dpi == kLayoutDpi) {
+        BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, memory.Get(), 0, 0, SRCCOPY);
+        return;
+    }
+    const int previousMode = SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(dc, 0, 0, Scale(size.bmWidth, dpi), Scale(size.bmHeight, dpi), memory.Get(), 0, 0,
+               size.bmWidth, size.bmHeight, SRCCOPY);
+    SetStretchBltMode(dc, previousMode);
 }

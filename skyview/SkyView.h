@@ -1,6 +1,7 @@
 // Lower pane: paints the fix texts, the sky plot and the signal bars from the decoded state.
 #pragma once
 
+#include "base/DpiScale.h"
 #include "base/FrameClock.h"
 #include "base/Pane.h"
 #include "base/WindowObject.h"
@@ -27,6 +28,9 @@ public:
     void Refresh() override;
     void SetDisplay(const DisplaySettings& settings) override;
 
+    // The scale it paints at: its monitor's, which the main window passes on when that changes.
+    void SetDpi(int dpi);
+
     SkyData data{};
     HBITMAP background = nullptr; // bitmap 102, loaded and freed by the main window
 
@@ -44,7 +48,7 @@ private:
     RECT VisiblePart(const RECT& client) const;
     void DrawSatellite(HDC dc, const SatelliteRecord& record, int index, const Slot& place,
                        long offset, COLORREF passColor);
-    static void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop);
+    void DrawBitmap(HDC dc, HBITMAP bitmap) const;
 
     HBRUSH whiteBrush = nullptr;
     HBRUSH greenBrush = nullptr;
@@ -55,4 +59,5 @@ private:
     HPEN greenPen = nullptr;
     FrameClock frame;
     DisplaySettings display;
+    int dpi = kLayoutDpi;
 };

@@ -7,7 +7,8 @@
 # "USB-SERIAL CH340 (COM7)". With a display ($DISPLAY) Stellwen opens there: pick the port and
 # press Start GPS; the demo ends when you close the window. Without a display it runs under Xvfb
 # for SECONDS (default 20): presses Start GPS, waits for the fix and the version reply, and writes
-# docs/screenshot.png.
+# docs/screenshot.png. STELLWEN_DPI (96 by default) sets the prefix's display scale and grows
+# the headless screen with it; the picture is then docs/screenshot-DPIdpi.png.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${STELLWEN_BUILD:-$root/build/windows}")
@@ -38,10 +39,13 @@ demo_cleanup() {
     true
 }
 
+dpi=${STELLWEN_DPI:-96}
+picture=$root/docs/screenshot.png
+[ "$dpi" != 96 ] && picture=$root/docs/screenshot-${dpi}dpi.png
 headless=0
 if [ -z "${DISPLAY:-}" ]; then
     headless=1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$build/demo-display" \
+    Xvfb -displayfd 3 -screen 0 "$((1024 * dpi / 96))x$((768 * dpi / 96))x24" -nolisten tcp 3>"$build/demo-display" \
         >/dev/null 2>&1 </dev/null &
     xvfb_pid=$!
     for _ in $(seq 100); do
@@ -63,6 +67,7 @@ fi
 managed=Y
 [ "$headless" = 1 ] && managed=N
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 register_port
 # A current dual-band multi-GNSS module, and now and then a sentence with a spoilt checksum, as
 # from a noisy line, to show it in red.
@@ -83,5 +88,5 @@ drive window-rect >/dev/null
 read -r left top width height <<<"$(result 1)"
 mkdir -p "$root/docs"
 import -display "$DISPLAY" -window root -crop "${width}x${height}+${left}+${top}" +repage \
-    "$root/docs/screenshot.png"
-echo "demo: screenshot written to $root/docs/screenshot.png"
+    "$picture"
+echo "demo: screenshot written to $picture"

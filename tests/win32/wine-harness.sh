@@ -1,11 +1,14 @@
 #!/bin/bash
 # Starts or stops the Win32 tests' world: a headless X server on a free display and a throwaway
 # Wine prefix, both kept under STATE (a folder in the build tree).
-#   wine-harness.sh start STATE   -> STATE/display holds ":N", STATE/prefix is booted
-#   wine-harness.sh stop STATE    -> server and Wine ended, STATE removed
+#   wine-harness.sh start STATE [DPI] -> STATE/display holds ":N", STATE/prefix is booted
+#   wine-harness.sh stop STATE        -> server and Wine ended, STATE removed
+# With DPI the prefix's display scale is DPI dots per inch (96 by default) and the screen grows
+# with it, as a monitor of that scale would.
 set -u
 action=$1
 state=$2
+dpi=${3:-}
 
 stop() {
     if [ -d "$state/prefix" ]; then
@@ -18,12 +21,19 @@ stop() {
     rm -rf "$state"
 }
 
+# Wine reads the scale when a program starts, for the whole process.
+set_dpi() {
+    DISPLAY=$(cat "$state/display.tmp") WINEPREFIX="$state/prefix" WINEDEBUG=-all \
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+        >>"$state/wineboot.log" 2>&1 </dev/null
+}
+
 start() {
     stop
     mkdir -p "$state"
     # Xvfb picks the first free display number itself and reports it on fd 3. Its output goes
     # to a file: CTest would wait for a pipe that a background server keeps open.
-    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    setsid Xvfb -displayfd 3 -screen 0 "$((1024 * ${dpi:-96} / 96))x$((768 * ${dpi:-96} / 96))x24" -nolisten tcp \
         3>"$state/display.number" >"$state/xvfb.log" 2>&1 </dev/null &
     echo $! >"$state/xvfb.pid"
     for _ in $(seq 100); do
@@ -50,6 +60,9 @@ start() {
     DISPLAY=$(cat "$state/display.tmp") WINEPREFIX="$state/prefix" WINEDEBUG=-all \
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
         >>"$state/wineboot.log" 2>&1 </dev/null
+    if [ -n "$dpi" ]; then
+        set_dpi "$dpi" || return 1
+    fi
     WINEPREFIX="$state/prefix" wineserver -w
     # The display file last: its presence tells the test wrapper that everything is ready.
     mv "$state/display.tmp" "$state/display"
