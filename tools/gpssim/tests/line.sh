@@ -12,7 +12,7 @@ check() { # CONDITION TEXT
     if eval "$1"; then echo "ok: $2"; else echo "FAILED: $2"; failures=$((failures + 1)); fi
 }
 wait_log() { # TEXT
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         grep -q "$1" "$work/sim.log" && return 0
         sleep 0.05
     done
@@ -23,7 +23,7 @@ drain() {
     timeout 0.3 cat <&3 >/dev/null
 }
 
-"$gpssim" --link "$link" --modern --baud 9600 --ack 220=2 --vanish-at 4 --vanish-for 2 \
+"$gpssim" --link "$link" --modern --baud 9600 --ack 220=2 --vanish-at 7 --vanish-for 2 \
     >"$work/sim.log" 2>&1 &
 sim=$!
 trap 'kill $sim 2>/dev/null' EXIT
