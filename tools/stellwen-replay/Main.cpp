@@ -62,7 +62,7 @@ std::unique_ptr<StateWriter> MakeWriter(const std::string& format, const Referen
     return nullptr;
 }
 
-class Replay : private EpochWatcher {
+class Replay final : private EpochWatcher {
 public:
     Replay(StateWriter& writer, bool localTime) : intake(sky, host, host, &host), writer(writer) {
         ClearSkyData(sky);
