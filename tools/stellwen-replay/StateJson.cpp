@@ -115,10 +115,9 @@ public:
 
     // A number with a fixed count of decimals, rounded: no locale, no format parsing.
     void Fixed(double value, int decimals) {
-        long long scale = 1;
-        for (int i = 0; i < decimals; ++i) {
-            scale *= 10;
-        }
+        static constexpr long long kScales[] = {1,      10,      100,      1000,     10000,
+                                                100000, 1000000, 10000000, 100000000};
+        const long long scale = kScales[decimals];
         const long long scaled = std::llround(value * static_cast<double>(scale));
         const unsigned long long magnitude = scaled < 0
                                                  ? 0 - static_cast<unsigned long long>(scaled)
@@ -154,11 +153,6 @@ public:
 
 private:
     char* at;
-};
-
-struct NamedText {
-    const char* name;
-    const char16_t* text;
 };
 
 // Writes the records of one system, each after a comma but the state's first record.
@@ -303,30 +297,18 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
     if (host.hostMs >= 0) {
         out.Number(",\"hostMs\":", host.hostMs);
     }
-    // The fix texts by their names, in the order written.
-    const NamedText fix[] = {
-        {"status", t.status},
-        {"date", t.date},
-        {"time", t.time},
-        {"latitude", t.latitude},
-        {"northSouth", t.northSouth},
-        {"longitude", t.longitude},
-        {"eastWest", t.eastWest},
-        {"speed", t.speed},
-        {"course", t.course},
-        {"hdop", t.hdop},
-        {"pdop", t.pdop},
-    };
-    out.Raw(",\"fix\":{");
-    for (const NamedText& text : fix) {
-        if (&text != fix) {
-            out.Char(',');
-        }
-        out.Char('"');
-        out.RawText(text.name);
-        out.Raw("\":");
-        out.Quoted(text.text);
-    }
+    // The fix texts by their names, in the order written; each name a literal of known length.
+    out.Text(",\"fix\":{\"status\":", t.status);
+    out.Text(",\"date\":", t.date);
+    out.Text(",\"time\":", t.time);
+    out.Text(",\"latitude\":", t.latitude);
+    out.Text(",\"northSouth\":", t.northSouth);
+    out.Text(",\"longitude\":", t.longitude);
+    out.Text(",\"eastWest\":", t.eastWest);
+    out.Text(",\"speed\":", t.speed);
+    out.Text(",\"course\":", t.course);
+    out.Text(",\"hdop\":", t.hdop);
+    out.Text(",\"pdop\":", t.pdop);
     WriteValues(out, values);
     out.Text("},\"version\":{\"core\":", host.coreVersion);
     out.Text(",\"firmware\":", host.firmwareVersion);
