@@ -162,12 +162,26 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first
     const NumberRange numbers = NumbersOf(system);
     const char* const name = SystemName(system);
     // The numbers in view or used listed first without a branch on each record: which are
-    // follows no pattern a branch could learn.
+    // follows no pattern a branch could learn. Most numbers of a range are neither, so a group
+    // of four none of which is listed is passed over with one test.
     int listed[kSatelliteNumbers];
     int count = 0;
-    for (int n = numbers.first; n <= numbers.last; ++n) {
+    const auto mark = [&table](int n) { return table[n].inView | table[n].used; };
+    const auto list = [&](int n) {
         listed[count] = n;
-        count += (table[n].inView | table[n].used) != 0 ? 1 : 0;
+        count += mark(n) != 0 ? 1 : 0;
+    };
+    constexpr int kGroup = 4;
+    int n = numbers.first;
+    for (; n + kGroup - 1 <= numbers.last; n += kGroup) {
+        if ((mark(n) | mark(n + 1) | mark(n + 2) | mark(n + 3)) != 0) {
+            for (int k = n; k < n + kGroup; ++k) {
+                list(k);
+            }
+        }
+    }
+    for (; n <= numbers.last; ++n) {
+        list(n);
     }
     // What every record of the system begins with, made once; room for a whole block after it.
     char heads[2 * kLongestHead]{};
