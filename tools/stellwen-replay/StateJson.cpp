@@ -28,6 +28,24 @@ int DigitCount(unsigned long long magnitude) {
     return count;
 }
 
+// What std::llround gives, without its call: the part cut off by truncation is exact in a double,
+// so comparing it with one half rounds the same way. Values out of a long long's reach are left
+// to the library.
+long long RoundHalfAway(double value) {
+    constexpr double kExactReach = 4611686018427387904.0; // 2^62
+    if (!(std::fabs(value) < kExactReach)) {
+        return std::llround(value);
+    }
+    long long whole = static_cast<long long>(value);
+    const double cut = value - static_cast<double>(whole);
+    if (cut >= 0.5) {
+        ++whole;
+    } else if (cut <= -0.5) {
+        --whole;
+    }
+    return whole;
+}
+
 // The longest beginning of a record: ',{"system":"GLONASS","prn":' and room to spare.
 constexpr size_t kLongestHead = 32;
 
@@ -118,7 +136,7 @@ public:
         static constexpr long long kScales[] = {1,      10,      100,      1000,     10000,
                                                 100000, 1000000, 10000000, 100000000};
         const long long scale = kScales[decimals];
-        const long long scaled = std::llround(value * static_cast<double>(scale));
+        const long long scaled = RoundHalfAway(value * static_cast<double>(scale));
         const unsigned long long magnitude = scaled < 0
                                                  ? 0 - static_cast<unsigned long long>(scaled)
                                                  : static_cast<unsigned long long>(scaled);
@@ -128,9 +146,13 @@ public:
         Digits(static_cast<long long>(magnitude / static_cast<unsigned long long>(scale)));
         *at++ = '.';
         unsigned long long fraction = magnitude % static_cast<unsigned long long>(scale);
-        for (int i = decimals - 1; i >= 0; --i) {
-            at[i] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
+        int left = decimals;
+        for (; left >= 2; left -= 2) {
+            std::memcpy(at + left - 2, kDigitPairs.text + 2 * (fraction % 100), 2);
+            fraction /= 100;
+        }
+        if (left == 1) {
+            at[0] = static_cast<char>('0' + fraction);
         }
         at += decimals;
     }
