@@ -1,5 +1,7 @@
 #include "StateJson.h"
 
+#include "RoundHalfAway.h"
+
 #include "nmea/SatelliteSystems.h"
 
 #include <cmath>
@@ -26,24 +28,6 @@ int DigitCount(unsigned long long magnitude) {
         ++count;
     }
     return count;
-}
-
-// What std::llround gives, without its call: the part cut off by truncation is exact in a double,
-// so comparing it with one half rounds the same way. Values out of a long long's reach are left
-// to the library.
-long long RoundHalfAway(double value) {
-    constexpr double kExactReach = 4611686018427387904.0; // 2^62
-    if (!(std::fabs(value) < kExactReach)) {
-        return std::llround(value);
-    }
-    long long whole = static_cast<long long>(value);
-    const double cut = value - static_cast<double>(whole);
-    if (cut >= 0.5) {
-        ++whole;
-    } else if (cut <= -0.5) {
-        --whole;
-    }
-    return whole;
 }
 
 // The longest beginning of a record: ',{"system":"GLONASS","prn":' and room to spare.
