@@ -5,6 +5,8 @@
 #include "nmea/SatelliteSystems.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -172,7 +174,13 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first
     // of four none of which is listed is passed over with one test.
     int listed[kSatelliteNumbers];
     int count = 0;
-    const auto mark = [&table](int n) { return table[n].inView | table[n].used; };
+    // inView and used side by side, read in one load.
+    static_assert(offsetof(SatelliteRecord, used) == offsetof(SatelliteRecord, inView) + 1);
+    const auto mark = [&table](int n) {
+        uint16_t both = 0;
+        std::memcpy(&both, &table[n].inView, sizeof both);
+        return both;
+    };
     const auto list = [&](int n) {
         listed[count] = n;
         count += mark(n) != 0 ? 1 : 0;
