@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -161,6 +162,25 @@ public:
 
 private:
     char* at;
+};
+
+// A member's name as written, with the comma before it and the colon after it, in a block that
+// Cursor::Head copies in one or two moves.
+struct MemberName {
+    char text[kLongestHead + 1]{};
+    size_t length = 0;
+    template <size_t N> constexpr MemberName(const char (&name)[N]) : length(N - 1) {
+        static_assert(N <= kLongestHead, "the block holds the name");
+        for (size_t i = 0; i < N; ++i) {
+            text[i] = name[i];
+        }
+    }
+};
+
+constexpr MemberName kFixNames[] = {
+    ",\"status\":",     ",\"date\":",      ",\"time\":",     ",\"latitude\":",
+    ",\"northSouth\":", ",\"longitude\":", ",\"eastWest\":", ",\"speed\":",
+    ",\"course\":",     ",\"hdop\":",      ",\"pdop\":",
 };
 
 // Writes the records of one system, each after a comma but the state's first record.
@@ -325,18 +345,17 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
     if (host.hostMs >= 0) {
         out.Number(",\"hostMs\":", host.hostMs);
     }
-    // The fix texts by their names, in the order written; each name a literal of known length.
-    out.Text(",\"fix\":{\"status\":", t.status);
-    out.Text(",\"date\":", t.date);
-    out.Text(",\"time\":", t.time);
-    out.Text(",\"latitude\":", t.latitude);
-    out.Text(",\"northSouth\":", t.northSouth);
-    out.Text(",\"longitude\":", t.longitude);
-    out.Text(",\"eastWest\":", t.eastWest);
-    out.Text(",\"speed\":", t.speed);
-    out.Text(",\"course\":", t.course);
-    out.Text(",\"hdop\":", t.hdop);
-    out.Text(",\"pdop\":", t.pdop);
+    // The fix texts by their names, in the order written.
+    const char16_t* const fixTexts[] = {t.status,     t.date,      t.time,     t.latitude,
+                                        t.northSouth, t.longitude, t.eastWest, t.speed,
+                                        t.course,     t.hdop,      t.pdop};
+    static_assert(std::size(fixTexts) == std::size(kFixNames));
+    out.Raw(",\"fix\":{");
+    for (size_t i = 0; i < std::size(kFixNames); ++i) {
+        const size_t skip = i == 0 ? 1 : 0;
+        out.Head(kFixNames[i].text + skip, kFixNames[i].length - skip);
+        out.Quoted(fixTexts[i]);
+    }
     WriteValues(out, values);
     out.Text("},\"version\":{\"core\":", host.coreVersion);
     out.Text(",\"firmware\":", host.firmwareVersion);
