@@ -55,8 +55,8 @@ bool AllDigits(const char16_t* text, size_t count) {
 // Digits after a point as a fraction: "25" of "12.25" gives 0.25. Digits past the fifteenth are
 // below a double's precision and not read.
 bool ReadFraction(const char16_t* text, size_t length, double& fraction) {
-    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     constexpr size_t kMostDigits = 15;
     int64_t digits = 0;
     size_t counted = 0;
@@ -100,7 +100,7 @@ bool ReadTimeOfDay(const char16_t* field, size_t length, int32_t& milliseconds) 
 }
 
 bool ReadDate(const FieldView& field, CalendarDate& date) {
-    constexpr int32_t kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int32_t kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (field.length != 6 || !AllDigits(field.text, 6)) {
         return false;
     }

@@ -37,7 +37,7 @@ void TakePosition(FixValues& fix, const FixViews& fields, int first) {
 // GGA's quality digit: 0 none, 1 GPS, 2 DGPS, 3 PPS, 4 RTK fixed, 5 RTK float, 6 dead
 // reckoning, 7 manual, 8 simulator.
 bool ReadQualityDigit(const FieldView& field, FixQuality& quality) {
-    constexpr FixQuality kByDigit[] = {
+    static constexpr FixQuality kByDigit[] = {
         FixQuality::NoFix,         FixQuality::Autonomous, FixQuality::Differential,
         FixQuality::Precise,       FixQuality::RtkFixed,   FixQuality::RtkFloat,
         FixQuality::DeadReckoning, FixQuality::Manual,     FixQuality::Simulated,

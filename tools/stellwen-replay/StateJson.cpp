@@ -1,9 +1,14 @@
 #include "StateJson.h"
 
+#include "RoundHalfAway.h"
+
 #include "nmea/SatelliteSystems.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -115,11 +120,10 @@ public:
 
     // A number with a fixed count of decimals, rounded: no locale, no format parsing.
     void Fixed(double value, int decimals) {
-        long long scale = 1;
-        for (int i = 0; i < decimals; ++i) {
-            scale *= 10;
-        }
-        const long long scaled = std::llround(value * static_cast<double>(scale));
+        static constexpr long long kScales[] = {1,      10,      100,      1000,     10000,
+                                                100000, 1000000, 10000000, 100000000};
+        const long long scale = kScales[decimals];
+        const long long scaled = RoundHalfAway(value * static_cast<double>(scale));
         const unsigned long long magnitude = scaled < 0
                                                  ? 0 - static_cast<unsigned long long>(scaled)
                                                  : static_cast<unsigned long long>(scaled);
@@ -129,9 +133,13 @@ public:
         Digits(static_cast<long long>(magnitude / static_cast<unsigned long long>(scale)));
         *at++ = '.';
         unsigned long long fraction = magnitude % static_cast<unsigned long long>(scale);
-        for (int i = decimals - 1; i >= 0; --i) {
-            at[i] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
+        int left = decimals;
+        for (; left >= 2; left -= 2) {
+            std::memcpy(at + left - 2, kDigitPairs.text + 2 * (fraction % 100), 2);
+            fraction /= 100;
+        }
+        if (left == 1) {
+            at[0] = static_cast<char>('0' + fraction);
         }
         at += decimals;
     }
@@ -156,9 +164,23 @@ private:
     char* at;
 };
 
-struct NamedText {
-    const char* name;
-    const char16_t* text;
+// A member's name as written, with the comma before it and the colon after it, in a block that
+// Cursor::Head copies in one or two moves.
+struct MemberName {
+    char text[kLongestHead + 1]{};
+    size_t length = 0;
+    template <size_t N> constexpr MemberName(const char (&name)[N]) : length(N - 1) {
+        static_assert(N <= kLongestHead, "the block holds the name");
+        for (size_t i = 0; i < N; ++i) {
+            text[i] = name[i];
+        }
+    }
+};
+
+constexpr MemberName kFixNames[] = {
+    ",\"status\":",     ",\"date\":",      ",\"time\":",     ",\"latitude\":",
+    ",\"northSouth\":", ",\"longitude\":", ",\"eastWest\":", ",\"speed\":",
+    ",\"course\":",     ",\"hdop\":",      ",\"pdop\":",
 };
 
 // Writes the records of one system, each after a comma but the state's first record.
@@ -168,12 +190,32 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first
     const NumberRange numbers = NumbersOf(system);
     const char* const name = SystemName(system);
     // The numbers in view or used listed first without a branch on each record: which are
-    // follows no pattern a branch could learn.
+    // follows no pattern a branch could learn. Most numbers of a range are neither, so a group
+    // of four none of which is listed is passed over with one test.
     int listed[kSatelliteNumbers];
     int count = 0;
-    for (int n = numbers.first; n <= numbers.last; ++n) {
+    // inView and used side by side, read in one load.
+    static_assert(offsetof(SatelliteRecord, used) == offsetof(SatelliteRecord, inView) + 1);
+    const auto mark = [&table](int n) {
+        uint16_t both = 0;
+        std::memcpy(&both, &table[n].inView, sizeof both);
+        return both;
+    };
+    const auto list = [&](int n) {
         listed[count] = n;
-        count += (table[n].inView | table[n].used) != 0 ? 1 : 0;
+        count += mark(n) != 0 ? 1 : 0;
+    };
+    constexpr int kGroup = 4;
+    int n = numbers.first;
+    for (; n + kGroup - 1 <= numbers.last; n += kGroup) {
+        if ((mark(n) | mark(n + 1) | mark(n + 2) | mark(n + 3)) != 0) {
+            for (int k = n; k < n + kGroup; ++k) {
+                list(k);
+            }
+        }
+    }
+    for (; n <= numbers.last; ++n) {
+        list(n);
     }
     // What every record of the system begins with, made once; room for a whole block after it.
     char heads[2 * kLongestHead]{};
@@ -304,28 +346,15 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
         out.Number(",\"hostMs\":", host.hostMs);
     }
     // The fix texts by their names, in the order written.
-    const NamedText fix[] = {
-        {"status", t.status},
-        {"date", t.date},
-        {"time", t.time},
-        {"latitude", t.latitude},
-        {"northSouth", t.northSouth},
-        {"longitude", t.longitude},
-        {"eastWest", t.eastWest},
-        {"speed", t.speed},
-        {"course", t.course},
-        {"hdop", t.hdop},
-        {"pdop", t.pdop},
-    };
+    const char16_t* const fixTexts[] = {t.status,     t.date,      t.time,     t.latitude,
+                                        t.northSouth, t.longitude, t.eastWest, t.speed,
+                                        t.course,     t.hdop,      t.pdop};
+    static_assert(std::size(fixTexts) == std::size(kFixNames));
     out.Raw(",\"fix\":{");
-    for (const NamedText& text : fix) {
-        if (&text != fix) {
-            out.Char(',');
-        }
-        out.Char('"');
-        out.RawText(text.name);
-        out.Raw("\":");
-        out.Quoted(text.text);
+    for (size_t i = 0; i < std::size(kFixNames); ++i) {
+        const size_t skip = i == 0 ? 1 : 0;
+        out.Head(kFixNames[i].text + skip, kFixNames[i].length - skip);
+        out.Quoted(fixTexts[i]);
     }
     WriteValues(out, values);
     out.Text("},\"version\":{\"core\":", host.coreVersion);
