@@ -58,7 +58,7 @@ protected:
         EpochSample lost = Fix(1765600002, 0, 0);
         lost.fix = false;
         analysis.TakeEpoch(lost);
-        PumpUntil([&] { return Figures().find(L"Fixes: 2") != std::wstring::npos; });
+        PumpUntil([&] { return Figures().find(L"Fixes: 3") != std::wstring::npos; });
     }
     void TearDown() override {
         if (analysis.hwnd != nullptr) {
@@ -192,8 +192,8 @@ TEST_F(AnalysisWindowTest, AnalyseLogReadsItInTheBackground) {
     ASSERT_TRUE(PumpUntil([&] { return Status().find(L"Read ") == 0; })) << Status();
     EXPECT_EQ(Status(), L"Read 49 lines of ublox-neo-m9n.nmea.");
     EXPECT_NE(Figures().find(L"Epochs: 3"), std::wstring::npos) << Figures();
-    EXPECT_NE(Figures().find(L"Fixes: 2"), std::wstring::npos) << Figures();
-    EXPECT_NE(Figures().find(L"BeiDou: mean C/N0 37.2 dB-Hz, 7 satellites"), std::wstring::npos);
+    EXPECT_NE(Figures().find(L"Fixes: 3"), std::wstring::npos) << Figures();
+    EXPECT_NE(Figures().find(L"BeiDou: mean C/N0 37.3 dB-Hz, 7 satellites"), std::wstring::npos);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(analysis.hwnd, IDC_ANALYSIS_CANCEL)));
 
     const std::wstring other = ProgramFolder() + L"not-a-receiver-log.txt";
@@ -214,13 +214,18 @@ TEST_F(AnalysisWindowTest, AnalyseLogReadsItInTheBackground) {
 // port brings become epochs whether or not the window is open.
 TEST(AnalysisFromTheMainWindow, MenuOpensItAndEpochsArriveWhileClosed) {
     ControlTestWindow window;
-    const wchar_t* const epoch[] = {
-        L"$GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*55\r\n",
-        L"$GPGGA,064951.000,2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,*63\r\n"};
-    // Two epochs before the window opens; as in the batch decoder, the very first line of a
-    // session is not decoded, so the first epoch has no fix.
+    // One epoch a second; an epoch reaches the window as the next one starts.
+    const wchar_t* const epochs[][2] = {
+        {L"$GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*63\r\n",
+         L"$GPGGA,064951.000,2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,*63\r\n"},
+        {L"$GPRMC,064952.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*60\r\n",
+         L"$GPGGA,064952.000,2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,*60\r\n"},
+        {L"$GPRMC,064953.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*61\r\n",
+         L"$GPGGA,064953.000,2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,*61\r\n"},
+    };
+    // Two epochs before the window opens.
     for (int i = 0; i < 2; ++i) {
-        for (const wchar_t* line : epoch) {
+        for (const wchar_t* line : epochs[i]) {
             window.Feed(line);
         }
     }
@@ -238,11 +243,12 @@ TEST(AnalysisFromTheMainWindow, MenuOpensItAndEpochsArriveWhileClosed) {
         reinterpret_cast<LPARAM>(&analysis));
     ASSERT_NE(analysis, nullptr);
     EXPECT_EQ(GetWindow(analysis, GW_OWNER), window.Main());
-    for (const wchar_t* line : epoch) {
+    for (const wchar_t* line : epochs[2]) {
         window.Feed(line);
     }
+    window.Feed(L"$GPRMC,064954.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*66\r\n");
     const auto figures = [&] { return WindowText(GetDlgItem(analysis, IDC_ANALYSIS_FIGURES)); };
-    EXPECT_TRUE(PumpUntil([&] { return figures().find(L"Fixes: 2") != std::wstring::npos; }))
+    EXPECT_TRUE(PumpUntil([&] { return figures().find(L"Fixes: 3") != std::wstring::npos; }))
         << figures();
     EXPECT_NE(figures().find(L"Epochs: 3"), std::wstring::npos) << figures();
     EXPECT_NE(figures().find(L"Mean latitude: 23.11876000"), std::wstring::npos) << figures();
