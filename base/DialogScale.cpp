@@ -1,0 +1,26 @@
+#include "base/DialogScale.h"
+
+DialogScale::~DialogScale() {
+    End();
+}
+
+void DialogScale::Start(HWND dialog) {
+    dpi = DpiOf(dialog);
+    MatchDialogToDpi(dialog, dpi);
+}
+
+void DialogScale::Change(HWND dialog, int toDpi) {
+    const HFONT previous = font;
+    font = RescaleDialog(dialog, dpi, toDpi);
+    if (previous) {
+        DeleteObject(previous);
+    }
+    dpi = toDpi;
+}
+
+void DialogScale::End() {
+    if (font) {
+        DeleteObject(font);
+        font = nullptr;
+    }
+}
