@@ -60,6 +60,7 @@ ControlPanel::~ControlPanel() = default;
 
 void ControlPanel::Rescale(int toDpi) {
     scale.Change(hwnd, toDpi);
+    consoleGlue.Rescale(toDpi);
 }
 
 int ControlPanel::Create(HWND parent) {

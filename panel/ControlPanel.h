@@ -35,7 +35,7 @@ public:
     // The Start/Close button's text and the controls that only an open (or closed) port allows;
     // opening also empties the console and the version fields.
     void ShowPortState(bool open);
-    // The controls and their font moved to a monitor of another scale.
+    // The controls, their font and the console's text moved to a monitor of another scale.
     void Rescale(int toDpi);
 
     CHARFORMATW charFormat{};

@@ -70,6 +70,19 @@ constexpr PlacedControl kPanelLayout[] = {
     {IDC_GPS_ONLY, nullptr, {172, 146, 290, 170}},
 };
 constexpr RECT kConsoleLayout{20, 100, 550, 290};
+// The height of the console's text in pixels at 96 dpi.
+constexpr int kConsoleTextHeight = 12;
+
+// The console's text height in pixels, from the twips of the format at its caret.
+int ConsoleTextPixels(HWND console) {
+    CHARFORMATW format{};
+    format.cbSize = sizeof format;
+    SendMessageW(console, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    const HDC dc = GetDC(console);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(console, dc);
+    return MulDiv(format.yHeight, dpi, 1440);
+}
 
 // The Receiver window's client area as it stands at 96 dpi.
 constexpr SIZE kReceiverClient{450, 564};
@@ -342,6 +355,10 @@ TEST_F(DpiLayoutTest, MainWindowPanelAndConsoleGrowWithTheScale) {
     ExpectMainWindowAt(ExpectedDpi());
 }
 
+TEST_F(DpiLayoutTest, ConsoleTextGrowsWithTheScale) {
+    EXPECT_EQ(ConsoleTextPixels(Console()), Scale(kConsoleTextHeight, ExpectedDpi()));
+}
+
 TEST_F(DpiLayoutTest, VisibleControlsStayInsideThePanelWithTheirCaptionsWhole) {
     for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child)) {
@@ -542,6 +559,7 @@ TEST_F(DpiLayoutTest, DpiChangeLaysTheMainWindowOutAtTheNewScale) {
     // Scaled twice: the error at the first scale grows by to/from, and the second rounds again.
     ExpectMainWindowAt(to, MulDiv(kTolerance, to, from) + 1);
     EXPECT_NEAR(fontHeight(), MulDiv(heightBefore, to, from), 1);
+    EXPECT_EQ(ConsoleTextPixels(Console()), Scale(kConsoleTextHeight, to));
     ExpectSkyViewAt(to);
 }
 
