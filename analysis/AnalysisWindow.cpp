@@ -242,9 +242,7 @@ RECT AnalysisWindow::ChartArea() const {
 
 // On a monitor of another scale: the frame Windows suggests, the controls and their font scaled.
 void AnalysisWindow::OnDpiChanged(int newDpi, const RECT& suggested) {
-    scale.Change(hwnd, newDpi);
-    SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    scale.Change(hwnd, newDpi, suggested);
     OnSize();
 }
 

@@ -18,6 +18,12 @@ void DialogScale::Change(HWND dialog, int toDpi) {
     dpi = toDpi;
 }
 
+void DialogScale::Change(HWND dialog, int toDpi, const RECT& suggested) {
+    Change(dialog, toDpi);
+    SetWindowPos(dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void DialogScale::End() {
     if (font) {
         DeleteObject(font);

@@ -17,6 +17,8 @@ public:
     void Start(HWND dialog);
     // Moves and sizes the children to toDpi and gives them a font so scaled.
     void Change(HWND dialog, int toDpi);
+    // The same for WM_DPICHANGED, then the dialog takes the frame Windows suggests.
+    void Change(HWND dialog, int toDpi, const RECT& suggested);
     // Once the children that used the font are gone.
     void End();
     int Dpi() const { return dpi; }

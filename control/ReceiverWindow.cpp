@@ -126,9 +126,7 @@ BOOL ReceiverWindow::OnInitDialog() {
 
 // On a monitor of another scale: the frame Windows suggests, the controls and their font scaled.
 void ReceiverWindow::OnDpiChanged(int newDpi, const RECT& suggested) {
-    scale.Change(hwnd, newDpi);
-    SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    scale.Change(hwnd, newDpi, suggested);
     SendDlgItemMessageW(hwnd, IDC_COMMAND_LOG, LB_SETHORIZONTALEXTENT,
                         Scale(kCommandLogWidthPx, newDpi), 0);
 }
