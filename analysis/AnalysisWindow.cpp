@@ -3,8 +3,9 @@
 #include "analysis/ChartPainter.h"
 #include "analysis/SampleAdapter.h"
 #include "analysis/SystemStyle.h"
-#include "base/OwnedDialogs.h"
+#include "base/DpiScale.h"
 #include "base/Messages.h"
+#include "base/OwnedDialogs.h"
 #include "base/ScopedGdi.h"
 #include "res/resource.h"
 
@@ -133,6 +134,9 @@ LRESULT AnalysisWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
         }
         return TRUE;
     case WM_SIZE: OnSize(); return TRUE;
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return TRUE;
     case WM_TIMER: OnFrame(); return TRUE;
     case WM_PAINT: OnPaint(); return TRUE;
     case UM_ANALYSIS_PROGRESS: OnLogProgress(wParam); return TRUE;
@@ -142,12 +146,16 @@ LRESULT AnalysisWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
         StopLogReader();
         frame.End(hwnd);
         return TRUE;
-    case WM_NCDESTROY: hwnd = nullptr; return FALSE;
+    case WM_NCDESTROY:
+        hwnd = nullptr;
+        scale.End();
+        return FALSE;
     default: return FALSE;
     }
 }
 
 BOOL AnalysisWindow::OnInitDialog() {
+    scale.Start(hwnd);
     const HWND views = GetDlgItem(hwnd, IDC_ANALYSIS_VIEWS);
     for (int i = 0; i < static_cast<int>(std::size(kViewNames)); ++i) {
         TCITEMW item{};
@@ -211,12 +219,13 @@ void AnalysisWindow::OnSize() {
         MapWindowPoints(HWND_DESKTOP, hwnd, reinterpret_cast<POINT*>(&r), 2);
         return r;
     };
+    const LONG gap = Scale(kGap, scale.Dpi());
     const RECT status = topOf(IDC_ANALYSIS_STATUS);
-    place(IDC_ANALYSIS_STATUS, status.left, status.top, client.right - kGap, status.bottom);
+    place(IDC_ANALYSIS_STATUS, status.left, status.top, client.right - gap, status.bottom);
     const RECT views = topOf(IDC_ANALYSIS_VIEWS);
-    place(IDC_ANALYSIS_VIEWS, views.left, views.top, client.right - kGap, views.bottom);
-    place(IDC_ANALYSIS_FIGURES, client.right - kGap - kFiguresWidth, views.bottom + kGap,
-          client.right - kGap, client.bottom - kGap);
+    place(IDC_ANALYSIS_VIEWS, views.left, views.top, client.right - gap, views.bottom);
+    place(IDC_ANALYSIS_FIGURES, client.right - gap - Scale(kFiguresWidth, scale.Dpi()),
+          views.bottom + gap, client.right - gap, client.bottom - gap);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -226,8 +235,15 @@ RECT AnalysisWindow::ChartArea() const {
     RECT views{};
     GetWindowRect(GetDlgItem(hwnd, IDC_ANALYSIS_VIEWS), &views);
     MapWindowPoints(HWND_DESKTOP, hwnd, reinterpret_cast<POINT*>(&views), 2);
-    return {kGap, views.bottom + kGap, client.right - 2 * kGap - kFiguresWidth,
-            client.bottom - kGap};
+    const LONG gap = Scale(kGap, scale.Dpi());
+    return {gap, views.bottom + gap, client.right - 2 * gap - Scale(kFiguresWidth, scale.Dpi()),
+            client.bottom - gap};
+}
+
+// On a monitor of another scale: the frame Windows suggests, the controls and their font scaled.
+void AnalysisWindow::OnDpiChanged(int newDpi, const RECT& suggested) {
+    scale.Change(hwnd, newDpi, suggested);
+    OnSize();
 }
 
 void AnalysisWindow::OnViewChanged() {
@@ -362,7 +378,7 @@ void AnalysisWindow::OnPaint() {
 
 void AnalysisWindow::Paint(HDC dc, const RECT& area) const {
     for (size_t i = 0; i < charts.size(); ++i) {
-        PaintChart(dc, charts[i], Cell(area, i, charts.size()));
+        PaintChart(dc, charts[i], Cell(area, i, charts.size()), scale.Dpi());
     }
 }
 

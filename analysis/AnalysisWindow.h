@@ -6,6 +6,7 @@
 #include "analysis/Charts.h"
 #include "analysis/LogAnalysis.h"
 #include "analysis/Report.h"
+#include "base/DialogScale.h"
 #include "base/FrameClock.h"
 #include "base/WindowObject.h"
 #include "nmea/FixValues.h"
@@ -47,6 +48,7 @@ private:
     BOOL OnInitDialog();
     void OnCommand(int id, int notification);
     void OnSize();
+    void OnDpiChanged(int newDpi, const RECT& suggested);
     void OnFrame();
     void OnPaint();
     void OnViewChanged();
@@ -90,6 +92,7 @@ private:
     View view = View::Signals;
     SystemMask filter = SystemMask().set();
     FrameClock frame;
+    DialogScale scale;
     bool stale = true;
     DWORD lastRefresh = 0;
     DWORD refreshCost = 0; // ms the last refresh took; a long history refreshes less often

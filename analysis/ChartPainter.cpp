@@ -1,5 +1,6 @@
 #include "ChartPainter.h"
 
+#include "base/DpiScale.h"
 #include "base/ScopedGdi.h"
 
 #include <algorithm>
@@ -16,7 +17,14 @@ constexpr COLORREF kInk = RGB(0x22, 0x22, 0x22);
 constexpr int kTitleHeight = 18;
 constexpr int kMargin = 8;
 constexpr int kAxisWidth = 34;
-constexpr double kLabelSpacing = 18;
+constexpr int kLabelSpacing = 18;
+constexpr int kSkyInset = 12;
+
+// The chart's lengths in pixels at the dots per inch of the window it is drawn for.
+struct Metrics {
+    int dpi;
+    int Px(int layoutPixels) const { return Scale(layoutPixels, dpi); }
+};
 
 COLORREF ToColorref(uint32_t rgb) {
     return RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
@@ -33,25 +41,25 @@ POINT Pixel(const Chart& chart, const PlotRect& plot, ChartPoint point) {
     return {static_cast<LONG>(p.x), static_cast<LONG>(p.y)};
 }
 
-void Ring(HDC dc, POINT centre, int radius, COLORREF colour) {
-    const ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+void Ring(HDC dc, const Metrics& m, POINT centre, int radius, COLORREF colour) {
+    const ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, m.Px(1), colour));
     const ScopedSelection usePen(dc, pen.Get());
     const ScopedSelection noFill(dc, GetStockObject(NULL_BRUSH));
     Ellipse(dc, centre.x - radius, centre.y - radius, centre.x + radius + 1, centre.y + radius + 1);
 }
 
-void Key(HDC dc, const Chart& chart, const RECT& area) {
-    int x = area.left + kMargin + 8 * static_cast<int>(chart.title.size()) + 16;
+void Key(HDC dc, const Metrics& m, const Chart& chart, const RECT& area) {
+    int x = area.left + m.Px(kMargin + 8 * static_cast<int>(chart.title.size()) + 16);
     for (const KeyEntry& entry : chart.key) {
-        Text(dc, x + 2, area.top + 2, entry.label, ToColorref(entry.colour));
+        Text(dc, x + m.Px(2), area.top + m.Px(2), entry.label, ToColorref(entry.colour));
         const ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ToColorref(entry.colour)));
-        const RECT swatch = {x - 8, area.top + 6, x, area.top + 14};
+        const RECT swatch = {x - m.Px(8), area.top + m.Px(6), x, area.top + m.Px(14)};
         FillRect(dc, &swatch, brush.Get());
-        x += 20 + 7 * static_cast<int>(entry.label.size());
+        x += m.Px(20 + 7 * static_cast<int>(entry.label.size()));
     }
 }
 
-void Lines(HDC dc, const Chart& chart, const PlotRect& plot) {
+void Lines(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
     for (const ChartSeries& series : chart.series) {
         if (series.points.empty()) {
             continue;
@@ -61,7 +69,7 @@ void Lines(HDC dc, const Chart& chart, const PlotRect& plot) {
         for (const ChartPoint& point : series.points) {
             pixels.push_back(Pixel(chart, plot, point));
         }
-        const ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, ToColorref(series.colour)));
+        const ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, m.Px(1), ToColorref(series.colour)));
         const ScopedSelection usePen(dc, pen.Get());
         if (pixels.size() == 1) {
             pixels.push_back({pixels[0].x + 1, pixels[0].y});
@@ -70,24 +78,24 @@ void Lines(HDC dc, const Chart& chart, const PlotRect& plot) {
     }
 }
 
-void Dots(HDC dc, const Chart& chart, const PlotRect& plot) {
+void Dots(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
     for (const ChartSeries& series : chart.series) {
         const ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ToColorref(series.colour)));
         for (const ChartPoint& point : series.points) {
             const POINT p = Pixel(chart, plot, point);
-            const RECT dot = {p.x - 1, p.y - 1, p.x + 2, p.y + 2};
+            const RECT dot = {p.x - m.Px(1), p.y - m.Px(1), p.x + m.Px(2), p.y + m.Px(2)};
             FillRect(dc, &dot, brush.Get());
         }
     }
     const POINT centre = Pixel(chart, plot, {0, 0});
     for (const ChartCircle& circle : chart.circles) {
         const POINT edge = Pixel(chart, plot, {circle.radius, 0});
-        Ring(dc, centre, std::max(1, static_cast<int>(edge.x - centre.x)),
+        Ring(dc, m, centre, std::max(1, static_cast<int>(edge.x - centre.x)),
              ToColorref(circle.colour));
     }
 }
 
-void Bars(HDC dc, const Chart& chart, const PlotRect& plot) {
+void Bars(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
     for (const ChartSeries& series : chart.series) {
         const ChartPoint value = series.points.front();
         const POINT top = Pixel(chart, plot, {value.x + 0.2, value.y});
@@ -97,82 +105,83 @@ void Bars(HDC dc, const Chart& chart, const PlotRect& plot) {
         FillRect(dc, &bar, brush.Get());
         char text[16];
         std::snprintf(text, sizeof text, "%.1f", value.y);
-        Text(dc, top.x, top.y - 14, text);
+        Text(dc, top.x, top.y - m.Px(14), text);
     }
 }
 
-void SkyGrid(HDC dc, const Chart& chart, const PlotRect& plot) {
+void SkyGrid(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
     const POINT centre = Pixel(chart, plot, {0, 90});
     for (const int elevation : {0, 30, 60}) {
         const POINT edge = Pixel(chart, plot, {0, static_cast<double>(elevation)});
-        Ring(dc, centre, static_cast<int>(centre.y - edge.y), kGrid);
+        Ring(dc, m, centre, static_cast<int>(centre.y - edge.y), kGrid);
     }
     static const char* const kDirections[] = {"N", "E", "S", "W"};
     for (int i = 0; i < 4; ++i) {
         const POINT at = Pixel(chart, plot, {90.0 * i, -6});
-        Text(dc, at.x - 4, at.y - 7, kDirections[i]);
+        Text(dc, at.x - m.Px(4), at.y - m.Px(7), kDirections[i]);
     }
 }
 
-void Labels(HDC dc, const Chart& chart, const PlotRect& plot) {
-    for (const ChartLabel& label : SkyLabels(chart, plot, kLabelSpacing)) {
+void Labels(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
+    for (const ChartLabel& label : SkyLabels(chart, plot, m.Px(kLabelSpacing))) {
         const ChartSeries& series = chart.series[label.series];
-        Text(dc, static_cast<int>(label.at.x) + 3, static_cast<int>(label.at.y) - 14, series.label,
-             ToColorref(series.colour));
+        Text(dc, static_cast<int>(label.at.x) + m.Px(3), static_cast<int>(label.at.y) - m.Px(14),
+             series.label, ToColorref(series.colour));
     }
 }
 
-void Axes(HDC dc, const Chart& chart, const PlotRect& plot) {
-    const ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, kFrame));
+void Axes(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
+    const ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, m.Px(1), kFrame));
     const ScopedSelection usePen(dc, pen.Get());
     const ScopedSelection noFill(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, static_cast<int>(plot.left), static_cast<int>(plot.top),
               static_cast<int>(plot.right) + 1, static_cast<int>(plot.bottom) + 1);
     char text[32];
     std::snprintf(text, sizeof text, "%g", chart.yMax);
-    Text(dc, static_cast<int>(plot.left) - kAxisWidth + 2, static_cast<int>(plot.top), text);
+    const int axisLeft = static_cast<int>(plot.left) - m.Px(kAxisWidth - 2);
+    Text(dc, axisLeft, static_cast<int>(plot.top), text);
     std::snprintf(text, sizeof text, "%g", chart.yMin);
-    Text(dc, static_cast<int>(plot.left) - kAxisWidth + 2, static_cast<int>(plot.bottom) - 14,
-         text);
+    Text(dc, axisLeft, static_cast<int>(plot.bottom) - m.Px(14), text);
     if (chart.kind != ChartKind::Bars) {
         std::snprintf(text, sizeof text, "%.4g %s", chart.xMax, chart.xLabel.c_str());
-        Text(dc, static_cast<int>(plot.right) - 8 * static_cast<int>(std::strlen(text)),
-             static_cast<int>(plot.bottom) + 2, text);
+        Text(dc, static_cast<int>(plot.right) - m.Px(8 * static_cast<int>(std::strlen(text))),
+             static_cast<int>(plot.bottom) + m.Px(2), text);
     }
 }
 
 } // namespace
 
-void PaintChart(HDC dc, const Chart& chart, const RECT& area) {
+void PaintChart(HDC dc, const Chart& chart, const RECT& area, int dpi) {
+    const Metrics m{dpi};
     SetBkMode(dc, TRANSPARENT);
-    Text(dc, area.left + kMargin, area.top + 2, chart.title);
-    Key(dc, chart, area);
+    Text(dc, area.left + m.Px(kMargin), area.top + m.Px(2), chart.title);
+    Key(dc, m, chart, area);
     const bool sky = chart.kind == ChartKind::Sky;
     const PlotRect plot = {
-        static_cast<double>(area.left + (sky ? kMargin + 12 : kAxisWidth + kMargin)),
-        static_cast<double>(area.top + kTitleHeight + (sky ? 12 : 4)),
-        static_cast<double>(area.right - kMargin - (sky ? 12 : 0)),
-        static_cast<double>(area.bottom - (sky ? kMargin + 12 : kTitleHeight + 2))};
-    if (plot.right - plot.left < 10 || plot.bottom - plot.top < 10) {
+        static_cast<double>(area.left + m.Px(sky ? kMargin + kSkyInset : kAxisWidth + kMargin)),
+        static_cast<double>(area.top + m.Px(kTitleHeight + (sky ? kSkyInset : 4))),
+        static_cast<double>(area.right - m.Px(kMargin + (sky ? kSkyInset : 0))),
+        static_cast<double>(area.bottom - m.Px(sky ? kMargin + kSkyInset : kTitleHeight + 2))};
+    if (plot.right - plot.left < m.Px(10) || plot.bottom - plot.top < m.Px(10)) {
         return;
     }
     switch (chart.kind) {
     case ChartKind::Sky:
-        SkyGrid(dc, chart, plot);
-        Lines(dc, chart, plot);
-        Labels(dc, chart, plot);
+        SkyGrid(dc, m, chart, plot);
+        Lines(dc, m, chart, plot);
+        Labels(dc, m, chart, plot);
         break;
     case ChartKind::Lines:
-        Axes(dc, chart, plot);
-        Lines(dc, chart, plot);
+        Axes(dc, m, chart, plot);
+        Lines(dc, m, chart, plot);
         break;
     case ChartKind::Scatter:
-        Axes(dc, chart, plot);
-        Dots(dc, chart, plot);
+        Axes(dc, m, chart, plot);
+        Dots(dc, m, chart, plot);
         break;
     case ChartKind::Bars:
-        Axes(dc, chart, plot);
-        Bars(dc, chart, plot);
+        Axes(dc, m, chart, plot);
+        Bars(dc, m, chart, plot);
         break;
     }
 }

@@ -5,4 +5,6 @@
 
 #include <windows.h>
 
-void PaintChart(HDC dc, const Chart& chart, const RECT& area);
+// Its margins, pens and offsets are 96-dpi pixels scaled to dpi; the text takes the font selected
+// into dc.
+void PaintChart(HDC dc, const Chart& chart, const RECT& area, int dpi);

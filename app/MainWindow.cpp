@@ -186,7 +186,7 @@ void MainWindow::OnDestroy() {
 void MainWindow::OnDpiChanged(int newDpi, const RECT& suggested) {
     SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    panel.Rescale(dpi, newDpi);
+    panel.Rescale(newDpi);
     skyView.SetDpi(newDpi);
     dpi = newDpi;
     RECT client{};

@@ -123,7 +123,10 @@ HFONT ScaledFont(HFONT font, int fromDpi, int toDpi) {
     LOGFONTW description{};
     GetObjectW(font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT), sizeof description,
                &description);
-    description.lfHeight = MulDiv(description.lfHeight, toDpi, fromDpi);
+    // Through whole points, as a font made at toDpi from its template would be: 8 points are 11
+    // pixels at 96 dpi and 21 at 192, where 11 doubled is a pixel taller than its label.
+    const int points = MulDiv(description.lfHeight, 72, fromDpi);
+    description.lfHeight = MulDiv(points, toDpi, 72);
     description.lfWidth = MulDiv(description.lfWidth, toDpi, fromDpi);
     return CreateFontIndirectW(&description);
 }

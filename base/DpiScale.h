@@ -31,7 +31,7 @@ void MatchDialogToDpi(HWND dialog, int dpi);
 // Moves and sizes every child of parent by toDpi/fromDpi, after a move to another monitor.
 void RescaleChildren(HWND parent, int fromDpi, int toDpi);
 
-// A copy of font, its height scaled by toDpi/fromDpi; the caller deletes it.
+// A copy of font, its height scaled by toDpi/fromDpi in whole points; the caller deletes it.
 HFONT ScaledFont(HFONT font, int fromDpi, int toDpi);
 
 // A dialog's children moved and sized by toDpi/fromDpi and given its font so scaled; returns that

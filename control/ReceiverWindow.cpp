@@ -65,8 +65,14 @@ LRESULT ReceiverWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_CLOSE: OnClose(); return TRUE;
     case WM_DESTROY: OnDestroy(); return TRUE;
-    case WM_NCDESTROY: hwnd = nullptr; return FALSE;
+    case WM_NCDESTROY:
+        hwnd = nullptr;
+        scale.End();
+        return FALSE;
     case WM_TIMER: OnTick(); return TRUE;
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return TRUE;
     case UM_COMMAND_WRITTEN:
         OnCommandWritten(reinterpret_cast<const wchar_t*>(lParam));
         return TRUE;
@@ -80,7 +86,7 @@ LRESULT ReceiverWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
 }
 
 BOOL ReceiverWindow::OnInitDialog() {
-    MatchDialogToDpi(hwnd, DpiOf(hwnd));
+    scale.Start(hwnd);
     const HWND restarts = GetDlgItem(hwnd, IDC_TTFF_RESTART);
     for (const RestartKind& restart : kRestartKinds) {
         SendMessageW(restarts, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(restart.name));
@@ -108,7 +114,7 @@ BOOL ReceiverWindow::OnInitDialog() {
     EnableWindow(GetDlgItem(hwnd, IDC_REPLAY_STEP), replayPaused);
 
     const HWND log = GetDlgItem(hwnd, IDC_COMMAND_LOG);
-    SendMessageW(log, LB_SETHORIZONTALEXTENT, Scale(kCommandLogWidthPx, DpiOf(hwnd)), 0);
+    SendMessageW(log, LB_SETHORIZONTALEXTENT, Scale(kCommandLogWidthPx, scale.Dpi()), 0);
     commandLog.Attach(log);
     ttff.Attach(hwnd, owner);
     link.reset();
@@ -116,6 +122,13 @@ BOOL ReceiverWindow::OnInitDialog() {
     // Asks the main window for the state of its link, which it posts back.
     PostMessageW(owner, UM_LINK_STATE, 0, 0);
     return TRUE;
+}
+
+// On a monitor of another scale: the frame Windows suggests, the controls and their font scaled.
+void ReceiverWindow::OnDpiChanged(int newDpi, const RECT& suggested) {
+    scale.Change(hwnd, newDpi, suggested);
+    SendDlgItemMessageW(hwnd, IDC_COMMAND_LOG, LB_SETHORIZONTALEXTENT,
+                        Scale(kCommandLogWidthPx, newDpi), 0);
 }
 
 void ReceiverWindow::OnCommand(int id, int notification) {

@@ -4,6 +4,7 @@
 // messages only.
 #pragma once
 
+#include "base/DialogScale.h"
 #include "base/WindowObject.h"
 #include "control/CommandLog.h"
 #include "control/SessionRecorder.h"
@@ -26,6 +27,7 @@ public:
 private:
     BOOL OnInitDialog();
     void OnCommand(int id, int notification);
+    void OnDpiChanged(int newDpi, const RECT& suggested);
     void OnClose();
     void OnDestroy();
     void OnTick();
@@ -60,6 +62,7 @@ private:
     std::wstring Text(int id) const;
 
     HWND owner = nullptr;
+    DialogScale scale;
     std::optional<LinkState> link; // none until the main window has told it
     CommandLog commandLog;
     TtffCampaign ttff;

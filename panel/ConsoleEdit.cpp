@@ -10,6 +10,9 @@ namespace {
 constexpr DWORD kConsoleStyle =
     WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_READONLY;
 constexpr RECT kConsoleRect{20, 100, 20 + 530, 100 + 190};
+// The text's height in pixels at 96 dpi.
+constexpr int kConsoleTextHeight = 12;
+constexpr int kTwipsPerInch = 1440;
 // Up to here emptying in place takes no longer than making a new control (about 25 ms).
 constexpr LRESULT kInPlaceClearLines = 200;
 
@@ -40,9 +43,25 @@ HWND CreateConsoleEdit(HWND panel) {
                                    instance, nullptr);
     if (console) {
         SetWindowTextW(console, L""); // the control starts with its window name as text
+        CHARFORMATW size{};
+        size.cbSize = sizeof size;
+        size.dwMask = CFM_SIZE;
+        size.yHeight = ConsoleTextTwips(console, DpiOf(panel));
+        SendMessageW(console, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&size));
         SendMessageW(console, WM_SETFOCUS, 0, 0);
     }
     return console;
+}
+
+// The control turns twips into pixels at its device context's dots per inch, which need not be
+// the window's.
+LONG ConsoleTextTwips(HWND console, int dpi) {
+    const HDC dc = GetDC(console);
+    const int contextDpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : kLayoutDpi;
+    if (dc) {
+        ReleaseDC(console, dc);
+    }
+    return MulDiv(Scale(kConsoleTextHeight, dpi), kTwipsPerInch, contextDpi);
 }
 
 void HoldConsolePaint(HWND console) {

@@ -11,6 +11,9 @@ constexpr UINT kConsoleFrameMs = FrameClock::kFrameMs;
 // Created empty and hidden at its fixed place in the panel; null when the control cannot be made.
 HWND CreateConsoleEdit(HWND panel);
 
+// The console's text height at dpi, in the twips of its character formats.
+LONG ConsoleTextTwips(HWND console, int dpi);
+
 // Turns the console's repaints off until the frame shows what went in meanwhile.
 void HoldConsolePaint(HWND console);
 

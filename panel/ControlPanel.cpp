@@ -56,18 +56,11 @@ void Select(HWND list, int position) {
 
 ControlPanel::ControlPanel() = default;
 
-ControlPanel::~ControlPanel() {
-    if (rescaledFont) {
-        DeleteObject(rescaledFont);
-    }
-}
+ControlPanel::~ControlPanel() = default;
 
-void ControlPanel::Rescale(int fromDpi, int toDpi) {
-    const HFONT previous = rescaledFont;
-    rescaledFont = RescaleDialog(hwnd, fromDpi, toDpi);
-    if (previous) {
-        DeleteObject(previous);
-    }
+void ControlPanel::Rescale(int toDpi) {
+    scale.Change(hwnd, toDpi);
+    consoleGlue.Rescale(toDpi);
 }
 
 int ControlPanel::Create(HWND parent) {
@@ -90,11 +83,11 @@ LRESULT ControlPanel::HandleMessage(HWND window, UINT message, WPARAM wParam,
 void ControlPanel::OnInitDialog() {
     console = nullptr;
     PortCount = 0;
-    MatchDialogToDpi(hwnd, DpiOf(hwnd));
+    scale.Start(hwnd);
     HWND portList = Control(IDC_PORT);
     HWND baudList = Control(IDC_BAUD);
-    MoveControl(portList, Scale(kPortListRect, DpiOf(hwnd)));
-    MoveControl(baudList, Scale(kBaudListRect, DpiOf(hwnd)));
+    MoveControl(portList, Scale(kPortListRect, scale.Dpi()));
+    MoveControl(baudList, Scale(kBaudListRect, scale.Dpi()));
     SendMessageW(baudList, CB_RESETCONTENT, 0, 0);
     SendMessageW(portList, CB_RESETCONTENT, 0, 0);
 

@@ -2,6 +2,7 @@
 // Every button and check box becomes a private message to the owner (the main window).
 #pragma once
 
+#include "base/DialogScale.h"
 #include "base/FrameClock.h"
 #include "base/WindowObject.h"
 #include "panel/PanelConsole.h"
@@ -34,8 +35,8 @@ public:
     // The Start/Close button's text and the controls that only an open (or closed) port allows;
     // opening also empties the console and the version fields.
     void ShowPortState(bool open);
-    // The controls and their font moved to a monitor of another scale.
-    void Rescale(int fromDpi, int toDpi);
+    // The controls, their font and the console's text moved to a monitor of another scale.
+    void Rescale(int toDpi);
 
     CHARFORMATW charFormat{};
     // ConsoleEdit from OnInitDialog on; made anew when a long one is emptied.
@@ -61,5 +62,5 @@ private:
 
     PanelConsole consoleGlue{*this, console, charFormat, consoleFrame};
     LONG scanBusy = 0;
-    HFONT rescaledFont = nullptr; // made for a monitor the panel moved to
+    DialogScale scale;
 };

@@ -62,6 +62,17 @@ void PanelConsole::EndFrame() {
     paintHeld = false;
 }
 
+void PanelConsole::Rescale(int dpi) {
+    if (!console) {
+        return;
+    }
+    batch.Write();
+    format.yHeight = ConsoleTextTwips(console, dpi);
+    CHARFORMATW sizeAndFace = format;
+    sizeAndFace.dwMask = CFM_SIZE | CFM_FACE;
+    SendMessageW(console, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&sizeAndFace));
+}
+
 void PanelConsole::SetText(const wchar_t* text) {
     if (!console) {
         return;

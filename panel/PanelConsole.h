@@ -25,6 +25,9 @@ public:
     void Append(const wchar_t* text);
     int LineCount() const { return batch.LineCount(); }
     void SetText(const wchar_t* text);
+    // The text there and to come at the height for dpi, in its own face again after the panel's
+    // rescaled font was set on the console too.
+    void Rescale(int dpi);
     // Also after the frame clock has ended the frame itself, or when none is open.
     void EndFrame();
 

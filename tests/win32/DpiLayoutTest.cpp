@@ -1,5 +1,6 @@
 // The windows at the display scale the harness set (STELLWEN_DPI): every control where the 96-dpi
 // layout puts it times dpi/96, inside its window, its caption fitting.
+#include "analysis/ChartPainter.h"
 #include "app/MainWindow.h"
 #include "base/DpiScale.h"
 #include "base/ScopedGdi.h"
@@ -16,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +70,19 @@ constexpr PlacedControl kPanelLayout[] = {
     {IDC_GPS_ONLY, nullptr, {172, 146, 290, 170}},
 };
 constexpr RECT kConsoleLayout{20, 100, 550, 290};
+// The height of the console's text in pixels at 96 dpi.
+constexpr int kConsoleTextHeight = 12;
+
+// The console's text height in pixels, from the twips of the format at its caret.
+int ConsoleTextPixels(HWND console) {
+    CHARFORMATW format{};
+    format.cbSize = sizeof format;
+    SendMessageW(console, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    const HDC dc = GetDC(console);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(console, dc);
+    return MulDiv(format.yHeight, dpi, 1440);
+}
 
 // The Receiver window's client area as it stands at 96 dpi.
 constexpr SIZE kReceiverClient{450, 564};
@@ -108,7 +123,8 @@ constexpr PlacedControl kReceiverLayout[] = {
     {IDC_LOG_MOD, nullptr, {312, 419, 357, 437}},
     {-1, L"Port", {6, 453, 444, 498}},
     {IDC_FIND_BAUD, nullptr, {15, 470, 120, 491}},
-    {IDC_REOPEN, nullptr, {135, 474, 360, 489}},
+    {IDC_REOPEN, nullptr, {129, 474, 318, 489}},
+    {IDC_RECORD_SESSION, nullptr, {330, 470, 435, 491}},
     {-1, L"Replay", {6, 504, 444, 549}},
     {-1, L"Spee&d:", {15, 525, 54, 537}},
     {IDC_REPLAY_SPEED, nullptr, {57, 522, 117, 542}},
@@ -116,6 +132,24 @@ constexpr PlacedControl kReceiverLayout[] = {
     {IDC_REPLAY_STEP, nullptr, {198, 521, 258, 542}},
     {IDC_REPLAY_PROGRESS, nullptr, {267, 525, 435, 537}},
     {IDC_RECEIVER_STATUS, nullptr, {9, 552, 441, 564}},
+};
+
+// The Analysis window's client area and controls as they stand at 96 dpi; the status, the tabs
+// and the figures follow the client area's right and bottom edges.
+constexpr SIZE kAnalysisClient{660, 450};
+constexpr PlacedControl kAnalysisLayout[] = {
+    {IDC_ANALYSIS_RESET, nullptr, {6, 6, 72, 27}},
+    {IDC_ANALYSIS_EXPORT, nullptr, {78, 6, 171, 27}},
+    {-1, L"Re&ference:", {183, 11, 240, 23}},
+    {IDC_ANALYSIS_REFERENCE, nullptr, {240, 6, 435, 27}},
+    {IDC_ANALYSIS_APPLY, nullptr, {441, 6, 495, 27}},
+    {IDC_ANALYSIS_FILTER, nullptr, {504, 6, 654, 27}},
+    {IDC_ANALYSIS_LOG, nullptr, {6, 33, 99, 54}},
+    {IDC_ANALYSIS_PROGRESS, nullptr, {105, 36, 270, 51}},
+    {IDC_ANALYSIS_CANCEL, nullptr, {276, 33, 336, 54}},
+    {IDC_ANALYSIS_STATUS, nullptr, {345, 38, 654, 53}},
+    {IDC_ANALYSIS_VIEWS, nullptr, {6, 60, 654, 81}},
+    {IDC_ANALYSIS_FIGURES, nullptr, {424, 87, 654, 444}},
 };
 
 // The heights of the combo boxes' dropped lists at 96 dpi.
@@ -178,6 +212,10 @@ void ExpectScaled(HWND control, HWND parent, const RECT& layout, int dpi,
 // control gives it: a check box keeps the width of its box and a gap for the box. A caption too
 // long at 96 dpi may be too long by as much, scaled.
 void ExpectCaptionFits(HWND control, int dpi, int overflow = 0) {
+    // A multi-line edit's text wraps and scrolls inside it.
+    if (ClassOf(control) == L"Edit" && (GetWindowLongW(control, GWL_STYLE) & ES_MULTILINE)) {
+        return;
+    }
     std::wstring caption = WindowText(control);
     caption.erase(std::remove(caption.begin(), caption.end(), L'&'), caption.end());
     if (caption.empty()) {
@@ -199,6 +237,58 @@ void ExpectCaptionFits(HWND control, int dpi, int overflow = 0) {
     EXPECT_LE(extent.cx, room + Scale(overflow, dpi))
         << std::string(caption.begin(), caption.end());
     EXPECT_LE(extent.cy, client.bottom) << std::string(caption.begin(), caption.end());
+}
+
+// Every control of an owned window where the 96-dpi layout puts it times dpi/96, inside the
+// window, its caption whole; the client area likewise.
+void ExpectOwnedWindowAt(HWND owned, SIZE layoutClient, const PlacedControl* begin,
+                         const PlacedControl* end, int dpi, int tolerance = kTolerance) {
+    RECT client;
+    GetClientRect(owned, &client);
+    EXPECT_NEAR(client.right, Scale(layoutClient.cx, dpi), tolerance);
+    EXPECT_NEAR(client.bottom, Scale(layoutClient.cy, dpi), tolerance);
+    for (const PlacedControl* placed = begin; placed != end; ++placed) {
+        const HWND control =
+            placed->caption ? FindLabel(owned, placed->caption) : GetDlgItem(owned, placed->id);
+        ASSERT_NE(control, nullptr) << placed->id;
+        ExpectScaled(control, owned, placed->layout, dpi, tolerance);
+        ExpectInside(control, owned);
+        ExpectCaptionFits(control, dpi, placed->overflow);
+    }
+}
+
+// The frame around a client area of the 96-dpi size scaled to dpi, at (40, 30), as Windows
+// suggests it with WM_DPICHANGED.
+RECT SuggestedFrame(HWND window, SIZE layoutClient, int dpi) {
+    RECT frame{0, 0, Scale(layoutClient.cx, dpi), Scale(layoutClient.cy, dpi)};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    OffsetRect(&frame, 40 - frame.left, 30 - frame.top);
+    return frame;
+}
+
+int FontHeightOf(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    return std::abs(font.lfHeight);
+}
+
+// An owned window sent WM_DPICHANGED for the scale to: it takes the suggested frame, and its
+// controls and their font are scaled by to/from.
+void ExpectDpiChangeFollowed(HWND owned, SIZE layoutClient, const PlacedControl* begin,
+                             const PlacedControl* end, int from, int to) {
+    const HWND sample = GetDlgItem(owned, begin->id);
+    const int heightBefore = FontHeightOf(sample);
+    RECT suggested = SuggestedFrame(owned, layoutClient, to);
+    SendMessageW(owned, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    DrainMessages();
+    RECT frame;
+    GetWindowRect(owned, &frame);
+    EXPECT_TRUE(EqualRect(&frame, &suggested));
+    EXPECT_NEAR(FontHeightOf(sample), MulDiv(heightBefore, to, from), 1);
+    // Scaled twice: the error at the first scale grows by to/from, and the second rounds again.
+    ExpectOwnedWindowAt(owned, layoutClient, begin, end, to, MulDiv(kTolerance, to, from) + 1);
 }
 
 class DpiLayoutTest : public ::testing::Test {
@@ -263,6 +353,10 @@ TEST_F(DpiLayoutTest, TheProgramRunsAtTheScaleOfTheHarness) {
 
 TEST_F(DpiLayoutTest, MainWindowPanelAndConsoleGrowWithTheScale) {
     ExpectMainWindowAt(ExpectedDpi());
+}
+
+TEST_F(DpiLayoutTest, ConsoleTextGrowsWithTheScale) {
+    EXPECT_EQ(ConsoleTextPixels(Console()), Scale(kConsoleTextHeight, ExpectedDpi()));
 }
 
 TEST_F(DpiLayoutTest, VisibleControlsStayInsideThePanelWithTheirCaptionsWhole) {
@@ -409,18 +503,8 @@ TEST_F(DpiLayoutTest, ReceiverWindowOpensBesideTheMainWindowAtTheScale) {
     const HWND receiver = FindWindowW(L"#32770", L"Receiver");
     ASSERT_NE(receiver, nullptr);
 
-    RECT client;
-    GetClientRect(receiver, &client);
-    EXPECT_NEAR(client.right, Scale(kReceiverClient.cx, dpi), kTolerance);
-    EXPECT_NEAR(client.bottom, Scale(kReceiverClient.cy, dpi), kTolerance);
-    for (const PlacedControl& placed : kReceiverLayout) {
-        const HWND control =
-            placed.caption ? FindLabel(receiver, placed.caption) : GetDlgItem(receiver, placed.id);
-        ASSERT_NE(control, nullptr) << placed.id;
-        ExpectScaled(control, receiver, placed.layout, dpi);
-        ExpectInside(control, receiver);
-        ExpectCaptionFits(control, dpi, placed.overflow);
-    }
+    ExpectOwnedWindowAt(receiver, kReceiverClient, std::begin(kReceiverLayout),
+                        std::end(kReceiverLayout), dpi);
     for (const auto& [id, height] : kDroppedLists) {
         RECT dropped{};
         SendMessageW(GetDlgItem(receiver, id), CB_GETDROPPEDCONTROLRECT, 0,
@@ -475,7 +559,81 @@ TEST_F(DpiLayoutTest, DpiChangeLaysTheMainWindowOutAtTheNewScale) {
     // Scaled twice: the error at the first scale grows by to/from, and the second rounds again.
     ExpectMainWindowAt(to, MulDiv(kTolerance, to, from) + 1);
     EXPECT_NEAR(fontHeight(), MulDiv(heightBefore, to, from), 1);
+    EXPECT_EQ(ConsoleTextPixels(Console()), Scale(kConsoleTextHeight, to));
     ExpectSkyViewAt(to);
+}
+
+// The Receiver and Analysis windows, sent the message as the main window is above, each take the
+// frame and lay their controls out at the new scale.
+TEST_F(DpiLayoutTest, DpiChangeLaysTheOwnedWindowsOutAtTheNewScale) {
+    const int from = ExpectedDpi();
+    const int to = from == 192 ? 120 : 192;
+    struct Owned {
+        UINT command;
+        const wchar_t* title;
+        SIZE client;
+        const PlacedControl* begin;
+        const PlacedControl* end;
+    };
+    const Owned windows[] = {
+        {IDM_RECEIVER, L"Receiver", kReceiverClient, std::begin(kReceiverLayout),
+         std::end(kReceiverLayout)},
+        {IDM_ANALYSIS, L"Analysis", kAnalysisClient, std::begin(kAnalysisLayout),
+         std::end(kAnalysisLayout)},
+    };
+    for (const Owned& owned : windows) {
+        SCOPED_TRACE(std::string(owned.title, owned.title + lstrlenW(owned.title)));
+        SendMessageW(window, WM_COMMAND, owned.command, 0);
+        DrainMessages();
+        const HWND opened = FindWindowW(L"#32770", owned.title);
+        ASSERT_NE(opened, nullptr);
+        ExpectDpiChangeFollowed(opened, owned.client, owned.begin, owned.end, from, to);
+        DestroyWindow(opened);
+        DrainMessages();
+    }
+}
+
+// Opened from the menu at the harness's scale, every control at its 96-dpi place times dpi/96.
+TEST_F(DpiLayoutTest, AnalysisWindowOpensAtTheScale) {
+    SendMessageW(window, WM_COMMAND, IDM_ANALYSIS, 0);
+    DrainMessages();
+    const HWND analysis = FindWindowW(L"#32770", L"Analysis");
+    ASSERT_NE(analysis, nullptr);
+    ExpectOwnedWindowAt(analysis, kAnalysisClient, std::begin(kAnalysisLayout),
+                        std::end(kAnalysisLayout), ExpectedDpi());
+    DestroyWindow(analysis);
+    DrainMessages();
+}
+
+// A chart's frame: its margins and its pen grow with the scale. The frame of an empty line chart
+// is the only grey on white.
+TEST(ChartPainterAtScale, FrameMarginsAndPenFollowTheScale) {
+    const int dpi = ExpectedDpi();
+    constexpr COLORREF kFrameGrey = RGB(0x88, 0x88, 0x88);
+    const RECT area{0, 0, Scale(300, dpi), Scale(200, dpi)};
+    const HDC screen = GetDC(nullptr);
+    const ScopedMemoryDc memory(CreateCompatibleDC(screen));
+    const ScopedGdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, area.right, area.bottom));
+    ReleaseDC(nullptr, screen);
+    const ScopedSelection selection(memory.Get(), bitmap.Get());
+    FillRect(memory.Get(), &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    PaintChart(memory.Get(), Chart{}, area, dpi);
+    const std::vector<COLORREF> pixels = ReadDibPixels(memory.Get(), 0, 0, area.right, area.bottom);
+
+    // 42 pixels of axis and margin on the left, 22 of title above, 8 on the right and 20 of
+    // axis text below, at 96 dpi.
+    const RECT frame = BoundsOf(pixels, area.right, area, kFrameGrey);
+    const int pen = Scale(1, dpi);
+    ExpectNear(frame,
+               {Scale(42, dpi), Scale(22, dpi), area.right - Scale(8, dpi) + 1,
+                area.bottom - Scale(20, dpi) + 1},
+               pen);
+    int width = 0;
+    const int middle = (frame.top + frame.bottom) / 2;
+    while (pixels[static_cast<size_t>(middle * area.right + frame.left + width)] == kFrameGrey) {
+        ++width;
+    }
+    EXPECT_EQ(width, pen);
 }
 
 } // namespace
