@@ -14,26 +14,15 @@ std::string NarrowText(const char16_t* text) {
 
 namespace {
 
-// UNIX milliseconds as "2026-12-12T08:00:00.123Z" (the civil calendar from a day count).
+// UNIX milliseconds as "2026-12-12T08:00:00.123Z", through the same calendar as the dated points.
 std::string HostTime(int64_t unixMs) {
-    const int64_t seconds = unixMs / 1000;
-    const int64_t days = seconds / 86400 + 719468;
-    const int64_t era = days / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-    const int64_t day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-    const int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    const int64_t ofDay = seconds % 86400;
-    char text[96];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lldZ",
-                  static_cast<long long>(year), static_cast<long long>(month),
-                  static_cast<long long>(day), static_cast<long long>(ofDay / 3600),
-                  static_cast<long long>(ofDay / 60 % 60), static_cast<long long>(ofDay % 60),
-                  static_cast<long long>(unixMs % 1000));
+    const std::time_t seconds = static_cast<std::time_t>(unixMs / 1000);
+    std::tm shown{};
+    gmtime_r(&seconds, &shown);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", shown.tm_year + 1900,
+                  shown.tm_mon + 1, shown.tm_mday, shown.tm_hour, shown.tm_min, shown.tm_sec,
+                  static_cast<int>(unixMs % 1000));
     return text;
 }
 
