@@ -33,13 +33,6 @@ std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
 }
 
-std::wstring ProgramFolder() {
-    wchar_t module[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    const std::wstring path(module);
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
-}
-
 HWND FindReceiver(HWND main) {
     struct Search {
         HWND main;
