@@ -41,26 +41,30 @@ public:
             const void* lineFeed = std::memchr(bytes, '\n', static_cast<size_t>(end - bytes));
             const uint8_t* const runEnd =
                 lineFeed != nullptr ? static_cast<const uint8_t*>(lineFeed) + 1 : end;
-            const size_t length = static_cast<size_t>(runEnd - bytes);
-            if (count + length > kMaxCharacters + 1) {
-                for (; bytes < runEnd; ++bytes) {
-                    if (Add(FromByte(*bytes)) == Step::LineComplete) {
-                        onLine(Text());
-                    }
-                }
-                continue;
-            }
-            char16_t* const run = buffer + count;
-            for (size_t i = 0; i < length; ++i) {
-                run[i] = FromByte(bytes[i]);
-            }
-            count += length;
+            AddRun(bytes, static_cast<size_t>(runEnd - bytes), onLine);
             bytes = runEnd;
-            if (lineFeed != nullptr) {
-                buffer[count] = 0;
-                count = 0;
-                onLine(Text());
+        }
+    }
+    // The same for a run with no line feed before its last byte, as a caller that has found the
+    // line feed already hands it over: the run is not searched again.
+    template <typename OnLine> void AddRun(const uint8_t* bytes, size_t length, OnLine onLine) {
+        if (count + length > kMaxCharacters + 1) {
+            for (size_t i = 0; i < length; ++i) {
+                if (Add(FromByte(bytes[i])) == Step::LineComplete) {
+                    onLine(Text());
+                }
             }
+            return;
+        }
+        char16_t* const run = buffer + count;
+        for (size_t i = 0; i < length; ++i) {
+            run[i] = FromByte(bytes[i]);
+        }
+        count += length;
+        if (length > 0 && bytes[length - 1] == '\n') {
+            buffer[count] = 0;
+            count = 0;
+            onLine(Text());
         }
     }
     // Forgets a partial line (silence, a failed read, a stop).

@@ -61,7 +61,8 @@ template <typename OnLine>
 bool TaggedLines::Assemble(const uint8_t* bytes, size_t size, const TagFields& tag, size_t taken,
                            OnLine onLine) {
     bool going = true;
-    assembler.AddBytes(bytes, size, [&](const char16_t* line) {
+    // Every run handed over here ends at its line's line feed or has none.
+    assembler.AddRun(bytes, size, [&](const char16_t* line) {
         going = going && onLine(Line{Kind::Heard, line, tag, taken});
     });
     return going;
