@@ -227,10 +227,8 @@ public:
         }
     }
 
-    // number: inside the system's numbers.
-    const MemberName& Of(GnssSystem system, int number) const {
-        return heads[static_cast<int>(system)][number - NumbersOf(system).first];
-    }
+    // The heads of a system's numbers, from its first number on.
+    const MemberName* Of(GnssSystem system) const { return heads[static_cast<int>(system)]; }
 
 private:
     // No system shows more numbers, as a set of them in sixty-four bits tells.
@@ -239,9 +237,10 @@ private:
     MemberName heads[kGnssSystemCount][kMostNumbers];
 };
 
-// Writes the records of one system, each after a comma but the state's first record.
-void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, const RecordHeads& heads,
-                 bool& first) {
+// Writes the records of one system, each after a comma, and returns the cursor after them: taken
+// and returned by value, it stays in a register, where a store through a char pointer might
+// change a cursor passed by reference.
+Cursor WriteSystem(Cursor out, GnssSystem system, const SkyData& sky, const RecordHeads& heads) {
     const SatelliteTable& table = TableOf(sky, system);
     // Only the system's own numbers: the whole table is seven times as long, once an epoch.
     const NumberRange numbers = NumbersOf(system);
@@ -273,13 +272,12 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, const Recor
     for (; n <= numbers.last; ++n) {
         list(n);
     }
+    const MemberName* const systemHeads = heads.Of(system);
     for (int i = 0; i < count; ++i) {
         const int n = listed[i];
         const SatelliteRecord& r = table[n];
-        const MemberName& head = heads.Of(system, n);
-        const size_t skip = first ? 1 : 0;
-        out.Head(head.text + skip, head.length - skip);
-        first = false;
+        const MemberName& head = systemHeads[n - numbers.first];
+        out.Head(head.text, head.length);
         out.Digits(r.used);
         // Used in the fix but in no satellites-in-view line: no ratio and no place to show.
         if (r.inView == 0) {
@@ -294,6 +292,7 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, const Recor
         out.Number(",\"y\":", r.y);
         out.Char('}');
     }
+    return out;
 }
 
 // The members of an object, each after a comma but the first. A value that no sentence gave is
@@ -408,11 +407,17 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
     WriteValues(out, values);
     out.Text("},\"version\":{\"core\":", host.coreVersion);
     out.Text(",\"firmware\":", host.firmwareVersion);
-    out.Raw("},\"satellites\":[");
-    bool first = true;
+    out.Raw("},\"satellites\":");
+    // Every record starts with a comma: the first one's becomes the opening bracket.
+    char* const opening = out.At();
     static const RecordHeads heads;
     for (int s = 0; s < kGnssSystemCount; ++s) {
-        WriteSystem(out, static_cast<GnssSystem>(s), sky, heads, first);
+        out = WriteSystem(out, static_cast<GnssSystem>(s), sky, heads);
+    }
+    if (out.At() == opening) {
+        out.Char('[');
+    } else {
+        *opening = '[';
     }
     out.Char(']');
     out.Number(",\"lines\":{\"black\":", host.black);
