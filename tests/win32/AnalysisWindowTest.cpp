@@ -187,7 +187,8 @@ TEST_F(AnalysisWindowTest, ExportWritesTheReportBesideTheProgram) {
 // a long refresh still rests four times its length before the next, and the rest is shown
 // once the frames catch up.
 TEST_F(AnalysisWindowTest, ALongRefreshRestsAlsoWhenEpochsEndTheFrames) {
-    steppedTicks = GetTickCount();
+    // Well past the fixture's refresh, however long that took.
+    steppedTicks = GetTickCount() + 1000;
     analysis.SetTicks(SteppedTicks);
     // The first opens a frame, the second ends it and refreshes, and so on.
     for (int epoch = 0; epoch < 4; ++epoch) {
