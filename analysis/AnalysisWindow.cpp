@@ -114,6 +114,15 @@ RECT Cell(const RECT& area, size_t index, size_t count) {
             area.top + (row + 1) * height};
 }
 
+// A multi-line edit box that takes a new text repaints itself and its scroll bar there and then,
+// which under Wine costs more than working out the figures; held, it is painted with the charts.
+void SetTextHeld(HWND box, const wchar_t* text) {
+    SendMessageW(box, WM_SETREDRAW, FALSE, 0);
+    SetWindowTextW(box, text);
+    SendMessageW(box, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
 } // namespace
 
 void AnalysisWindow::Open(HWND ownerWindow) {
@@ -270,24 +279,25 @@ LRESULT AnalysisWindow::SetTtffResults(const TtffResults& results) {
     return 0;
 }
 
-// The view follows the frame clock, not each line.
+// The view follows the frame clock, not each line. While lines keep coming the frame's timer
+// message waits behind them, so the frame often ends here rather than in OnFrame.
 void AnalysisWindow::Changed() {
     stale = true;
     if (hwnd != nullptr && frame.Change(hwnd)) {
-        Refresh();
+        RefreshWhenDue();
     }
 }
 
 void AnalysisWindow::OnFrame() {
     frame.End(hwnd);
-    if (!stale) {
-        return;
+    if (stale) {
+        RefreshWhenDue();
     }
-    if (GetTickCount() - lastRefresh < kRefreshShare * refreshCost) {
-        // Too soon after a long refresh: wait a frame more.
-        if (frame.Change(hwnd)) {
-            Refresh();
-        }
+}
+
+// Too soon after a long refresh: wait a frame more.
+void AnalysisWindow::RefreshWhenDue() {
+    if (ticks() - lastRefresh < kRefreshShare * refreshCost && !frame.Change(hwnd)) {
         return;
     }
     Refresh();
@@ -297,7 +307,7 @@ void AnalysisWindow::Refresh() {
     if (hwnd == nullptr) {
         return;
     }
-    const DWORD start = GetTickCount();
+    const DWORD start = ticks();
     const SessionHistory& shown = Shown();
     figures = ComputeSessionFigures(shown, reference);
     switch (view) {
@@ -313,7 +323,7 @@ void AnalysisWindow::Refresh() {
     }
     ShowFigures();
     stale = false;
-    lastRefresh = GetTickCount();
+    lastRefresh = ticks();
     refreshCost = lastRefresh - start;
     const RECT area = ChartArea();
     InvalidateRect(hwnd, &area, FALSE);
@@ -352,7 +362,7 @@ void AnalysisWindow::ShowFigures() {
             text += line;
         }
     }
-    SetDlgItemTextW(hwnd, IDC_ANALYSIS_FIGURES, Widen(text).c_str());
+    SetTextHeld(GetDlgItem(hwnd, IDC_ANALYSIS_FIGURES), Widen(text).c_str());
 }
 
 void AnalysisWindow::OnPaint() {

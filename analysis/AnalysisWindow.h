@@ -36,6 +36,11 @@ public:
     void TakeEpoch(const EpochSample& sample);
     // The Receiver window's campaign; returns 0 as the message's result.
     LRESULT SetTtffResults(const TtffResults& results);
+    // The tick count that times the frames and the refreshes; tests drive it.
+    void SetTicks(DWORD(WINAPI* source)()) {
+        ticks = source;
+        frame.ticks = source;
+    }
     // The charts of the current view, into area.
     void Paint(HDC dc, const RECT& area) const;
     // Reads a recorded log in the background; the views then describe it. "Analyse Log..."
@@ -64,6 +69,7 @@ private:
     void ApplyReference();
     void ExportReport();
     void Changed();
+    void RefreshWhenDue();
     void Refresh();
     void ShowFigures();
     void Say(const std::wstring& text) const;
@@ -92,6 +98,7 @@ private:
     View view = View::Signals;
     SystemMask filter = SystemMask().set();
     FrameClock frame;
+    DWORD(WINAPI* ticks)() = GetTickCount;
     DialogScale scale;
     bool stale = true;
     DWORD lastRefresh = 0;

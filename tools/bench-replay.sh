@@ -8,17 +8,23 @@
 # and the private Wine server's (all of the cross-thread hand-over goes through it), as lines per
 # CPU second; run it a few times and take the best.
 # With --record, Record Session of the Receiver window runs all through the replay, and the
-# script checks that the session file holds every line replayed.
-#   tools/bench-replay.sh [--record] [WINDOWS_BUILD_DIR]     (default: build/windows)
+# script checks that the session file holds every line replayed. With --analysis, the Analysis
+# window stands open all through the replay, taking every epoch and drawing its charts.
+#   tools/bench-replay.sh [--record] [--analysis] [WINDOWS_BUILD_DIR]   (default: build/windows)
 # Builds stellwen.exe, stwdrive.exe, stwreceiver.exe, handover_benchmark.exe and the native gpssim
 # there when they are missing.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 record=0
-if [ "${1:-}" = "--record" ]; then
-    record=1
+analysis=0
+while [ $# -gt 0 ]; do
+    case $1 in
+    --record) record=1 ;;
+    --analysis) analysis=1 ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 build=$(realpath -m "${1:-$root/build/windows}")
 
 if [ ! -f "$build/bin/stellwen.exe" ] || [ ! -f "$build/bin/stwdrive.exe" ] ||
@@ -68,6 +74,10 @@ if [ "$record" = 1 ]; then
     rm -f "$build"/bin/session_*.nmea
     receiver open 10000 press 1130 text 1124 >/dev/null
     echo "recording: $(result 1)"
+fi
+if [ "$analysis" = 1 ]; then
+    # WM_COMMAND with the Analysis menu item.
+    drive send 273 40004 >/dev/null
 fi
 resident_kb() { awk '/VmRSS/ { print $2 }' "/proc/$APP_PID/status"; }
 server=$(wineserver_pid)

@@ -43,6 +43,13 @@ EpochSample Fix(double time, double latitude, double altitude) {
     return sample;
 }
 
+// A clock that moves 100 ms each time it is read: every refresh takes 100 ms, and every frame
+// is over by the next epoch.
+DWORD steppedTicks = 0;
+DWORD WINAPI SteppedTicks() {
+    return steppedTicks += 100;
+}
+
 class AnalysisWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -174,6 +181,22 @@ TEST_F(AnalysisWindowTest, ExportWritesTheReportBesideTheProgram) {
     EXPECT_NE(csv.find("2025-12-13T04:26:41.000Z,1,48.00010000"), std::string::npos) << csv;
     DeleteFileW((ProgramFolder() + base + L".html").c_str());
     DeleteFileW((ProgramFolder() + base + L".csv").c_str());
+}
+
+// Lines that keep coming hold the frame's timer message back, so frames end as epochs arrive;
+// a long refresh still rests four times its length before the next, and the rest is shown
+// once the frames catch up.
+TEST_F(AnalysisWindowTest, ALongRefreshRestsAlsoWhenEpochsEndTheFrames) {
+    // Well past the fixture's refresh, however long that took.
+    steppedTicks = GetTickCount() + 1000;
+    analysis.SetTicks(SteppedTicks);
+    // The first opens a frame, the second ends it and refreshes, and so on.
+    for (int epoch = 0; epoch < 4; ++epoch) {
+        analysis.TakeEpoch(Fix(1765600010 + epoch, 48, 500));
+    }
+    EXPECT_NE(Figures().find(L"Epochs: 5"), std::wstring::npos) << Figures();
+    EXPECT_TRUE(PumpUntil([&] { return Figures().find(L"Epochs: 7") != std::wstring::npos; }))
+        << Figures();
 }
 
 TEST_F(AnalysisWindowTest, ResetStartsAfreshAndClosingKeepsCollecting) {
