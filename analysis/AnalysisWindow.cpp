@@ -116,6 +116,30 @@ RECT Cell(const RECT& area, size_t index, size_t count) {
 
 } // namespace
 
+AnalysisWindow::AnalysisWindow(const SkyData& sky, const FixValues& fixValues)
+    : sky(sky), fixValues(fixValues) {}
+
+bool AnalysisWindow::CreateIn(HWND ownerWindow, const RECT& /*area*/) {
+    owner = ownerWindow;
+    return true;
+}
+
+bool AnalysisWindow::OnCommand(int command) {
+    if (command != IDM_ANALYSIS) {
+        return false;
+    }
+    Open(owner);
+    return true;
+}
+
+bool AnalysisWindow::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+    if (message != UM_TTFF_RESULTS) {
+        return false;
+    }
+    SetTtffResults(*reinterpret_cast<const TtffResults*>(lParam));
+    return true;
+}
+
 void AnalysisWindow::Open(HWND ownerWindow) {
     if (hwnd == nullptr) {
         owner = ownerWindow;
@@ -127,7 +151,7 @@ LRESULT AnalysisWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
                                       LPARAM lParam) noexcept {
     switch (message) {
     case WM_INITDIALOG: return OnInitDialog();
-    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
+    case WM_COMMAND: OnControl(LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_NOTIFY:
         if (reinterpret_cast<const NMHDR*>(lParam)->code == TCN_SELCHANGE) {
             OnViewChanged();
@@ -176,11 +200,11 @@ BOOL AnalysisWindow::OnInitDialog() {
     SendMessageW(filterBox, CB_SETCURSEL, 0, 0);
     SetDlgItemTextW(hwnd, IDC_ANALYSIS_REFERENCE, L"Mean");
     OnSize();
-    Refresh();
+    RefreshNow();
     return TRUE;
 }
 
-void AnalysisWindow::OnCommand(int id, int notification) {
+void AnalysisWindow::OnControl(int id, int notification) {
     switch (id) {
     case IDC_ANALYSIS_RESET: Reset(); break;
     case IDC_ANALYSIS_EXPORT: ExportReport(); break;
@@ -197,7 +221,7 @@ void AnalysisWindow::OnCommand(int id, int notification) {
             const LRESULT system = SendMessageW(filterBox, CB_GETITEMDATA,
                                                 SendMessageW(filterBox, CB_GETCURSEL, 0, 0), 0);
             filter = system < 0 ? SystemMask().set() : SystemMask().set(system);
-            Refresh();
+            RefreshNow();
         }
         break;
     case IDCANCEL: DestroyWindow(hwnd); break;
@@ -249,11 +273,21 @@ void AnalysisWindow::OnDpiChanged(int newDpi, const RECT& suggested) {
 void AnalysisWindow::OnViewChanged() {
     view = static_cast<View>(SendDlgItemMessageW(hwnd, IDC_ANALYSIS_VIEWS, TCM_GETCURSEL, 0, 0));
     ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_FILTER), view == View::Signals ? SW_SHOW : SW_HIDE);
-    Refresh();
+    RefreshNow();
 }
 
-void AnalysisWindow::EpochEnded(const SkyData& sky, const FixValues& values) {
-    TakeEpoch(SampleFromSkyData(sky, values, LocalOffsetMinutes()));
+void AnalysisWindow::OnEpochEnded() {
+    TakeEpoch(SampleFromSkyData(sky, fixValues, LocalOffsetMinutes()));
+}
+
+// A new port or replay: its epochs alone, in place of the last session's or a log's.
+void AnalysisWindow::OnSessionStarted() {
+    history.Clear();
+    logHistory.reset();
+    if (hwnd != nullptr) {
+        Say(L"A new session: collecting afresh.");
+    }
+    Changed();
 }
 
 void AnalysisWindow::TakeEpoch(const EpochSample& sample) {
@@ -261,20 +295,19 @@ void AnalysisWindow::TakeEpoch(const EpochSample& sample) {
     Changed();
 }
 
-LRESULT AnalysisWindow::SetTtffResults(const TtffResults& results) {
+void AnalysisWindow::SetTtffResults(const TtffResults& results) {
     ttff = results;
     if (results.runs == 0) {
         ttff.reset();
     }
     Changed();
-    return 0;
 }
 
 // The view follows the frame clock, not each line.
 void AnalysisWindow::Changed() {
     stale = true;
     if (hwnd != nullptr && frame.Change(hwnd)) {
-        Refresh();
+        RefreshNow();
     }
 }
 
@@ -286,14 +319,14 @@ void AnalysisWindow::OnFrame() {
     if (GetTickCount() - lastRefresh < kRefreshShare * refreshCost) {
         // Too soon after a long refresh: wait a frame more.
         if (frame.Change(hwnd)) {
-            Refresh();
+            RefreshNow();
         }
         return;
     }
-    Refresh();
+    RefreshNow();
 }
 
-void AnalysisWindow::Refresh() {
+void AnalysisWindow::RefreshNow() {
     if (hwnd == nullptr) {
         return;
     }
@@ -376,7 +409,7 @@ void AnalysisWindow::OnPaint() {
     EndPaint(hwnd, &paint);
 }
 
-void AnalysisWindow::Paint(HDC dc, const RECT& area) const {
+void AnalysisWindow::Paint(HDC dc, const RECT& area) {
     for (size_t i = 0; i < charts.size(); ++i) {
         PaintChart(dc, charts[i], Cell(area, i, charts.size()), scale.Dpi());
     }
@@ -459,7 +492,7 @@ void AnalysisWindow::OnLogDone() {
         said += L" No fix in it.";
     }
     Say(said);
-    Refresh();
+    RefreshNow();
 }
 
 // Cancels a running read and waits for its thread; the log's result is dropped.
@@ -487,7 +520,7 @@ void AnalysisWindow::Reset() {
     history.Clear();
     logHistory.reset();
     Say(L"Reset: collecting afresh from the port.");
-    Refresh();
+    RefreshNow();
 }
 
 void AnalysisWindow::ApplyReference() {
@@ -499,7 +532,7 @@ void AnalysisWindow::ApplyReference() {
     }
     reference = *input.reference;
     Say(reference.mean ? L"Reference: the mean of the fixes." : L"Reference applied.");
-    Refresh();
+    RefreshNow();
 }
 
 ReportSession AnalysisWindow::Session() const {
