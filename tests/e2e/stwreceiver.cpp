@@ -1,8 +1,9 @@
-// stwreceiver: opens and drives the Receiver window of a running stellwen.exe, for the
-// end-to-end tests of the workbench.
+// stwreceiver: opens and drives the Receiver window (or the Analysis window) of a running
+// stellwen.exe, for the end-to-end tests of the workbench and of the analysis.
 //
 //   stwreceiver.exe COMMAND [ARGS] [COMMAND [ARGS]]...
-//   open TIMEOUT              open the window as Ctrl+R does and wait for it
+//   analysis                  the commands after it drive the Analysis window
+//   open TIMEOUT              open the window as its menu command does and wait for it
 //   press ID                  press button ID (sent: returns when handled)
 //   check ID 0|1              set check box ID and click it, as a user's click does
 //   type ID TEXT              set the text of control ID
@@ -27,8 +28,13 @@ namespace {
 
 constexpr DWORD kPollMs = 50;
 
+// As UTF-8: the figures hold Greek letters, which the C runtime's wide printing stops at.
 void Print(const std::wstring& text) {
-    std::printf("%ls\n", text.c_str());
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size > 0 ? static_cast<size_t>(size) : 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+    std::printf("%s\n", utf8.c_str());
     std::fflush(stdout);
 }
 
@@ -43,16 +49,23 @@ bool Poll(DWORD timeoutMs, const std::function<bool()>& done) {
     return true;
 }
 
-HWND ReceiverWindow() {
-    return FindWindowW(L"#32770", L"Receiver");
-}
+// An owned window of the program, found by its title and opened by its menu command.
+struct OwnedWindow {
+    const wchar_t* title;
+    int menuCommand;
+};
+constexpr OwnedWindow kReceiver = {L"Receiver", IDM_RECEIVER};
+constexpr OwnedWindow kAnalysis = {L"Analysis", IDM_ANALYSIS};
 
 class Driver final : public ArgumentDriver {
 public:
     Driver(int count, wchar_t** arguments) : ArgumentDriver("stwreceiver", count, arguments) {}
 
 private:
-    HWND Control() { return GetDlgItem(ReceiverWindow(), TakeNumber()); }
+    OwnedWindow driven = kReceiver;
+
+    HWND Window() const { return FindWindowW(L"#32770", driven.title); }
+    HWND Control() { return GetDlgItem(Window(), TakeNumber()); }
 
     bool Open() {
         const DWORD timeout = TakeNumber();
@@ -60,15 +73,19 @@ private:
         if (!target.Find()) {
             return false;
         }
-        PostMessageW(target.Main(), WM_COMMAND, MAKEWPARAM(IDM_RECEIVER, 0), 0);
+        PostMessageW(target.Main(), WM_COMMAND, MAKEWPARAM(driven.menuCommand, 0), 0);
         // The window can be found while its controls are still being made; it is shown after.
-        return Poll(timeout, [] {
-            const HWND window = ReceiverWindow();
+        return Poll(timeout, [this] {
+            const HWND window = Window();
             return window != nullptr && IsWindowVisible(window);
         });
     }
 
     bool Step(const std::wstring& command) override {
+        if (command == L"analysis") {
+            driven = kAnalysis;
+            return true;
+        }
         if (command == L"open") {
             return Open();
         }
@@ -78,13 +95,13 @@ private:
         }
         const int id = GetDlgCtrlID(control);
         if (command == L"press") {
-            SendMessageW(ReceiverWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+            SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                          reinterpret_cast<LPARAM>(control));
             return true;
         }
         if (command == L"check") {
             SendMessageW(control, BM_SETCHECK, TakeNumber() ? BST_CHECKED : BST_UNCHECKED, 0);
-            SendMessageW(ReceiverWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+            SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                          reinterpret_cast<LPARAM>(control));
             return true;
         }
@@ -94,7 +111,7 @@ private:
         if (command == L"select") {
             const int index = TakeNumber();
             SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-            SendMessageW(ReceiverWindow(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+            SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(control));
             return SendMessageW(control, CB_GETCURSEL, 0, 0) == index;
         }
