@@ -51,7 +51,8 @@ std::wstring WindowString(HWND window) {
     return text;
 }
 
-// A control anywhere below top, the main window's panel included.
+// A control anywhere below top, the main window's panel included; not the edit inside a
+// drop-down list, which has identifier 1001 whatever list it belongs to.
 HWND FindControl(HWND top, int id) {
     struct Search {
         int id;
@@ -61,7 +62,9 @@ HWND FindControl(HWND top, int id) {
         top,
         [](HWND child, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
-            if (GetDlgCtrlID(child) == s->id) {
+            wchar_t parentClass[16] = {};
+            GetClassNameW(GetParent(child), parentClass, static_cast<int>(std::size(parentClass)));
+            if (GetDlgCtrlID(child) == s->id && _wcsicmp(parentClass, L"ComboBox") != 0) {
                 s->found = child;
                 return FALSE;
             }
@@ -281,8 +284,10 @@ void AnalysisWindow::OnEpochEnded() {
 }
 
 // A new port or replay: its epochs alone, in place of the last session's or a log's.
-void AnalysisWindow::OnSessionStarted() {
+void AnalysisWindow::OnSessionStarted(bool replay) {
     history.Clear();
+    sessionSource = replay ? "a replayed recording" : PanelText(IDC_PORT);
+    sessionRate = replay || PanelText(IDC_BAUD).empty() ? "" : PanelText(IDC_BAUD) + " baud";
     logHistory.reset();
     if (hwnd != nullptr) {
         Say(L"A new session: collecting afresh.");
@@ -342,7 +347,7 @@ void AnalysisWindow::RefreshNow() {
     case View::Position:
         charts = {HorizontalErrorChart(figures), AltitudeErrorChart(shown, figures)};
         break;
-    case View::TimeToFirstFix: charts.clear(); break;
+    case View::TimeToFirstFix: charts = {TtffChart(ttff.value_or(TtffResults{}))}; break;
     }
     ShowFigures();
     stale = false;
@@ -543,15 +548,11 @@ ReportSession AnalysisWindow::Session() const {
         session.source = Utf8(logName);
         return session;
     }
-    const std::wstring core = WindowString(FindControl(owner, IDC_CORE_VERSION));
-    const std::wstring firmware = WindowString(FindControl(owner, IDC_FW_VERSION));
-    session.version =
-        Utf8(core.empty() || firmware.empty() ? core + firmware : core + L" / " + firmware);
-    session.source = Utf8(WindowString(FindControl(owner, IDC_PORT)));
-    const std::wstring rate = WindowString(FindControl(owner, IDC_BAUD));
-    if (!rate.empty()) {
-        session.rate = Utf8(rate) + " baud";
-    }
+    const std::string core = PanelText(IDC_CORE_VERSION);
+    const std::string firmware = PanelText(IDC_FW_VERSION);
+    session.version = core.empty() || firmware.empty() ? core + firmware : core + " / " + firmware;
+    session.source = sessionSource;
+    session.rate = sessionRate;
     return session;
 }
 
@@ -589,6 +590,10 @@ void AnalysisWindow::ExportReport() {
     }
     Say((moved ? L"The program's folder cannot be written. Report: " : L"Report: ") + folder +
         base + L".html and " + base + L".csv");
+}
+
+std::string AnalysisWindow::PanelText(int id) const {
+    return Utf8(WindowString(FindControl(owner, id)));
 }
 
 void AnalysisWindow::Say(const std::wstring& text) const {

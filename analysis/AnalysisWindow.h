@@ -37,7 +37,7 @@ public:
     bool CreateIn(HWND owner, const RECT& area) override;
     void OnEpoch() override {}
     void OnEpochEnded() override;
-    void OnSessionStarted() override;
+    void OnSessionStarted(bool replay) override;
     // The charts of the current view, into area.
     void Paint(HDC dc, const RECT& area) override;
     void Refresh() override { Changed(); }
@@ -76,6 +76,8 @@ private:
     void RefreshNow();
     void ShowFigures();
     void Say(const std::wstring& text) const;
+    // The text of a control of the main window's panel.
+    std::string PanelText(int id) const;
     RECT ChartArea() const;
     ReportSession Session() const;
 
@@ -93,6 +95,9 @@ private:
     SessionHistory history;                     // what the port brought
     std::unique_ptr<SessionHistory> logHistory; // the log last read, shown in place of the port's
     std::string logVersion;
+    // Where the port's session came from, as the panel said when it started.
+    std::string sessionSource;
+    std::string sessionRate;
     std::wstring logName;
     std::unique_ptr<LogJob> job;
     std::thread reader;

@@ -137,7 +137,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case UM_REPLAY_STEP: return link.StepReplay();
     case UM_LINK_STATE: return link.ReportLinkState();
     case UM_PORT_LOST: return link.OnPortLost(static_cast<LONG>(wParam));
-    case UM_SESSION_STARTED: panes.SessionStarted(); return 0;
+    case UM_SESSION_STARTED: panes.SessionStarted(wParam != 0); return 0;
     case UM_TTFF_RESULTS: panes.Deliver(message, wParam, lParam); return 0;
 
     default: return DefWindowProcW(window, message, wParam, lParam);

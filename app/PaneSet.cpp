@@ -28,9 +28,9 @@ void PaneSet::EpochEnded() {
     }
 }
 
-void PaneSet::SessionStarted() {
+void PaneSet::SessionStarted(bool replay) {
     for (Pane* pane : panes) {
-        pane->OnSessionStarted();
+        pane->OnSessionStarted(replay);
     }
 }
 

@@ -62,7 +62,7 @@ public:
 
     void EpochChanged();
     void EpochEnded();
-    void SessionStarted();
+    void SessionStarted(bool replay);
     void Refresh();
     void SetDisplay(const DisplaySettings& settings);
     // Offers command to the panes in order until one takes it.

@@ -26,7 +26,7 @@ public:
     // decoded, so the decoded state and the fix numbers still hold the whole epoch.
     virtual void OnEpochEnded() {}
     // A port was opened or a replay started; a reopen after the device came back is no new one.
-    virtual void OnSessionStarted() {}
+    virtual void OnSessionStarted(bool /*replay*/) {}
     // Paints the whole pane into dc; the pane's own WM_PAINT and the tests share it.
     virtual void Paint(HDC dc, const RECT& client) = 0;
     // Shows the current state at the next paint.

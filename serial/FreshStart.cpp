@@ -16,8 +16,8 @@ void FreshStart::Begin() const {
     SetWindowTextW(owner.hwnd, kAppTitle);
 }
 
-void FreshStart::BeginSession() const {
+void FreshStart::BeginSession(bool replay) const {
     Begin();
     intake.epochs = 0;
-    SendMessageW(owner.hwnd, UM_SESSION_STARTED, 0, 0);
+    SendMessageW(owner.hwnd, UM_SESSION_STARTED, replay ? 1 : 0, 0);
 }

@@ -66,7 +66,7 @@ void PortLink::ReadChosenPort(wchar_t (&text)[kPortTextLength]) const {
 
 void PortLink::StartFresh() {
     if (session.IsOpen()) {
-        fresh.BeginSession();
+        fresh.BeginSession(session.ReplayOpen());
     } else {
         fresh.Begin();
     }

@@ -307,6 +307,17 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
         })) << figures();
         EXPECT_NE(figures().find(L"Fixes: 3\r\n"), std::wstring::npos) << figures();
         EXPECT_NE(figures().find(L"Mean latitude: 48.00000000"), std::wstring::npos) << figures();
+        // The report names the replay as the source and gives no rate.
+        SendMessageW(analysis, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_EXPORT, BN_CLICKED), 0);
+        const std::wstring status = WindowText(GetDlgItem(analysis, IDC_ANALYSIS_STATUS));
+        const size_t at = status.find(L"report_");
+        ASSERT_NE(at, std::wstring::npos) << status;
+        const std::wstring report = ProgramFolder() + status.substr(at, status.find(L" and ") - at);
+        const std::string html = ReadFile(report);
+        EXPECT_NE(html.find("<th>Source</th><td>a replayed recording</td>"), std::string::npos);
+        EXPECT_EQ(html.find("<th>Rate</th>"), std::string::npos);
+        DeleteFileW(report.c_str());
+        DeleteFileW((report.substr(0, report.size() - 4) + L"csv").c_str());
         window.Click(IDC_START);
         ASSERT_EQ(window.Text(IDC_START), L"Start GPS");
         // Collecting goes on after the replay: the next line ends its last epoch.
