@@ -4,6 +4,11 @@
 //   stwreceiver.exe COMMAND [ARGS] [COMMAND [ARGS]]...
 //   analysis                  the commands after it drive the Analysis window
 //   open TIMEOUT              open the window as its menu command does and wait for it
+//   place LEFT TOP WIDTH HEIGHT   move the window there at that outer size, above the others
+//   close                     close the window as its close box does
+//   window-rect               print the window's left, top, width and height
+//   tab ID INDEX              choose tab INDEX of tab control ID with the arrow keys, as a
+//                             user does, and wait until it is chosen
 //   press ID                  press button ID (sent: returns when handled)
 //   check ID 0|1              set check box ID and click it, as a user's click does
 //   type ID TEXT              set the text of control ID
@@ -17,6 +22,8 @@
 #include "tests/e2e/ArgumentDriver.h"
 #include "tests/e2e/Target.h"
 #include "tests/win32/WindowText.h"
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -89,6 +96,26 @@ private:
         if (command == L"open") {
             return Open();
         }
+        if (command == L"place") {
+            const int left = TakeNumber();
+            const int top = TakeNumber();
+            const int width = TakeNumber();
+            const int height = TakeNumber();
+            return SetWindowPos(Window(), HWND_TOP, left, top, width, height, 0) != FALSE;
+        }
+        if (command == L"close") {
+            const HWND window = Window();
+            PostMessageW(window, WM_CLOSE, 0, 0);
+            return Poll(5000, [window] { return !IsWindow(window); });
+        }
+        if (command == L"window-rect") {
+            RECT area{};
+            GetWindowRect(Window(), &area);
+            Print(std::to_wstring(area.left) + L" " + std::to_wstring(area.top) + L" " +
+                  std::to_wstring(area.right - area.left) + L" " +
+                  std::to_wstring(area.bottom - area.top));
+            return true;
+        }
         const HWND control = Control();
         if (control == nullptr) {
             return false;
@@ -118,6 +145,17 @@ private:
         if (command == L"text") {
             Print(Target::Text(control));
             return true;
+        }
+        if (command == L"tab") {
+            // The tab control tells its window of the change itself, as for a user's key.
+            const int index = TakeNumber();
+            return Poll(5000, [&] {
+                const LRESULT chosen = SendMessageW(control, TCM_GETCURSEL, 0, 0);
+                if (chosen != index) {
+                    PostMessageW(control, WM_KEYDOWN, chosen < index ? VK_RIGHT : VK_LEFT, 0);
+                }
+                return chosen == index;
+            });
         }
         if (command == L"list") {
             for (const std::wstring& entry : ListBoxEntries(control)) {
