@@ -156,6 +156,9 @@ void Axes(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
     const ScopedSelection noFill(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, static_cast<int>(plot.left), static_cast<int>(plot.top),
               static_cast<int>(plot.right) + 1, static_cast<int>(plot.bottom) + 1);
+    // The marks lighter than the frame, which stays the plot's edge.
+    const ScopedGdiObject<HPEN> tickPen(CreatePen(PS_SOLID, m.Px(1), kGrid));
+    const ScopedSelection useTickPen(dc, tickPen.Get());
     const int tickLength = m.Px(3);
     for (const AxisTick& tick : AxisTicks(chart.yMin, chart.yMax)) {
         const POINT at = Pixel(chart, plot, {chart.xMin, tick.value});

@@ -149,14 +149,14 @@ void Axes(Html& html, const Chart& chart, const PlotRect& plot) {
     // Round values as in the window, each with a short mark on the frame.
     for (const AxisTick& tick : AxisTicks(chart.yMin, chart.yMax)) {
         const double y = ToPixels(chart, plot, {chart.xMin, tick.value}).y;
-        html.Printf("<path d=\"M%.1f %.1fh3\" stroke=\"#888\"/><text x=\"%.1f\" y=\"%.1f\" "
+        html.Printf("<path d=\"M%.1f %.1fh3\" stroke=\"#bbb\"/><text x=\"%.1f\" y=\"%.1f\" "
                     "text-anchor=\"end\">%s</text>",
                     plot.left - 3, y, plot.left - 5, y + 4, tick.text.c_str());
     }
     if (chart.kind != ChartKind::Bars) {
         for (const AxisTick& tick : AxisTicks(chart.xMin, chart.xMax)) {
             const double x = ToPixels(chart, plot, {tick.value, chart.yMin}).x;
-            html.Printf("<path d=\"M%.1f %.1fv3\" stroke=\"#888\"/><text x=\"%.1f\" y=\"%.1f\" "
+            html.Printf("<path d=\"M%.1f %.1fv3\" stroke=\"#bbb\"/><text x=\"%.1f\" y=\"%.1f\" "
                         "text-anchor=\"middle\">%s</text>",
                         x, plot.bottom, x, plot.bottom + 15, tick.text.c_str());
         }
