@@ -46,3 +46,19 @@ check 'python3 "$figures_py" check "$DRIVE_OUT" 4 3 >/dev/null' "and the last re
 receiver analysis type "$REFERENCE" "Mean" press "$APPLY" text "$FIGURES" >/dev/null
 check 'grep -q "CEP50: 1.50 m" "$DRIVE_OUT" && grep -q "CEP95: 4.00 m" "$DRIVE_OUT"' \
     "\"Mean\" brings the figures about the mean back"
+
+# A port that comes back after its device went away continues the session: the figures keep
+# their start and go on counting.
+drive press 1004 >/dev/null
+sim_start --scatter --fix-delay 0 --rate 4 --vanish-at 4 --vanish-for 2
+drive press 1004 >/dev/null
+sim_wait_log "vanished"
+receiver analysis text "$FIGURES" >/dev/null
+before_start=$(grep '^Start: ' "$DRIVE_OUT" | tr -d '\r')
+before_epochs=$(sed -n 's/^Epochs: \([0-9]*\).*/\1/p' "$DRIVE_OUT")
+check 'drive wait-console "GPS port back" 15000 >/dev/null' "the vanished port is opened again"
+sleep 2
+receiver analysis text "$FIGURES" >/dev/null
+after_epochs=$(sed -n 's/^Epochs: \([0-9]*\).*/\1/p' "$DRIVE_OUT")
+check '[ -n "$before_start" ] && grep -q "^$before_start" "$DRIVE_OUT" && [ "$after_epochs" -gt "$before_epochs" ]' \
+    "the reopened port's epochs join the session ($before_start, $before_epochs then $after_epochs epochs)"
