@@ -8,13 +8,6 @@ namespace {
 constexpr wchar_t kProbeName[] = L"stellwen-write-probe.tmp";
 constexpr wchar_t kDocumentsSubfolder[] = L"Stellwen\\";
 
-std::wstring ProgramFolder() {
-    wchar_t module[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
-    const std::wstring path(module, length);
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
-}
-
 // Only a file made there tells: folder attributes and access lists do not show a read-only share.
 bool Writable(const std::wstring& folder) {
     const HANDLE probe = CreateFileW((folder + kProbeName).c_str(), GENERIC_WRITE, 0, nullptr,
@@ -39,10 +32,16 @@ std::wstring DocumentsFolder() {
 
 } // namespace
 
-std::wstring OutputFolder() {
-    const std::wstring beside = ProgramFolder();
-    if (!beside.empty() && Writable(beside)) {
-        return beside;
+std::wstring ProgramFolder() {
+    wchar_t module[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
+    const std::wstring path(module, length);
+    return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+std::wstring OutputFolder(const std::wstring& first) {
+    if (!first.empty() && Writable(first)) {
+        return first;
     }
     std::wstring documents = DocumentsFolder();
     return !documents.empty() && Writable(documents) ? documents : std::wstring{};

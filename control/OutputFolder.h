@@ -5,5 +5,8 @@
 
 #include <string>
 
-// The folder with its trailing backslash; empty when neither can be written.
-std::wstring OutputFolder();
+// The folder the program was started from, with its trailing backslash.
+std::wstring ProgramFolder();
+// first (a folder with its trailing backslash) when a file can be made in it, otherwise
+// Documents\Stellwen\; empty when neither can be written.
+std::wstring OutputFolder(const std::wstring& first);

@@ -6,7 +6,6 @@
 #include "control/CommandPresets.h"
 #include "control/LogFile.h"
 #include "control/ReceiverCommands.h"
-#include "control/OutputFolder.h"
 #include "control/rules/CommandText.h"
 #include "control/rules/RestartKinds.h"
 #include "control/rules/TtffReport.h"
@@ -213,7 +212,7 @@ void ReceiverWindow::ToggleRecording() {
         ShowRecording();
         return;
     }
-    const std::wstring folder = OutputFolder();
+    const std::wstring folder = OutputFolder(preferredFolder);
     if (folder.empty() || !recorder.Start(folder)) {
         Say(L"Could not make a session file beside the program or in Documents.");
         return;
@@ -420,7 +419,8 @@ void ReceiverWindow::StartTtff() {
     }
     const int restart = Selected(GetDlgItem(hwnd, IDC_TTFF_RESTART));
     ttff.Start(runs, static_cast<uint32_t>(timeout) * 1000,
-               static_cast<size_t>(restart < 0 ? kDefaultRestart : restart));
+               static_cast<size_t>(restart < 0 ? kDefaultRestart : restart),
+               OutputFolder(preferredFolder));
 }
 
 bool ReceiverWindow::LinkReady() {

@@ -7,6 +7,7 @@
 #include "base/DialogScale.h"
 #include "base/WindowObject.h"
 #include "control/CommandLog.h"
+#include "control/OutputFolder.h"
 #include "control/SessionRecorder.h"
 #include "control/TtffCampaign.h"
 #include "control/rules/LineReading.h"
@@ -23,6 +24,11 @@ public:
                           LPARAM lParam) noexcept override;
     // Outlives the window: a recording goes on while the window is closed only until it closes.
     SessionRecorder& Recorder() { return recorder; }
+
+    // Where session recordings and TTFF CSV files go (with its trailing backslash): the program's
+    // folder, or Documents\Stellwen where no file can be made in it (an install under Program
+    // Files, a read-only share).
+    std::wstring preferredFolder = ProgramFolder();
 
 private:
     BOOL OnInitDialog();

@@ -28,14 +28,15 @@ void TtffCampaign::Attach(HWND dialogWindow, HWND ownerWindow) {
     owner = ownerWindow;
 }
 
-void TtffCampaign::Start(int runs, uint32_t timeoutMs, size_t restartKind) {
+void TtffCampaign::Start(int runs, uint32_t timeoutMs, size_t restartKind,
+                         const std::wstring& folder) {
     restart = restartKind;
     SendDlgItemMessageW(dialog, IDC_TTFF_RESULTS, LB_RESETCONTENT, 0, 0);
     SetDlgItemTextW(dialog, IDC_TTFF_SUMMARY, L"");
     runsRecorded = 0;
     SYSTEMTIME start{};
     GetLocalTime(&start);
-    csv.Name(start);
+    csv.Name(folder, start);
     EnableWindow(GetDlgItem(dialog, IDC_TTFF_STOP), TRUE);
     Say(L"");
     TakeStep(test.Start(runs, timeoutMs));

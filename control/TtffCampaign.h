@@ -1,6 +1,6 @@
 // The Receiver window's time-to-first-fix test: it writes each restart through the main window,
 // times the runs with TtffTest, lists them with their statistics in the window and appends them to
-// a CSV file beside the program.
+// a CSV file in the output folder.
 #pragma once
 
 #include "control/TtffCsvFile.h"
@@ -18,8 +18,9 @@ public:
     void Attach(HWND dialog, HWND owner);
     bool Running() const { return test.Running(); }
 
-    // restart: a row of kRestartKinds.
-    void Start(int runs, uint32_t timeoutMs, size_t restart);
+    // restart: a row of kRestartKinds; folder: where the CSV file goes, with its trailing
+    // backslash.
+    void Start(int runs, uint32_t timeoutMs, size_t restart, const std::wstring& folder);
     // Ends a running test with why in the status line; the file keeps the runs done.
     void Stop(const wchar_t* why);
 

@@ -1,6 +1,5 @@
 #include "control/TtffCsvFile.h"
 
-#include "control/OutputFolder.h"
 #include "control/rules/TtffReport.h"
 
 #include <cwchar>
@@ -16,12 +15,12 @@ bool WriteAll(HANDLE file, const std::string& text) {
 
 } // namespace
 
-void TtffCsvFile::Name(const SYSTEMTIME& start) {
+void TtffCsvFile::Name(const std::wstring& folder, const SYSTEMTIME& start) {
     Close();
     wchar_t name[40] = {};
     swprintf(name, std::size(name), L"ttff_%04u%02u%02u_%02u%02u%02u.csv", start.wYear,
              start.wMonth, start.wDay, start.wHour, start.wMinute, start.wSecond);
-    path = OutputFolder() + name;
+    path = folder + name;
 }
 
 bool TtffCsvFile::Append(const std::string& row) {

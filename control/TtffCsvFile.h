@@ -13,8 +13,9 @@ public:
     TtffCsvFile(const TtffCsvFile&) = delete;
     TtffCsvFile& operator=(const TtffCsvFile&) = delete;
 
-    // Names the file for a test started at local time start; nothing is created yet.
-    void Name(const SYSTEMTIME& start);
+    // Names the file in folder (with its trailing backslash) for a test started at local time
+    // start; nothing is created yet.
+    void Name(const std::wstring& folder, const SYSTEMTIME& start);
     // False when the file could not be made or written.
     bool Append(const std::string& row);
     void Close();

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Deliberately loose: anything below '0' counts as its own value, ':' to '@' as 10 to 16.
@@ -20,8 +24,48 @@ int DigitValue(char16_t c) {
     return low;
 }
 
-// Exclusive-or of the low bytes of units [begin, end), four units at a time: the exclusive-or
-// of whole units keeps each low byte in its own lane, and folding the lanes combines them.
+#if defined(__SSE2__) || defined(_M_X64)
+
+// 16 bytes of zeros then 16 of ones: the 16 read from byte 2n on keep the last n units of a load.
+constexpr uint8_t kLastUnits[32] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+__m128i LoadUnits(const char16_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// Exclusive-or of the low bytes of units [begin, end), eight units a load: the exclusive-or of
+// whole units keeps each low byte in its own lane, and folding the lanes combines them. The
+// units left after the last whole load come from a load of the eight that end at end, with
+// those taken already masked off, so no line costs a loop a unit at a time.
+uint8_t LowByteXor(const char16_t* line, size_t begin, size_t end) {
+    constexpr size_t kUnitsPerLoad = 8;
+    if (end - begin < kUnitsPerLoad) {
+        uint8_t running = 0;
+        for (size_t i = begin; i < end; ++i) {
+            running ^= static_cast<uint8_t>(line[i] & 0xFF);
+        }
+        return running;
+    }
+    __m128i lanes = _mm_setzero_si128();
+    size_t i = begin;
+    for (; i + kUnitsPerLoad <= end; i += kUnitsPerLoad) {
+        lanes = _mm_xor_si128(lanes, LoadUnits(line + i));
+    }
+    const size_t left = end - i;
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastUnits + 2 * left));
+    lanes = _mm_xor_si128(lanes, _mm_and_si128(LoadUnits(line + end - kUnitsPerLoad), keep));
+    lanes = _mm_xor_si128(lanes, _mm_srli_si128(lanes, 8));
+    lanes = _mm_xor_si128(lanes, _mm_srli_si128(lanes, 4));
+    lanes = _mm_xor_si128(lanes, _mm_srli_si128(lanes, 2));
+    return static_cast<uint8_t>(_mm_cvtsi128_si32(lanes) & 0xFF);
+}
+
+#else
+
+// Exclusive-or of the low bytes of units [begin, end), four units at a time: the exclusive-or of
+// whole units keeps each low byte in its own lane, and folding the lanes combines them.
 uint8_t LowByteXor(const char16_t* line, size_t begin, size_t end) {
     uint64_t lanes = 0;
     size_t i = begin;
@@ -38,6 +82,8 @@ uint8_t LowByteXor(const char16_t* line, size_t begin, size_t end) {
     }
     return running;
 }
+
+#endif
 
 } // namespace
 

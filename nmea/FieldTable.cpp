@@ -7,11 +7,13 @@ int ViewFields(const char16_t* line, FieldView* views, int slotCount, int slotWi
     for (int slot = 0; slot < slotCount; ++slot) {
         const char16_t* end = ends.Next();
         views[slot] = ViewOf(start, end, slotWidth);
-        if (IsLineEnd(*end)) {
+        // Most fields end at a comma, and the next starts with a digit, a letter or a comma:
+        // all above "*", so one compare each lets them pass.
+        if (*end != u',' && IsLineEnd(*end)) {
             return slot + 1;
         }
         start = end + 1;
-        if (IsLineEnd(*start) || *start == u'*') {
+        if (*start <= u'*' && (IsLineEnd(*start) || *start == u'*')) {
             return slot + 1;
         }
     }

@@ -198,12 +198,25 @@ bool SentenceIntake::SetSpeaksFor(Talker talker, GnssSystem system) const {
     return wide && !ownSetsCame;
 }
 
-void SentenceIntake::StartSet(Talker talker, int32_t signalId) {
-    for (int s = 0; s < kGnssSystemCount; ++s) {
-        const GnssSystem system = static_cast<GnssSystem>(s);
-        if (!SetSpeaksFor(talker, system)) {
-            continue;
+uint32_t SentenceIntake::SystemsSpokenFor(Talker talker) {
+    if (spokenForSeen != talkersSeen) {
+        spokenForSeen = talkersSeen;
+        for (int t = 0; t < kTalkerCount; ++t) {
+            spokenFor[t] = 0;
+            for (int s = 0; s < kGnssSystemCount; ++s) {
+                if (SetSpeaksFor(static_cast<Talker>(t), static_cast<GnssSystem>(s))) {
+                    spokenFor[t] |= Bit(s);
+                }
+            }
         }
+    }
+    return spokenFor[static_cast<int>(talker)];
+}
+
+void SentenceIntake::StartSet(Talker talker, int32_t signalId) {
+    for (uint32_t systems = SystemsSpokenFor(talker); systems != 0; systems &= systems - 1) {
+        const int s = LowestBit(systems);
+        const GnssSystem system = static_cast<GnssSystem>(s);
         const bool nextEpoch = signalsDone[s] == 0 || (signalsDone[s] & Bit(signalId)) != 0;
         if (nextEpoch) {
             signalsDone[s] = 0;
@@ -221,11 +234,9 @@ void SentenceIntake::StartSet(Talker talker, int32_t signalId) {
 }
 
 void SentenceIntake::FinishSet(Talker talker, int32_t signalId) {
-    for (int s = 0; s < kGnssSystemCount; ++s) {
+    for (uint32_t systems = SystemsSpokenFor(talker); systems != 0; systems &= systems - 1) {
+        const int s = LowestBit(systems);
         const GnssSystem system = static_cast<GnssSystem>(s);
-        if (!SetSpeaksFor(talker, system)) {
-            continue;
-        }
         signalsDone[s] |= Bit(signalId);
         const SatelliteTable& from = TableOf(incoming, system);
         SatelliteTable& to = TableOf(sky, system);

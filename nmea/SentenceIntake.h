@@ -79,6 +79,8 @@ private:
     void DecodeGsv(const char16_t* line, Talker talker);
     // Whether a talker's satellites-in-view sets stand for a system's whole list.
     bool SetSpeaksFor(Talker talker, GnssSystem system) const;
+    // The same for every system at once, a bit per system.
+    uint32_t SystemsSpokenFor(Talker talker);
     void StartSet(Talker talker, int32_t signalId);
     void FinishSet(Talker talker, int32_t signalId);
     // A talker's first message in the set under way starts the lists of its systems.
@@ -130,7 +132,11 @@ private:
         uint32_t talkers = 0; // bit per talker whose systems the set's messages carried
     };
     GsvSet gsvSet;
-    uint32_t talkersSeen = 0;    // bit per talker whose satellites-in-view sets came
+    uint32_t talkersSeen = 0; // bit per talker whose satellites-in-view sets came
+    // SystemsSpokenFor by talker, as the talkers seen when it was worked out make it: those
+    // change only as a talker's first set comes, not with every set.
+    uint32_t spokenFor[kTalkerCount]{};
+    uint32_t spokenForSeen = ~uint32_t{0};
     bool usedCleared = false;    // the used flags were cleared this epoch
     int32_t epochTimeOfDay = -1; // milliseconds since midnight; -1: no epoch yet
     int32_t reenablePending = 0;

@@ -61,7 +61,8 @@ template <typename OnLine>
 bool TaggedLines::Assemble(const uint8_t* bytes, size_t size, const TagFields& tag, size_t taken,
                            OnLine onLine) {
     bool going = true;
-    assembler.AddBytes(bytes, size, [&](const char16_t* line) {
+    // Every run handed over here ends at its line's line feed or has none.
+    assembler.AddRun(bytes, size, [&](const char16_t* line) {
         going = going && onLine(Line{Kind::Heard, line, tag, taken});
     });
     return going;
@@ -91,34 +92,44 @@ template <typename OnLine> bool TaggedLines::Add(const uint8_t* bytes, size_t si
         if (state == State::LineStart) {
             state = bytes[at] == '\\' ? State::Held : State::Plain;
         }
+        if (state == State::Plain) {
+            // The assembler finds the line's end as it takes the line.
+            bool going = true;
+            const size_t end =
+                at + assembler.AddLine(bytes + at, size - at, [&](const char16_t* line, size_t n) {
+                    going = onLine(Line{Kind::Heard, line, TagFields{}, at + n});
+                });
+            if (!going) {
+                return false;
+            }
+            if (bytes[end - 1] == '\n') {
+                state = State::LineStart;
+            }
+            at = end;
+            continue;
+        }
         const void* lineFeed = std::memchr(bytes + at, '\n', size - at);
         const size_t end =
             lineFeed != nullptr
                 ? static_cast<size_t>(static_cast<const uint8_t*>(lineFeed) - bytes) + 1
                 : size;
         const bool lineEnds = lineFeed != nullptr;
-        if (state == State::Plain) {
-            if (!Assemble(bytes + at, end - at, TagFields{}, end, onLine)) {
+        held.append(reinterpret_cast<const char*>(bytes + at), end - at);
+        if (lineEnds) {
+            const bool going = TakeHeld(end, onLine);
+            held.clear();
+            if (!going) {
+                state = State::LineStart;
                 return false;
             }
-        } else {
-            held.append(reinterpret_cast<const char*>(bytes + at), end - at);
-            if (lineEnds) {
-                const bool going = TakeHeld(end, onLine);
-                held.clear();
-                if (!going) {
-                    state = State::LineStart;
-                    return false;
-                }
-            } else if (held.size() > kLongestTaggedLine) {
-                // No TAG block is this long: the line is an ordinary one after all.
-                state = State::Plain;
-                const bool going = Assemble(reinterpret_cast<const uint8_t*>(held.data()),
-                                            held.size(), TagFields{}, end, onLine);
-                held.clear();
-                if (!going) {
-                    return false;
-                }
+        } else if (held.size() > kLongestTaggedLine) {
+            // No TAG block is this long: the line is an ordinary one after all.
+            state = State::Plain;
+            const bool going = Assemble(reinterpret_cast<const uint8_t*>(held.data()), held.size(),
+                                        TagFields{}, end, onLine);
+            held.clear();
+            if (!going) {
+                return false;
             }
         }
         if (lineEnds) {

@@ -65,8 +65,15 @@ public:
         }
         for (int place = 0; place < kMost; ++place) {
             if (lanes[place][0] == u'\0') {
-                for (char16_t& lane : lanes[place]) {
-                    lane = c;
+                const bool firstStop = place == 0;
+                for (int i = 0; i < kUnitsPerBlock; ++i) {
+                    lanes[place][i] = c;
+                    if (firstStop || c <= below[i]) {
+                        below[i] = static_cast<char16_t>(c - 1);
+                    }
+                    if (firstStop || c >= above[i]) {
+                        above[i] = static_cast<char16_t>(c + 1);
+                    }
                 }
                 return true;
             }
@@ -78,6 +85,10 @@ public:
 
 private:
     alignas(16) char16_t lanes[kMost + 1][kUnitsPerBlock]{};
+    // Just below the lowest stop and just above the highest, across the lanes: a unit outside
+    // is none of them. Both zero while there is no stop, which leaves no unit between.
+    alignas(16) char16_t below[kUnitsPerBlock]{};
+    alignas(16) char16_t above[kUnitsPerBlock]{};
 };
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -104,11 +115,12 @@ inline uint32_t FieldEndMask(const char16_t* block) {
 
 inline uint32_t StopUnits::Mask(const char16_t* block) const {
     const __m128i units = LoadBlock(block);
-    // Most blocks hold digits and separators alone, all below "@": three compares turn them away.
-    // The compare is signed, so units from 0x8000 up count as below it too; no stop is among them.
-    const __m128i maybe = _mm_or_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(u'@' - 1)),
-                                       _mm_or_si128(_mm_cmpeq_epi16(units, _mm_setzero_si128()),
-                                                    _mm_cmpeq_epi16(units, _mm_set1_epi16(u'$'))));
+    // Most blocks hold no unit from the lowest stop to the highest and no terminator: three
+    // compares turn them away. They are signed, so units from 0x8000 up count as below the lowest
+    // stop; no stop is among them.
+    const __m128i between = _mm_and_si128(_mm_cmpgt_epi16(units, LoadBlock(below)),
+                                          _mm_cmpgt_epi16(LoadBlock(above), units));
+    const __m128i maybe = _mm_or_si128(between, _mm_cmpeq_epi16(units, _mm_setzero_si128()));
     if (UnitMask(maybe) == 0) {
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "nmea/TaggedLines.h"
 #include "serial/ReaderStart.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,9 @@ namespace {
 constexpr DWORD kIdleReadPauseMs = 20;
 // Up to this many bytes per read: a port returns what has arrived at once.
 constexpr DWORD kChunkBytes = 4096;
+
+// A port's line under way is dropped after a silence longer than this.
+constexpr std::chrono::milliseconds kLineSilence{100};
 
 constexpr char kPortLostNote[] = "port lost";
 
@@ -70,6 +74,7 @@ void PortSession::ReadLines(const ReaderStart& start) {
     DWORD carried = 0;              // a UTF-16 file's odd byte, waiting for its pair
     uint64_t taken = start.skipped; // bytes of the file that have been assembled
     bool lossReported = false;
+    auto lastByteAt = std::chrono::steady_clock::now();
     while (StillReading(start)) {
         DWORD received = 0;
         const ReadOutcome outcome =
@@ -77,14 +82,22 @@ void PortSession::ReadLines(const ReaderStart& start) {
         if (outcome == ReadOutcome::Stopped) {
             return;
         }
+        const auto now = std::chrono::steady_clock::now();
         if (outcome != ReadOutcome::Bytes) {
-            // Silence, the end of a replay file or a failed read: the line under way is lost.
-            line.Reset();
-            recorded.Reset();
-            carried = 0;
+            // The end of a replay file, a failed read, or a port found without a byte for longer
+            // than kLineSilence: the line under way is lost. A shorter pause between a port's
+            // bytes is not silence. Only an empty read proves silence: bytes that waited while
+            // the reader was busy elsewhere came sooner than it saw them.
+            const bool silent = now - lastByteAt > kLineSilence;
+            if (start.replay || outcome == ReadOutcome::Failed || silent) {
+                line.Reset();
+                recorded.Reset();
+                carried = 0;
+            }
             if (start.replay) {
                 pace.Progress(taken, clock.SecondsOfDay());
-            } else if (PortGone(start) && !lossReported) {
+            } else if ((silent || outcome == ReadOutcome::Failed) && PortGone(start) &&
+                       !lossReported) {
                 lossReported = true;
                 if (tap != nullptr) {
                     tap->Note(kPortLostNote, HostUnixMs());
@@ -96,6 +109,7 @@ void PortSession::ReadLines(const ReaderStart& start) {
             }
             continue;
         }
+        lastByteAt = now;
         if (!start.replay && tap != nullptr) {
             tap->Received(reinterpret_cast<const char*>(chunk), received, HostUnixMs());
         }

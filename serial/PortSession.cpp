@@ -7,7 +7,6 @@
 #include "control/rules/CommandText.h"
 #include "serial/ReaderStart.h"
 
-
 #include <cstdint>
 #include <cwchar>
 #include <iterator>
@@ -20,7 +19,10 @@ constexpr wchar_t kDevicePrefix[] = L"\\\\.\\";
 constexpr size_t kDevicePrefixLength = 4;
 constexpr size_t kSentenceBytes = kMaxCommandLength + 3; // CR, LF and a terminating zero
 constexpr DWORD kClosePauseMs = 100;
-constexpr DWORD kReadTimeoutMs = 100;
+// A read with nothing to take waits this long for the first byte. Kept short because Wine returns
+// a read only when this wait is over, however early its bytes came.
+constexpr DWORD kFirstByteWaitMs = 10;
+constexpr DWORD kWriteTimeoutMs = 100;
 
 } // namespace
 
@@ -92,14 +94,15 @@ void ConfigureComPort(HANDLE port, DWORD baudRate) {
     control.fAbortOnError = TRUE;
     SetCommState(port, &control);
 
-    // A read returns at once with what has arrived, or waits up to 100 ms for the first byte.
+    // A read returns at once with what has arrived, or waits up to kFirstByteWaitMs for the first
+    // byte and returns with it.
     COMMTIMEOUTS timeouts{};
     GetCommTimeouts(port, &timeouts);
     timeouts.ReadIntervalTimeout = MAXDWORD;
     timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-    timeouts.ReadTotalTimeoutConstant = kReadTimeoutMs;
+    timeouts.ReadTotalTimeoutConstant = kFirstByteWaitMs;
     timeouts.WriteTotalTimeoutMultiplier = MAXDWORD;
-    timeouts.WriteTotalTimeoutConstant = kReadTimeoutMs;
+    timeouts.WriteTotalTimeoutConstant = kWriteTimeoutMs;
     SetCommTimeouts(port, &timeouts);
 
     DWORD errors = 0;

@@ -62,9 +62,9 @@ check 'drive wait-threads-at-most "$threads" 5000 wait-handles-at-most "$handles
     "threads and handles are still where they were"
 
 # A sentence broken by silence: after 100 ms without a byte the half received is dropped, and its
-# rest arrives as a line of its own; a pause of 70 ms keeps the sentence whole. Under Wine pauses
-# of 110 and 150 ms still keep nearly every sentence whole (1 split of 13), so the pause that must
-# split them is 300 ms.
+# rest arrives as a line of its own; a pause of 80 ms keeps the sentence whole. The reader sees a
+# silence at its first empty read past the 100 ms, up to its 10 ms wait later, and the simulator's
+# pause may oversleep on the loaded machine: hence 130 and 80 ms rather than 101 and 99.
 split_lines() {
     sim_start --silence-every 3 --silence-ms "$1"
     drive type 1000 COM7 press 1004 wait-console-lines 40 20000 press 1004 console >/dev/null
@@ -75,8 +75,8 @@ split_lines() {
     rests=$(grep -c '^[^$].*\*[0-9A-F][0-9A-F]$' "$WORK/split-$1.txt" || true)
     total=$(wc -l <"$WORK/split-$1.txt")
 }
-split_lines 300
+split_lines 130
 check '[ "$rests" -ge $((total / 3 - 2)) ] && [ $((whole + rests)) = "$total" ]' \
-    "after 300 ms of silence the first half is dropped ($rests rests among $total lines)"
-split_lines 70
-check '[ "$rests" = 0 ] && [ "$whole" = "$total" ]' "a pause of 70 ms keeps all $total lines whole"
+    "after 130 ms of silence the first half is dropped ($rests rests among $total lines)"
+split_lines 80
+check '[ "$rests" = 0 ] && [ "$whole" = "$total" ]' "a pause of 80 ms keeps all $total lines whole"

@@ -10,13 +10,13 @@ register_port
 
 # Control identifiers of the Receiver window (res/resource.h).
 HOT=1100 COMMAND=1112 SEND_COMMAND=1113 REPLAY_SPEED=1120 STATUS=1124 RECORD=1130
-# Host time against the simulator's, per line. Under Wine a port read comes back at the reader's
-# 100 ms read wait rather than with the first byte, so a heard line's time lags the simulator's
-# by up to that (1 to 106 ms seen, the same for all lines of a read). And while the UI thread
-# pauses (after a restart, in Close GPS) the reader waits in its hand-over and its next read
-# comes late: epochs 300 ms to 1.1 s late seen on the loaded machine. Hence a median and three
-# lines in four, not every line.
-MEDIAN_MS=${RECORD_MEDIAN_MS:-100} MOST_MS=${RECORD_MOST_MS:-150}
+# Host time against the simulator's, per line. Under Wine a port read comes back when the
+# reader's 10 ms wait for a first byte is over rather than with the byte, so a heard line's time
+# lags the simulator's by up to that (median 10 ms, three in four within 11 ms seen). And while
+# the UI thread pauses (after a restart, in Close GPS) the reader waits in its hand-over and its
+# next read comes late: epochs 300 ms to 1.1 s late seen on the loaded machine. Hence a median
+# and three lines in four, not every line.
+MEDIAN_MS=${RECORD_MEDIAN_MS:-30} MOST_MS=${RECORD_MOST_MS:-50}
 
 windows_path() { echo "Z:${1//\//\\}"; }
 

@@ -55,6 +55,10 @@ TEST(LineAssembler, DeliversLinesByTheRules) {
          std::string(600, 'c') + "\n",
          {Widen(std::string(600 - 512, 'c') + "\n")}},
         {"no line feed, no line", "$GPRMC,partial", {}},
+        // Long enough to be taken sixteen bytes at a time where that is done.
+        {"high bytes keep their sign in a long run",
+         std::string(20, '\x80') + "\xff\x7f\n",
+         {std::u16string(20, char16_t(0xFF80)) + char16_t(0xFFFF) + u"\x7f\n"}},
     };
     for (const Case& c : cases) {
         LineAssembler assembler;

@@ -142,6 +142,28 @@ TEST(Checksum, FollowsTheLineRule) {
     }
 }
 
+// Every unit between the "$" and the "*" counts, whatever the line's length: the units are
+// taken eight at a time and the few left over apart.
+TEST(Checksum, CountsEveryUnitOfLinesOfEveryLength) {
+    constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    for (size_t length = 0; length <= 40; ++length) {
+        std::u16string line = u"$";
+        uint8_t sum = 0;
+        for (size_t i = 0; i < length; ++i) {
+            const char16_t c = static_cast<char16_t>(u'A' + (i * 7) % 26);
+            line += c;
+            sum ^= static_cast<uint8_t>(c);
+        }
+        line += {u'*', kHex[sum >> 4], kHex[sum & 0xF], u'\r', u'\n'};
+        EXPECT_TRUE(ChecksumPasses(line.c_str(), line.size())) << length;
+        for (size_t i = 1; i <= length; ++i) {
+            std::u16string changed = line;
+            changed[i] ^= 0x20;
+            EXPECT_FALSE(ChecksumPasses(changed.c_str(), changed.size())) << length << " " << i;
+        }
+    }
+}
+
 TEST(SkyPosition, PlacesMarksOnThePlot) {
     struct Case {
         int32_t elevation, azimuth, x, y;

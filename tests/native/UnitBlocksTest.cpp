@@ -18,9 +18,9 @@ namespace {
 
 // Units a mask must tell apart: the stops, their neighbours, and units beyond ASCII whose low
 // byte or signed value could pass for one.
-constexpr char16_t kAlphabet[] = {u'\0', u'\r', u'\n',  u',',   u'*',   u'$',   u'#',
-                                  u'%',  u'?',  u'@',   u'A',   u'G',   u'R',   u'V',
-                                  u'0',  u'9',  u'.',   u'-',   u' ',   0x7F,   0x80,
+constexpr char16_t kAlphabet[] = {u'\0', u'\r', u'\n',  u',',   u'*',   u'$',   u'#',  u'%',
+                                  u'?',  u'@',  u'A',   u'G',   u'R',   u'U',   u'V',  u'W',
+                                  u'X',  u'0',  u'9',   u'.',   u'-',   u' ',   0x7F,  0x80,
                                   0x147, 0x12C, 0x7FFF, 0x8000, 0x8047, 0xFF2C, 0xFFFF};
 
 constexpr char16_t kStops[] = {u'$', u'G', u'R', u'B', u'Q', u'W', u'V'};
@@ -33,8 +33,17 @@ StopUnits TestStops() {
     return stops;
 }
 
+// Two neighbouring stops alone, as the intake's keys begin: the vector rule passes over every unit
+// below the lowest stop or above the highest.
+StopUnits NeighbourStops() {
+    StopUnits stops;
+    stops.Add(u'W');
+    stops.Add(u'V');
+    return stops;
+}
+
 TEST(UnitBlocks, VectorMasksAgreeWithTheOneUnitRules) {
-    const StopUnits stops = TestStops();
+    const StopUnits stopSets[] = {TestStops(), NeighbourStops(), StopUnits{}};
     std::mt19937 random(7);
     std::uniform_int_distribution<size_t> pick(0, std::size(kAlphabet) - 1);
     for (int round = 0; round < 20000; ++round) {
@@ -43,9 +52,11 @@ TEST(UnitBlocks, VectorMasksAgreeWithTheOneUnitRules) {
             unit = kAlphabet[pick(random)];
         }
         ASSERT_EQ(FieldEndMask(block), MaskByUnits(block, EndsFieldUnit)) << round;
-        ASSERT_EQ(stops.Mask(block),
-                  MaskByUnits(block, [&stops](char16_t c) { return stops.Has(c); }))
-            << round;
+        for (const StopUnits& stops : stopSets) {
+            ASSERT_EQ(stops.Mask(block),
+                      MaskByUnits(block, [&stops](char16_t c) { return stops.Has(c); }))
+                << round;
+        }
     }
 }
 

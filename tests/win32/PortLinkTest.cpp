@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dbt.h>
+
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -171,6 +175,128 @@ TEST_F(PortLinkTest, WithReopenOffALostPortStaysAsItIs) {
     EXPECT_TRUE(window.Port().IsOpen());
     EXPECT_FALSE(TimerArmed(TIMER_REOPEN));
     EXPECT_EQ(window.ConsoleText().find(L"GPS port lost"), std::wstring::npos);
+}
+
+// A named pipe stands in for the port of a USB bridge: the port is there while the pipe has an
+// instance to connect to; closing the instance unplugs it, so the reader's reads fail.
+class PipeDevice {
+public:
+    PipeDevice() {
+        wchar_t name[64] = {};
+        swprintf(name, std::size(name), L"pipe\\stellwen-reopen-%lu", GetCurrentProcessId());
+        portText = name;
+    }
+    ~PipeDevice() { Unplug(); }
+    PipeDevice(const PipeDevice&) = delete;
+    PipeDevice& operator=(const PipeDevice&) = delete;
+
+    void Plug() {
+        instance = CreateNamedPipeW((L"\\\\.\\" + portText).c_str(), PIPE_ACCESS_DUPLEX,
+                                    PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+        ASSERT_NE(instance, INVALID_HANDLE_VALUE);
+    }
+    void Unplug() {
+        if (instance != INVALID_HANDLE_VALUE) {
+            CloseHandle(instance);
+            instance = INVALID_HANDLE_VALUE;
+        }
+    }
+    // What the user types into the port box for it.
+    const std::wstring& PortText() const { return portText; }
+
+private:
+    std::wstring portText;
+    HANDLE instance = INVALID_HANDLE_VALUE;
+};
+
+class ReopenTest : public PortLinkTest {
+protected:
+    // Opens the device through Start GPS, then unplugs it and waits for the link to start
+    // reopening, as the reader's failed read makes it.
+    void OpenThenUnplug() {
+        device.Plug();
+        const HWND portBox = window.Panel().Control(IDC_PORT);
+        SendMessageW(portBox, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        SetWindowTextW(portBox, device.PortText().c_str());
+        window.Click(IDC_START);
+        ASSERT_EQ(window.Link().State(), LinkState::Port);
+        device.Unplug();
+        ASSERT_TRUE(PumpUntil([this] { return window.Link().State() == LinkState::Reopening; }));
+        lostAt = NowMs();
+    }
+
+    void TearDown() override {
+        device.Unplug(); // a reader waiting on the pipe gives up, so the close does not wait on it
+        if (window.Link().State() != LinkState::Closed) {
+            window.Click(IDC_START);
+        }
+        PortLinkTest::TearDown();
+    }
+
+    PipeDevice device;
+    double lostAt = 0;
+};
+
+TEST_F(ReopenTest, ADeviceArrivalReopensAtOnceAndOtherDeviceEventsDoNot) {
+    OpenThenUnplug();
+    device.Plug();
+    // No message is pumped from here on, so no reopen timer can run: only the arrival can open.
+    for (const WPARAM event : {DBT_DEVICEREMOVECOMPLETE, DBT_DEVNODES_CHANGED}) {
+        SendMessageW(window.Main(), WM_DEVICECHANGE, event, 0);
+        EXPECT_EQ(window.Link().State(), LinkState::Reopening) << event;
+    }
+    SendMessageW(window.Main(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0);
+    EXPECT_EQ(window.Link().State(), LinkState::Port);
+    EXPECT_TRUE(window.Port().IsOpen());
+    EXPECT_FALSE(TimerArmed(TIMER_REOPEN));
+    EXPECT_NE(window.ConsoleText().find(L"GPS port back"), std::wstring::npos);
+    EXPECT_EQ(window.Text(IDC_START), L"Close GPS");
+}
+
+// Pumps until done(ticks) holds or timeoutMs pass, noting the time of every reopen tick that
+// reaches the main window.
+template <typename Condition>
+std::vector<double> ReopenTicks(HWND main, Condition done, double timeoutMs) {
+    std::vector<double> ticks;
+    const double end = NowMs() + timeoutMs;
+    while (!done(ticks) && NowMs() < end) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_TIMER && message.hwnd == main &&
+                message.wParam == TIMER_REOPEN) {
+                ticks.push_back(NowMs());
+            }
+            DispatchMessageW(&message);
+        }
+    }
+    return ticks;
+}
+
+TEST_F(ReopenTest, ALostPortIsTriedEverySecondUntilItOpens) {
+    OpenThenUnplug();
+    constexpr size_t kMissedTries = 3;
+    const std::vector<double> ticks = ReopenTicks(
+        window.Main(), [](const std::vector<double>& seen) { return seen.size() >= kMissedTries; },
+        6000);
+    ASSERT_EQ(ticks.size(), kMissedTries);
+    EXPECT_EQ(window.Link().State(), LinkState::Reopening);
+    // A timer comes no sooner than asked and, on a busy machine, somewhat later.
+    double previous = lostAt;
+    for (const double tick : ticks) {
+        EXPECT_GE(tick - previous, 900) << "tick " << &tick - ticks.data();
+        EXPECT_LE(tick - previous, 1600) << "tick " << &tick - ticks.data();
+        previous = tick;
+    }
+
+    device.Plug();
+    const std::vector<double> more = ReopenTicks(
+        window.Main(),
+        [this](const std::vector<double>&) { return window.Link().State() == LinkState::Port; },
+        3000);
+    EXPECT_EQ(window.Link().State(), LinkState::Port);
+    EXPECT_EQ(more.size(), 1u);
+    EXPECT_FALSE(TimerArmed(TIMER_REOPEN));
 }
 
 TEST_F(PortLinkTest, ReplayTellsItsProgressAndTheGapsItShortens) {

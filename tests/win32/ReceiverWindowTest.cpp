@@ -5,10 +5,13 @@
 
 #include "base/Messages.h"
 #include "control/LogFile.h"
+#include "control/ReceiverWindow.h"
 #include "res/resource.h"
 #include "serial/PortSession.h"
 
 #include <gtest/gtest.h>
+
+#include <shlobj.h>
 
 #include <algorithm>
 #include <fstream>
@@ -28,13 +31,6 @@ constexpr const wchar_t* kGsa3D = L"$GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.3,2.1*3
 
 std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
-}
-
-std::wstring ProgramFolder() {
-    wchar_t module[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    const std::wstring path(module);
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
 HWND FindReceiver(HWND main) {
@@ -102,6 +98,43 @@ TEST_F(ReceiverWindowTest, OpensOnceOwnedByTheMainWindowAndComesBackToTheFront) 
     RecordingPort port(window.Port());
     Click(IDC_HOT_START);
     EXPECT_EQ(port.Received(), "$PMTK101*32\r\n");
+}
+
+// Under Wine the tests run as root, whom no permission stops, so a folder under a file stands in
+// for a program folder that cannot be written (an install under Program Files).
+TEST_F(ReceiverWindowTest, RecordingGoesToDocumentsWhereThePreferredFolderCannotBeWritten) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring notAFolder = std::wstring(temp) + L"stellwen-not-a-folder";
+    std::ofstream(Narrow(notAFolder)) << "a file, not a folder";
+    wchar_t documents[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(
+        SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)));
+    const std::wstring fallback = std::wstring(documents) + L"\\Stellwen\\";
+
+    struct Case {
+        std::wstring preferred;
+        std::wstring expected;
+    };
+    for (const Case& c : {Case{temp, temp}, Case{notAFolder + L"\\sub\\", fallback}}) {
+        SCOPED_TRACE(Narrow(c.preferred));
+        ASSERT_NE(Open(), nullptr);
+        auto* bound = dynamic_cast<ReceiverWindow*>(
+            reinterpret_cast<WindowObject*>(GetWindowLongPtrW(receiver, GWLP_USERDATA)));
+        ASSERT_NE(bound, nullptr);
+        bound->preferredFolder = c.preferred;
+        Click(IDC_RECORD_SESSION);
+        const std::wstring said = Status();
+        const std::wstring opening = L"Recording to " + c.expected + L"session_";
+        ASSERT_EQ(said.compare(0, opening.size(), opening), 0) << Narrow(said);
+        const std::wstring path = said.substr(std::size(L"Recording to ") - 1);
+        EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+        Click(IDC_RECORD_SESSION);
+        EXPECT_EQ(Status(), L"Session recorded in " + path);
+        EXPECT_TRUE(DeleteFileW(path.c_str()));
+    }
+    RemoveDirectoryW(fallback.c_str()); // only when the test made it: it is empty then
+    DeleteFileW(notAFolder.c_str());
 }
 
 TEST_F(ReceiverWindowTest, CtrlROpensItThroughTheAcceleratorTable) {

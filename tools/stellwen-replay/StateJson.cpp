@@ -2,6 +2,7 @@
 
 #include "RoundHalfAway.h"
 
+#include "nmea/NumberSet.h"
 #include "nmea/SatelliteSystems.h"
 
 #include <cmath>
@@ -25,6 +26,24 @@ struct DigitPairs {
 };
 constexpr DigitPairs kDigitPairs;
 
+// 0 to 999, most of what is written (satellite numbers, ratios, positions), as their digits in a
+// block of four whose last byte is their count: one four-byte move writes any of them.
+constexpr int kSmallNumbers = 1000;
+constexpr int kSmallLengthAt = 3;
+struct SmallNumbers {
+    char text[kSmallNumbers][4];
+    constexpr SmallNumbers() : text{} {
+        for (int n = 0; n < kSmallNumbers; ++n) {
+            const int length = n < 10 ? 1 : (n < 100 ? 2 : 3);
+            for (int i = length - 1, rest = n; i >= 0; --i, rest /= 10) {
+                text[n][i] = static_cast<char>('0' + rest % 10);
+            }
+            text[n][kSmallLengthAt] = static_cast<char>(length);
+        }
+    }
+};
+constexpr SmallNumbers kSmallNumbersText;
+
 int DigitCount(unsigned long long magnitude) {
     int count = 1;
     for (; magnitude >= 10; magnitude /= 10) {
@@ -33,8 +52,8 @@ int DigitCount(unsigned long long magnitude) {
     return count;
 }
 
-// The longest beginning of a record: ',{"system":"GLONASS","prn":' and room to spare.
-constexpr size_t kLongestHead = 32;
+// The longest beginning of a record: ',{"system":"GLONASS","prn":202,"used":' and room to spare.
+constexpr size_t kLongestHead = 48;
 
 // Writes at a cursor that stays in a register: a store through a char pointer may alias any
 // member, so an index kept in the writer would be reloaded after every character.
@@ -56,11 +75,14 @@ public:
         std::memcpy(at, head, kLongestHead);
         at += length;
     }
-    // Byte by byte: names of events and systems are a few characters long.
+    // Byte by byte: names of events and systems are a few characters long. On a copy of the
+    // cursor, for the reason Quoted gives.
     void RawText(const char* text) {
+        char* p = at;
         while (*text != '\0') {
-            *at++ = *text++;
+            *p++ = *text++;
         }
+        at = p;
     }
     template <size_t N> void Number(const char (&name)[N], long long value) {
         Raw(name);
@@ -72,26 +94,16 @@ public:
     }
 
     void Digits(long long value) {
+        if (static_cast<unsigned long long>(value) < kSmallNumbers) {
+            const char* const digits = kSmallNumbersText.text[value];
+            std::memcpy(at, digits, 4);
+            at += digits[kSmallLengthAt];
+            return;
+        }
         unsigned long long magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value)
                                                  : static_cast<unsigned long long>(value);
         if (value < 0) {
             *at++ = '-';
-        }
-        // Satellite numbers, ratios and positions, most of what is written, are below 1000.
-        if (magnitude < 10) {
-            *at++ = static_cast<char>('0' + magnitude);
-            return;
-        }
-        if (magnitude < 100) {
-            std::memcpy(at, kDigitPairs.text + 2 * magnitude, 2);
-            at += 2;
-            return;
-        }
-        if (magnitude < 1000) {
-            *at++ = static_cast<char>('0' + magnitude / 100);
-            std::memcpy(at, kDigitPairs.text + 2 * (magnitude % 100), 2);
-            at += 2;
-            return;
         }
         const int count = DigitCount(magnitude);
         char* p = at + count;
@@ -118,22 +130,28 @@ public:
         at += count;
     }
 
-    // A number with a fixed count of decimals, rounded: no locale, no format parsing.
-    void Fixed(double value, int decimals) {
-        static constexpr long long kScales[] = {1,      10,      100,      1000,     10000,
-                                                100000, 1000000, 10000000, 100000000};
-        const long long scale = kScales[decimals];
-        const long long scaled = RoundHalfAway(value * static_cast<double>(scale));
+    // A number with a fixed count of decimals, rounded: no locale, no format parsing. The
+    // count is known when compiling, so the scale divides without a division instruction.
+    template <int Decimals> void Fixed(double value) {
+        static_assert(Decimals >= 1 && Decimals <= 8, "a scale a long long holds");
+        constexpr unsigned long long kScale = [] {
+            unsigned long long scale = 1;
+            for (int i = 0; i < Decimals; ++i) {
+                scale *= 10;
+            }
+            return scale;
+        }();
+        const long long scaled = RoundHalfAway(value * static_cast<double>(kScale));
         const unsigned long long magnitude = scaled < 0
                                                  ? 0 - static_cast<unsigned long long>(scaled)
                                                  : static_cast<unsigned long long>(scaled);
         if (scaled < 0) {
             *at++ = '-';
         }
-        Digits(static_cast<long long>(magnitude / static_cast<unsigned long long>(scale)));
+        Digits(static_cast<long long>(magnitude / kScale));
         *at++ = '.';
-        unsigned long long fraction = magnitude % static_cast<unsigned long long>(scale);
-        int left = decimals;
+        unsigned long long fraction = magnitude % kScale;
+        int left = Decimals;
         for (; left >= 2; left -= 2) {
             std::memcpy(at + left - 2, kDigitPairs.text + 2 * (fraction % 100), 2);
             fraction /= 100;
@@ -141,23 +159,27 @@ public:
         if (left == 1) {
             at[0] = static_cast<char>('0' + fraction);
         }
-        at += decimals;
+        at += Decimals;
     }
 
+    // On a copy of the cursor, as RawText: the writers get the Cursor by reference, so a store
+    // through a char pointer might change it, and the member would be stored after every character.
     void Quoted(const char16_t* text) {
-        *at++ = '"';
+        char* p = at;
+        *p++ = '"';
         for (; *text != u'\0'; ++text) {
             const char16_t c = *text;
             if (c == u'"' || c == u'\\') {
-                *at++ = '\\';
-                *at++ = static_cast<char>(c);
+                *p++ = '\\';
+                *p++ = static_cast<char>(c);
             } else if (c >= 0x20 && c < 0x7F) {
-                *at++ = static_cast<char>(c);
+                *p++ = static_cast<char>(c);
             } else {
-                at += std::snprintf(at, 7, "\\u%04X", unsigned{c});
+                p += std::snprintf(p, 7, "\\u%04X", unsigned{c});
             }
         }
-        *at++ = '"';
+        *p++ = '"';
+        at = p;
     }
 
 private:
@@ -169,6 +191,7 @@ private:
 struct MemberName {
     char text[kLongestHead + 1]{};
     size_t length = 0;
+    constexpr MemberName() = default;
     template <size_t N> constexpr MemberName(const char (&name)[N]) : length(N - 1) {
         static_assert(N <= kLongestHead, "the block holds the name");
         for (size_t i = 0; i < N; ++i) {
@@ -183,12 +206,44 @@ constexpr MemberName kFixNames[] = {
     ",\"course\":",     ",\"hdop\":",      ",\"pdop\":",
 };
 
-// Writes the records of one system, each after a comma but the state's first record.
-void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first) {
+// What a satellite's record begins with, its system and number named up to the value of "used",
+// made once for every number a system shows: a record then starts with a single block move.
+class RecordHeads {
+public:
+    RecordHeads() {
+        for (int s = 0; s < kGnssSystemCount; ++s) {
+            const GnssSystem system = static_cast<GnssSystem>(s);
+            const NumberRange numbers = NumbersOf(system);
+            for (int n = numbers.first; n <= numbers.last; ++n) {
+                MemberName& head = heads[s][n - numbers.first];
+                Cursor out(head.text);
+                out.Raw(",{\"system\":\"");
+                out.RawText(SystemName(system));
+                out.Raw("\",\"prn\":");
+                out.Digits(n);
+                out.Raw(",\"used\":");
+                head.length = static_cast<size_t>(out.At() - head.text);
+            }
+        }
+    }
+
+    // The heads of a system's numbers, from its first number on.
+    const MemberName* Of(GnssSystem system) const { return heads[static_cast<int>(system)]; }
+
+private:
+    // No system shows more numbers, as a set of them in sixty-four bits tells.
+    static constexpr int kMostNumbers = 64;
+    static_assert(EveryRangeFitsSixtyFourBits());
+    MemberName heads[kGnssSystemCount][kMostNumbers];
+};
+
+// Writes the records of one system, each after a comma, and returns the cursor after them: taken
+// and returned by value, it stays in a register, where a store through a char pointer might
+// change a cursor passed by reference.
+Cursor WriteSystem(Cursor out, GnssSystem system, const SkyData& sky, const RecordHeads& heads) {
     const SatelliteTable& table = TableOf(sky, system);
     // Only the system's own numbers: the whole table is seven times as long, once an epoch.
     const NumberRange numbers = NumbersOf(system);
-    const char* const name = SystemName(system);
     // The numbers in view or used listed first without a branch on each record: which are
     // follows no pattern a branch could learn. Most numbers of a range are neither, so a group
     // of four none of which is listed is passed over with one test.
@@ -217,21 +272,13 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first
     for (; n <= numbers.last; ++n) {
         list(n);
     }
-    // What every record of the system begins with, made once; room for a whole block after it.
-    char heads[2 * kLongestHead]{};
-    Cursor head(heads);
-    head.Raw(",{\"system\":\"");
-    head.RawText(name);
-    head.Raw("\",\"prn\":");
-    const size_t headLength = static_cast<size_t>(head.At() - heads);
+    const MemberName* const systemHeads = heads.Of(system);
     for (int i = 0; i < count; ++i) {
         const int n = listed[i];
         const SatelliteRecord& r = table[n];
-        const size_t skip = first ? 1 : 0;
-        out.Head(heads + skip, headLength - skip);
-        first = false;
-        out.Digits(n);
-        out.Number(",\"used\":", r.used);
+        const MemberName& head = systemHeads[n - numbers.first];
+        out.Head(head.text, head.length);
+        out.Digits(r.used);
         // Used in the fix but in no satellites-in-view line: no ratio and no place to show.
         if (r.inView == 0) {
             out.Raw(",\"inView\":0}");
@@ -245,6 +292,7 @@ void WriteSystem(Cursor& out, GnssSystem system, const SkyData& sky, bool& first
         out.Number(",\"y\":", r.y);
         out.Char('}');
     }
+    return out;
 }
 
 // The members of an object, each after a comma but the first. A value that no sentence gave is
@@ -262,11 +310,11 @@ public:
         out.Raw(name);
         out.Raw("\":");
     }
-    template <size_t N>
-    void Decimal(const char (&name)[N], const std::optional<double>& value, int decimals) {
+    template <int Decimals, size_t N>
+    void Decimal(const char (&name)[N], const std::optional<double>& value) {
         if (value) {
             Name(name);
-            out.Fixed(*value, decimals);
+            out.Fixed<Decimals>(*value);
         }
     }
 
@@ -291,7 +339,7 @@ void WriteValues(Cursor& out, const FixValues& fix) {
         out.Char('"');
     }
     if (fix.timeOfDay) {
-        values.Decimal("timeOfDay", *fix.timeOfDay / 1000.0, 3);
+        values.Decimal<3>("timeOfDay", *fix.timeOfDay / 1000.0);
     }
     if (fix.quality) {
         values.Name("quality");
@@ -299,18 +347,18 @@ void WriteValues(Cursor& out, const FixValues& fix) {
         out.RawText(QualityName(*fix.quality));
         out.Char('"');
     }
-    values.Decimal("latitude", fix.latitude, 8);
-    values.Decimal("longitude", fix.longitude, 8);
-    values.Decimal("altitude", fix.altitude, 3);
-    values.Decimal("geoidSeparation", fix.geoidSeparation, 3);
+    values.Decimal<8>("latitude", fix.latitude);
+    values.Decimal<8>("longitude", fix.longitude);
+    values.Decimal<3>("altitude", fix.altitude);
+    values.Decimal<3>("geoidSeparation", fix.geoidSeparation);
     if (fix.satellitesUsed) {
         values.Name("satellitesUsed");
         out.Digits(*fix.satellitesUsed);
     }
-    values.Decimal("hdop", fix.hdop, 2);
-    values.Decimal("correctionAge", fix.correctionAge, 1);
-    values.Decimal("speed", fix.speed, 3);
-    values.Decimal("course", fix.course, 2);
+    values.Decimal<2>("hdop", fix.hdop);
+    values.Decimal<1>("correctionAge", fix.correctionAge);
+    values.Decimal<3>("speed", fix.speed);
+    values.Decimal<2>("course", fix.course);
     // GST's estimates, an object of their own when the epoch had one.
     const ErrorEstimate& e = fix.errors;
     if (e.rangeRms || e.semiMajor || e.semiMinor || e.orientation || e.latitude || e.longitude ||
@@ -318,13 +366,13 @@ void WriteValues(Cursor& out, const FixValues& fix) {
         values.Name("errors");
         out.Char('{');
         Members errors(out);
-        errors.Decimal("rangeRms", e.rangeRms, 3);
-        errors.Decimal("semiMajor", e.semiMajor, 3);
-        errors.Decimal("semiMinor", e.semiMinor, 3);
-        errors.Decimal("orientation", e.orientation, 1);
-        errors.Decimal("latitude", e.latitude, 3);
-        errors.Decimal("longitude", e.longitude, 3);
-        errors.Decimal("altitude", e.altitude, 3);
+        errors.Decimal<3>("rangeRms", e.rangeRms);
+        errors.Decimal<3>("semiMajor", e.semiMajor);
+        errors.Decimal<3>("semiMinor", e.semiMinor);
+        errors.Decimal<1>("orientation", e.orientation);
+        errors.Decimal<3>("latitude", e.latitude);
+        errors.Decimal<3>("longitude", e.longitude);
+        errors.Decimal<3>("altitude", e.altitude);
         out.Char('}');
     }
     out.Char('}');
@@ -359,10 +407,17 @@ void StateJson::Write(const char* event, long long line, const SkyData& sky,
     WriteValues(out, values);
     out.Text("},\"version\":{\"core\":", host.coreVersion);
     out.Text(",\"firmware\":", host.firmwareVersion);
-    out.Raw("},\"satellites\":[");
-    bool first = true;
+    out.Raw("},\"satellites\":");
+    // Every record starts with a comma: the first one's becomes the opening bracket.
+    char* const opening = out.At();
+    static const RecordHeads heads;
     for (int s = 0; s < kGnssSystemCount; ++s) {
-        WriteSystem(out, static_cast<GnssSystem>(s), sky, first);
+        out = WriteSystem(out, static_cast<GnssSystem>(s), sky, heads);
+    }
+    if (out.At() == opening) {
+        out.Char('[');
+    } else {
+        *opening = '[';
     }
     out.Char(']');
     out.Number(",\"lines\":{\"black\":", host.black);

@@ -9,7 +9,9 @@
 
 class StateJson {
 public:
-    explicit StateJson(std::FILE* file) : file(file) {}
+    // The file is made unbuffered, before anything is written to it: the states go out in large
+    // blocks of their own, which its small buffer would split into two writes each.
+    explicit StateJson(std::FILE* file) : file(file) { std::setvbuf(file, nullptr, _IONBF, 0); }
 
     // event is "epoch" or "end"; line counts the lines handed to the intake so far.
     void Write(const char* event, long long line, const SkyData& sky, const FixValues& fix,
