@@ -51,7 +51,8 @@ std::wstring WindowString(HWND window) {
     return text;
 }
 
-// A control anywhere below top, the main window's panel included.
+// A control anywhere below top, the main window's panel included; not the edit inside a
+// drop-down list, which has identifier 1001 whatever list it belongs to.
 HWND FindControl(HWND top, int id) {
     struct Search {
         int id;
@@ -61,7 +62,9 @@ HWND FindControl(HWND top, int id) {
         top,
         [](HWND child, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
-            if (GetDlgCtrlID(child) == s->id) {
+            wchar_t parentClass[16] = {};
+            GetClassNameW(GetParent(child), parentClass, static_cast<int>(std::size(parentClass)));
+            if (GetDlgCtrlID(child) == s->id && _wcsicmp(parentClass, L"ComboBox") != 0) {
                 s->found = child;
                 return FALSE;
             }
@@ -125,6 +128,30 @@ void SetTextHeld(HWND box, const wchar_t* text) {
 
 } // namespace
 
+AnalysisWindow::AnalysisWindow(const SkyData& sky, const FixValues& fixValues)
+    : sky(sky), fixValues(fixValues) {}
+
+bool AnalysisWindow::CreateIn(HWND ownerWindow, const RECT& /*area*/) {
+    owner = ownerWindow;
+    return true;
+}
+
+bool AnalysisWindow::OnCommand(int command) {
+    if (command != IDM_ANALYSIS) {
+        return false;
+    }
+    Open(owner);
+    return true;
+}
+
+bool AnalysisWindow::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+    if (message != UM_TTFF_RESULTS) {
+        return false;
+    }
+    SetTtffResults(*reinterpret_cast<const TtffResults*>(lParam));
+    return true;
+}
+
 void AnalysisWindow::Open(HWND ownerWindow) {
     if (hwnd == nullptr) {
         owner = ownerWindow;
@@ -136,7 +163,7 @@ LRESULT AnalysisWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
                                       LPARAM lParam) noexcept {
     switch (message) {
     case WM_INITDIALOG: return OnInitDialog();
-    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
+    case WM_COMMAND: OnControl(LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_NOTIFY:
         if (reinterpret_cast<const NMHDR*>(lParam)->code == TCN_SELCHANGE) {
             OnViewChanged();
@@ -185,11 +212,11 @@ BOOL AnalysisWindow::OnInitDialog() {
     SendMessageW(filterBox, CB_SETCURSEL, 0, 0);
     SetDlgItemTextW(hwnd, IDC_ANALYSIS_REFERENCE, L"Mean");
     OnSize();
-    Refresh();
+    RefreshNow();
     return TRUE;
 }
 
-void AnalysisWindow::OnCommand(int id, int notification) {
+void AnalysisWindow::OnControl(int id, int notification) {
     switch (id) {
     case IDC_ANALYSIS_RESET: Reset(); break;
     case IDC_ANALYSIS_EXPORT: ExportReport(); break;
@@ -206,7 +233,7 @@ void AnalysisWindow::OnCommand(int id, int notification) {
             const LRESULT system = SendMessageW(filterBox, CB_GETITEMDATA,
                                                 SendMessageW(filterBox, CB_GETCURSEL, 0, 0), 0);
             filter = system < 0 ? SystemMask().set() : SystemMask().set(system);
-            Refresh();
+            RefreshNow();
         }
         break;
     case IDCANCEL: DestroyWindow(hwnd); break;
@@ -258,11 +285,23 @@ void AnalysisWindow::OnDpiChanged(int newDpi, const RECT& suggested) {
 void AnalysisWindow::OnViewChanged() {
     view = static_cast<View>(SendDlgItemMessageW(hwnd, IDC_ANALYSIS_VIEWS, TCM_GETCURSEL, 0, 0));
     ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_FILTER), view == View::Signals ? SW_SHOW : SW_HIDE);
-    Refresh();
+    RefreshNow();
 }
 
-void AnalysisWindow::EpochEnded(const SkyData& sky, const FixValues& values) {
-    TakeEpoch(SampleFromSkyData(sky, values, LocalOffsetMinutes()));
+void AnalysisWindow::OnEpochEnded() {
+    TakeEpoch(SampleFromSkyData(sky, fixValues, LocalOffsetMinutes()));
+}
+
+// A new port or replay: its epochs alone, in place of the last session's or a log's.
+void AnalysisWindow::OnSessionStarted(bool replay) {
+    history.Clear();
+    sessionSource = replay ? "a replayed recording" : PanelText(IDC_PORT);
+    sessionRate = replay || PanelText(IDC_BAUD).empty() ? "" : PanelText(IDC_BAUD) + " baud";
+    logHistory.reset();
+    if (hwnd != nullptr) {
+        Say(L"A new session: collecting afresh.");
+    }
+    Changed();
 }
 
 void AnalysisWindow::TakeEpoch(const EpochSample& sample) {
@@ -270,13 +309,12 @@ void AnalysisWindow::TakeEpoch(const EpochSample& sample) {
     Changed();
 }
 
-LRESULT AnalysisWindow::SetTtffResults(const TtffResults& results) {
+void AnalysisWindow::SetTtffResults(const TtffResults& results) {
     ttff = results;
     if (results.runs == 0) {
         ttff.reset();
     }
     Changed();
-    return 0;
 }
 
 // The view follows the frame clock, not each line. While lines keep coming the frame's timer
@@ -300,10 +338,10 @@ void AnalysisWindow::RefreshWhenDue() {
     if (ticks() - lastRefresh < kRefreshShare * refreshCost && !frame.Change(hwnd)) {
         return;
     }
-    Refresh();
+    RefreshNow();
 }
 
-void AnalysisWindow::Refresh() {
+void AnalysisWindow::RefreshNow() {
     if (hwnd == nullptr) {
         return;
     }
@@ -319,7 +357,7 @@ void AnalysisWindow::Refresh() {
     case View::Position:
         charts = {HorizontalErrorChart(figures), AltitudeErrorChart(shown, figures)};
         break;
-    case View::TimeToFirstFix: charts.clear(); break;
+    case View::TimeToFirstFix: charts = {TtffChart(ttff.value_or(TtffResults{}))}; break;
     }
     ShowFigures();
     stale = false;
@@ -386,7 +424,7 @@ void AnalysisWindow::OnPaint() {
     EndPaint(hwnd, &paint);
 }
 
-void AnalysisWindow::Paint(HDC dc, const RECT& area) const {
+void AnalysisWindow::Paint(HDC dc, const RECT& area) {
     for (size_t i = 0; i < charts.size(); ++i) {
         PaintChart(dc, charts[i], Cell(area, i, charts.size()), scale.Dpi());
     }
@@ -469,7 +507,7 @@ void AnalysisWindow::OnLogDone() {
         said += L" No fix in it.";
     }
     Say(said);
-    Refresh();
+    RefreshNow();
 }
 
 // Cancels a running read and waits for its thread; the log's result is dropped.
@@ -497,7 +535,7 @@ void AnalysisWindow::Reset() {
     history.Clear();
     logHistory.reset();
     Say(L"Reset: collecting afresh from the port.");
-    Refresh();
+    RefreshNow();
 }
 
 void AnalysisWindow::ApplyReference() {
@@ -509,7 +547,7 @@ void AnalysisWindow::ApplyReference() {
     }
     reference = *input.reference;
     Say(reference.mean ? L"Reference: the mean of the fixes." : L"Reference applied.");
-    Refresh();
+    RefreshNow();
 }
 
 ReportSession AnalysisWindow::Session() const {
@@ -520,15 +558,11 @@ ReportSession AnalysisWindow::Session() const {
         session.source = Utf8(logName);
         return session;
     }
-    const std::wstring core = WindowString(FindControl(owner, IDC_CORE_VERSION));
-    const std::wstring firmware = WindowString(FindControl(owner, IDC_FW_VERSION));
-    session.version =
-        Utf8(core.empty() || firmware.empty() ? core + firmware : core + L" / " + firmware);
-    session.source = Utf8(WindowString(FindControl(owner, IDC_PORT)));
-    const std::wstring rate = WindowString(FindControl(owner, IDC_BAUD));
-    if (!rate.empty()) {
-        session.rate = Utf8(rate) + " baud";
-    }
+    const std::string core = PanelText(IDC_CORE_VERSION);
+    const std::string firmware = PanelText(IDC_FW_VERSION);
+    session.version = core.empty() || firmware.empty() ? core + firmware : core + " / " + firmware;
+    session.source = sessionSource;
+    session.rate = sessionRate;
     return session;
 }
 
@@ -566,6 +600,10 @@ void AnalysisWindow::ExportReport() {
     }
     Say((moved ? L"The program's folder cannot be written. Report: " : L"Report: ") + folder +
         base + L".html and " + base + L".csv");
+}
+
+std::string AnalysisWindow::PanelText(int id) const {
+    return Utf8(WindowString(FindControl(owner, id)));
 }
 
 void AnalysisWindow::Say(const std::wstring& text) const {

@@ -1,6 +1,7 @@
 // The Analysis window: is this module good? Signals, sky tracks, position spread and time to
-// first fix over the session, with a report to show someone. It collects every epoch, also
-// while it is closed; the main window tells it about each line.
+// first fix over the session, with a report to show someone. A pane of the main window that is a
+// window of its own: it collects every epoch as it ends, also while it is closed, from the start
+// of the port's or replay's session.
 #pragma once
 
 #include "analysis/Charts.h"
@@ -8,6 +9,7 @@
 #include "analysis/Report.h"
 #include "base/DialogScale.h"
 #include "base/FrameClock.h"
+#include "base/Pane.h"
 #include "base/WindowObject.h"
 #include "nmea/FixValues.h"
 #include "skyview/SkyData.h"
@@ -19,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-class AnalysisWindow final : public WindowObject {
+class AnalysisWindow final : public WindowObject, public Pane {
 public:
-    AnalysisWindow() = default;
+    AnalysisWindow(const SkyData& sky, const FixValues& fixValues);
     AnalysisWindow(const AnalysisWindow&) = delete;
     AnalysisWindow& operator=(const AnalysisWindow&) = delete;
     ~AnalysisWindow() override;
@@ -31,18 +33,25 @@ public:
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam,
                           LPARAM lParam) noexcept override;
 
-    // After every line: epochs is the intake's count, so a new one adds the decoded state.
-    void EpochEnded(const SkyData& sky, const FixValues& values);
-    void TakeEpoch(const EpochSample& sample);
-    // The Receiver window's campaign; returns 0 as the message's result.
-    LRESULT SetTtffResults(const TtffResults& results);
+    // The window is made when the menu command asks for it; until then it only collects.
+    bool CreateIn(HWND owner, const RECT& area) override;
+    void OnEpoch() override {}
+    void OnEpochEnded() override;
+    void OnSessionStarted(bool replay) override;
     // The tick count that times the frames and the refreshes; tests drive it.
     void SetTicks(DWORD(WINAPI* source)()) {
         ticks = source;
         frame.ticks = source;
     }
     // The charts of the current view, into area.
-    void Paint(HDC dc, const RECT& area) const;
+    void Paint(HDC dc, const RECT& area) override;
+    void Refresh() override { Changed(); }
+    bool OnCommand(int command) override;
+    // The Receiver window's campaign results.
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    void TakeEpoch(const EpochSample& sample);
+    void SetTtffResults(const TtffResults& results);
     // Reads a recorded log in the background; the views then describe it. "Analyse Log..."
     // asks for the file and calls this.
     void AnalyseLogFile(const std::wstring& path);
@@ -51,7 +60,7 @@ public:
 
 private:
     BOOL OnInitDialog();
-    void OnCommand(int id, int notification);
+    void OnControl(int id, int notification);
     void OnSize();
     void OnDpiChanged(int newDpi, const RECT& suggested);
     void OnFrame();
@@ -70,9 +79,11 @@ private:
     void ExportReport();
     void Changed();
     void RefreshWhenDue();
-    void Refresh();
+    void RefreshNow();
     void ShowFigures();
     void Say(const std::wstring& text) const;
+    // The text of a control of the main window's panel.
+    std::string PanelText(int id) const;
     RECT ChartArea() const;
     ReportSession Session() const;
 
@@ -84,10 +95,15 @@ private:
         std::atomic<bool> cancel{false};
     };
 
+    const SkyData& sky;
+    const FixValues& fixValues;
     HWND owner = nullptr;
     SessionHistory history;                     // what the port brought
     std::unique_ptr<SessionHistory> logHistory; // the log last read, shown in place of the port's
     std::string logVersion;
+    // Where the port's session came from, as the panel said when it started.
+    std::string sessionSource;
+    std::string sessionRate;
     std::wstring logName;
     std::unique_ptr<LogJob> job;
     std::thread reader;

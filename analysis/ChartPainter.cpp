@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,6 +35,13 @@ void Text(HDC dc, int x, int y, const std::string& text, COLORREF colour = kInk)
     TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
+int TextWidth(HDC dc, const std::string& text) {
+    const std::wstring wide(text.begin(), text.end());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return size.cx;
+}
+
 POINT Pixel(const Chart& chart, const PlotRect& plot, ChartPoint point) {
     const ChartPoint p = ToPixels(chart, plot, point);
     return {static_cast<LONG>(p.x), static_cast<LONG>(p.y)};
@@ -48,14 +54,26 @@ void Ring(HDC dc, const Metrics& m, POINT centre, int radius, COLORREF colour) {
     Ellipse(dc, centre.x - radius, centre.y - radius, centre.x + radius + 1, centre.y + radius + 1);
 }
 
-void Key(HDC dc, const Metrics& m, const Chart& chart, const RECT& area) {
-    int x = area.left + m.Px(kMargin + 8 * static_cast<int>(chart.title.size()) + 16);
+int KeyEntryWidth(HDC dc, const Metrics& m, const KeyEntry& entry) {
+    return m.Px(20) + TextWidth(dc, entry.label);
+}
+
+int KeyWidth(HDC dc, const Metrics& m, const Chart& chart) {
+    int width = 0;
     for (const KeyEntry& entry : chart.key) {
-        Text(dc, x + m.Px(2), area.top + m.Px(2), entry.label, ToColorref(entry.colour));
+        width += KeyEntryWidth(dc, m, entry);
+    }
+    return width;
+}
+
+// Each entry's swatch ends at x, its label follows.
+void Key(HDC dc, const Metrics& m, const Chart& chart, int x, int top) {
+    for (const KeyEntry& entry : chart.key) {
+        Text(dc, x + m.Px(2), top + m.Px(2), entry.label, ToColorref(entry.colour));
         const ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ToColorref(entry.colour)));
-        const RECT swatch = {x - m.Px(8), area.top + m.Px(6), x, area.top + m.Px(14)};
+        const RECT swatch = {x - m.Px(8), top + m.Px(6), x, top + m.Px(14)};
         FillRect(dc, &swatch, brush.Get());
-        x += m.Px(20 + 7 * static_cast<int>(entry.label.size()));
+        x += KeyEntryWidth(dc, m, entry);
     }
 }
 
@@ -130,22 +148,45 @@ void Labels(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) 
     }
 }
 
+// Round values up the left side; along the bottom too, where the last one carries the unit and
+// those it would cover are left out.
 void Axes(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
     const ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, m.Px(1), kFrame));
     const ScopedSelection usePen(dc, pen.Get());
     const ScopedSelection noFill(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, static_cast<int>(plot.left), static_cast<int>(plot.top),
               static_cast<int>(plot.right) + 1, static_cast<int>(plot.bottom) + 1);
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", chart.yMax);
-    const int axisLeft = static_cast<int>(plot.left) - m.Px(kAxisWidth - 2);
-    Text(dc, axisLeft, static_cast<int>(plot.top), text);
-    std::snprintf(text, sizeof text, "%g", chart.yMin);
-    Text(dc, axisLeft, static_cast<int>(plot.bottom) - m.Px(14), text);
-    if (chart.kind != ChartKind::Bars) {
-        std::snprintf(text, sizeof text, "%.4g %s", chart.xMax, chart.xLabel.c_str());
-        Text(dc, static_cast<int>(plot.right) - m.Px(8 * static_cast<int>(std::strlen(text))),
-             static_cast<int>(plot.bottom) + m.Px(2), text);
+    // The marks lighter than the frame, which stays the plot's edge.
+    const ScopedGdiObject<HPEN> tickPen(CreatePen(PS_SOLID, m.Px(1), kGrid));
+    const ScopedSelection useTickPen(dc, tickPen.Get());
+    const int tickLength = m.Px(3);
+    for (const AxisTick& tick : AxisTicks(chart.yMin, chart.yMax)) {
+        const POINT at = Pixel(chart, plot, {chart.xMin, tick.value});
+        MoveToEx(dc, static_cast<int>(plot.left) - tickLength, at.y, nullptr);
+        LineTo(dc, static_cast<int>(plot.left), at.y);
+        Text(dc, static_cast<int>(plot.left) - tickLength - m.Px(2) - TextWidth(dc, tick.text),
+             at.y - m.Px(7), tick.text);
+    }
+    if (chart.kind == ChartKind::Bars) {
+        return;
+    }
+    std::vector<AxisTick> ticks = AxisTicks(chart.xMin, chart.xMax);
+    ticks.back().text += " " + chart.xLabel;
+    const int bottom = static_cast<int>(plot.bottom);
+    const int lastRight =
+        std::min(static_cast<int>(Pixel(chart, plot, {ticks.back().value, chart.yMin}).x) +
+                     TextWidth(dc, ticks.back().text) / 2,
+                 static_cast<int>(plot.right));
+    const int lastLeft = lastRight - TextWidth(dc, ticks.back().text);
+    for (const AxisTick& tick : ticks) {
+        const int x = Pixel(chart, plot, {tick.value, chart.yMin}).x;
+        MoveToEx(dc, x, bottom, nullptr);
+        LineTo(dc, x, bottom + tickLength);
+        const bool last = &tick == &ticks.back();
+        const int left = last ? lastLeft : x - TextWidth(dc, tick.text) / 2;
+        if (last || left + TextWidth(dc, tick.text) + m.Px(6) < lastLeft) {
+            Text(dc, left, bottom + tickLength, tick.text);
+        }
     }
 }
 
@@ -155,11 +196,15 @@ void PaintChart(HDC dc, const Chart& chart, const RECT& area, int dpi) {
     const Metrics m{dpi};
     SetBkMode(dc, TRANSPARENT);
     Text(dc, area.left + m.Px(kMargin), area.top + m.Px(2), chart.title);
-    Key(dc, m, chart, area);
+    // Beside the title where it fits, else on a row of its own below it.
+    const int besideTitle = area.left + m.Px(kMargin + 24) + TextWidth(dc, chart.title);
+    const bool keyBelow = besideTitle + KeyWidth(dc, m, chart) > area.right;
+    const int keyRow = keyBelow ? m.Px(kTitleHeight) : 0;
+    Key(dc, m, chart, keyBelow ? area.left + m.Px(kMargin + 8) : besideTitle, area.top + keyRow);
     const bool sky = chart.kind == ChartKind::Sky;
     const PlotRect plot = {
         static_cast<double>(area.left + m.Px(sky ? kMargin + kSkyInset : kAxisWidth + kMargin)),
-        static_cast<double>(area.top + m.Px(kTitleHeight + (sky ? kSkyInset : 4))),
+        static_cast<double>(area.top + keyRow + m.Px(kTitleHeight + (sky ? kSkyInset : 4))),
         static_cast<double>(area.right - m.Px(kMargin + (sky ? kSkyInset : 0))),
         static_cast<double>(area.bottom - m.Px(sky ? kMargin + kSkyInset : kTitleHeight + 2))};
     if (plot.right - plot.left < m.Px(10) || plot.bottom - plot.top < m.Px(10)) {

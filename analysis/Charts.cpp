@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -16,6 +19,7 @@ constexpr uint32_t kPdopColour = 0xd62728;
 constexpr uint32_t kFixColour = 0x1f77b4;
 constexpr uint32_t kCep50Colour = 0x2ca02c;
 constexpr uint32_t kCep95Colour = 0xd62728;
+constexpr uint32_t kTtffColours[] = {0x2ca02c, 0x1f77b4, 0x9467bd, 0xd62728};
 constexpr double kSecondsPerMinute = 60;
 constexpr double kCn0Ceiling = 60; // dB-Hz: receivers rarely report more
 
@@ -52,6 +56,36 @@ void SetTimeAxis(Chart& chart, const SessionHistory& history) {
 
 double RoundUp(double value, double step) {
     return std::ceil(value / step) * step;
+}
+
+// A value within a billionth of a step of a multiple counts as that multiple.
+constexpr double kTickSlack = 1e-9;
+
+double FirstMultiple(double min, double step) {
+    return std::ceil(min / step - kTickSlack);
+}
+
+double LastMultiple(double max, double step) {
+    return std::floor(max / step + kTickSlack);
+}
+
+// 1, 2 or 5 times a power of ten, from the one below the count-th part of the range upwards.
+double TickStep(double min, double max, int count) {
+    const double base = std::pow(10.0, std::floor(std::log10((max - min) / count)));
+    for (double scale = 1;; scale *= 10) {
+        for (const double multiple : {1.0, 2.0, 5.0}) {
+            const double step = base * scale * multiple;
+            if (LastMultiple(max, step) - FirstMultiple(min, step) + 1 <= count) {
+                return step;
+            }
+        }
+    }
+}
+
+std::string TickText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 std::string SatelliteLabel(GnssSystem system, int number) {
@@ -148,6 +182,29 @@ Chart MeanCn0Chart(const SessionFigures& figures) {
         chart.yMax = std::max(chart.yMax, RoundUp(system.meanCn0, 10));
     }
     chart.xMax = std::max<double>(1, static_cast<double>(chart.series.size()));
+    return chart;
+}
+
+Chart TtffChart(const TtffResults& results) {
+    Chart chart;
+    chart.kind = ChartKind::Bars;
+    chart.title = "Time to first fix, " + std::to_string(results.runs) + " runs";
+    chart.yLabel = "s";
+    chart.yMax = 10;
+    if (results.fixes == 0) {
+        return chart;
+    }
+    const std::pair<const char*, double> bars[] = {{"Min", results.summary.minimum},
+                                                   {"Median", results.summary.median},
+                                                   {"Mean", results.summary.mean},
+                                                   {"Max", results.summary.maximum}};
+    for (size_t i = 0; i < std::size(bars); ++i) {
+        const auto& [label, seconds] = bars[i];
+        chart.series.push_back({label, kTtffColours[i], {{static_cast<double>(i), seconds}}});
+        chart.key.push_back({label, kTtffColours[i]});
+        chart.yMax = std::max(chart.yMax, RoundUp(seconds, 10));
+    }
+    chart.xMax = static_cast<double>(chart.series.size());
     return chart;
 }
 
@@ -357,4 +414,19 @@ std::vector<ChartLabel> SkyLabels(const Chart& chart, const PlotRect& plot, doub
         }
     }
     return labels;
+}
+
+std::vector<AxisTick> AxisTicks(double min, double max, int count) {
+    if (!(max > min) || count < 1) {
+        return {{min, TickText(min)}};
+    }
+    const double step = TickStep(min, max, count);
+    std::vector<AxisTick> ticks;
+    for (double k = FirstMultiple(min, step); k <= LastMultiple(max, step); ++k) {
+        // The first k may be -0, which would read "-0"; a multiple a hair beyond the range is its
+        // end.
+        const double value = k == 0 ? 0 : std::clamp(k * step, min, max);
+        ticks.push_back({value, TickText(value)});
+    }
+    return ticks;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/SessionFigures.h"
+#include "control/rules/TtffReport.h"
 
 #include <bitset>
 #include <cstdint>
@@ -61,9 +62,24 @@ Chart DopChart(const SessionHistory& history);
 Chart SkyChart(const SessionHistory& history);
 Chart HorizontalErrorChart(const SessionFigures& figures);
 Chart AltitudeErrorChart(const SessionHistory& history, const SessionFigures& figures);
+// The campaign's minimum, median, mean and maximum; no bars before a run reached a fix.
+Chart TtffChart(const TtffResults& results);
 
 // Every chart of the report, in order.
 std::vector<Chart> AllCharts(const SessionHistory& history, const SessionFigures& figures);
+
+// Axes are labelled at round values, as many as fit this count, the same in the window and the
+// report.
+constexpr int kAxisTicks = 7;
+
+struct AxisTick {
+    double value;
+    std::string text; // "0.2", "-4", "1000"
+};
+
+// The multiples of one step (1, 2 or 5 times a power of ten) from min to max, the smallest step
+// that gives at most count of them.
+std::vector<AxisTick> AxisTicks(double min, double max, int count = kAxisTicks);
 
 struct PlotRect {
     double left, top, right, bottom;

@@ -146,15 +146,20 @@ void Axes(Html& html, const Chart& chart, const PlotRect& plot) {
     html.Printf("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" "
                 "stroke=\"#888\"/>\n",
                 plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
-    html.Printf("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%g</text>", plot.left - 4,
-                plot.bottom, chart.yMin);
-    html.Printf("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%g</text>", plot.left - 4,
-                plot.top + 10, chart.yMax);
+    // Round values as in the window, each with a short mark on the frame.
+    for (const AxisTick& tick : AxisTicks(chart.yMin, chart.yMax)) {
+        const double y = ToPixels(chart, plot, {chart.xMin, tick.value}).y;
+        html.Printf("<path d=\"M%.1f %.1fh3\" stroke=\"#bbb\"/><text x=\"%.1f\" y=\"%.1f\" "
+                    "text-anchor=\"end\">%s</text>",
+                    plot.left - 3, y, plot.left - 5, y + 4, tick.text.c_str());
+    }
     if (chart.kind != ChartKind::Bars) {
-        html.Printf("<text x=\"%.1f\" y=\"%.1f\">%.4g</text>", plot.left, plot.bottom + 16,
-                    chart.xMin);
-        html.Printf("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%.4g</text>", plot.right,
-                    plot.bottom + 16, chart.xMax);
+        for (const AxisTick& tick : AxisTicks(chart.xMin, chart.xMax)) {
+            const double x = ToPixels(chart, plot, {tick.value, chart.yMin}).x;
+            html.Printf("<path d=\"M%.1f %.1fv3\" stroke=\"#bbb\"/><text x=\"%.1f\" y=\"%.1f\" "
+                        "text-anchor=\"middle\">%s</text>",
+                        x, plot.bottom, x, plot.bottom + 15, tick.text.c_str());
+        }
     }
     html.Printf("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">", (plot.left + plot.right) / 2,
                 plot.bottom + 30);
@@ -212,7 +217,7 @@ void Key(Html& html, const Chart& chart, double width) {
         html.Text("\">\u25a0 ");
         html.Escaped(entry->label);
         html.Text("</text>");
-        x -= 14 + 8.0 * static_cast<double>(entry->label.size());
+        x -= 22 + 8.0 * static_cast<double>(entry->label.size());
     }
     html.Text("\n");
 }

@@ -46,10 +46,10 @@ LRESULT PaintNothing(HWND window) {
 } // namespace
 
 MainWindow::MainWindow(PaneRows extraPanes) {
-    const PaneSources sources{skyView, skyView.data};
+    const PaneSources sources{skyView, skyView.data, intake.fixValues};
     panes.Attach(ProgramPanes(), sources);
     panes.Attach(extraPanes, sources);
-    intake.epochWatcher = this;
+    intake.epochWatcher = &host;
 }
 
 int MainWindow::Create(HINSTANCE instance, int showCommand) {
@@ -137,8 +137,8 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case UM_REPLAY_STEP: return link.StepReplay();
     case UM_LINK_STATE: return link.ReportLinkState();
     case UM_PORT_LOST: return link.OnPortLost(static_cast<LONG>(wParam));
-    case UM_TTFF_RESULTS:
-        return analysis.SetTtffResults(*reinterpret_cast<const TtffResults*>(lParam));
+    case UM_SESSION_STARTED: panes.SessionStarted(wParam != 0); return 0;
+    case UM_TTFF_RESULTS: panes.Deliver(message, wParam, lParam); return 0;
 
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -206,7 +206,6 @@ void MainWindow::OnActivate(int state) {
 void MainWindow::OnCommand(int command) {
     switch (command) {
     case IDM_RECEIVER: receiver.Open(hwnd); break;
-    case IDM_ANALYSIS: analysis.Open(hwnd); break;
     case IDM_ABOUT: AboutDialog{hwnd}; break;
     case IDM_EXIT: OnExitCommand(); break;
     default: panes.Command(command); break;

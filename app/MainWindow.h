@@ -2,7 +2,6 @@
 // private message to the object that handles it.
 #pragma once
 
-#include "analysis/AnalysisWindow.h"
 #include "app/PaneHost.h"
 #include "app/PaneSet.h"
 #include "base/DpiScale.h"
@@ -21,7 +20,7 @@
 extern LONG Initialising;  // 1 while OnCreate builds the panes
 extern BYTE SettlePending; // 1 while the device-settle timer runs
 
-class MainWindow final : public WindowObject, private EpochWatcher {
+class MainWindow final : public WindowObject {
 public:
     // The program's panes, then extraPanes (a test's).
     explicit MainWindow(PaneRows extraPanes = {});
@@ -46,8 +45,6 @@ private:
     void OnDeviceChange(WPARAM event);
     LRESULT OnNmeaLine(const char16_t* line, LPARAM recorded);
     LRESULT ShowLogState(LRESULT result);
-    // The Analysis window takes each epoch as it ends.
-    void EpochEnds() override { analysis.EpochEnded(skyView.data, intake.fixValues); }
     void OnDpiChanged(int newDpi, const RECT& suggested);
 
     ControlPanel panel;
@@ -61,6 +58,5 @@ private:
     ReceiverCommands commands{*this, panel, fresh, intake, session};
     ReceiverLink receiver{commands, session, intake};
     PortLink link{*this, session, panel, fresh, &receiver.Window()};
-    AnalysisWindow analysis;
     int dpi = kLayoutDpi; // of the monitor the window stands on
 };

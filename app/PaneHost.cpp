@@ -84,3 +84,7 @@ void PaneHost::WriteLogLine(const char16_t* text, size_t length) {
 void PaneHost::EpochChanged() {
     panes.EpochChanged();
 }
+
+void PaneHost::EpochEnds() {
+    panes.EpochEnded();
+}

@@ -1,15 +1,20 @@
 // The core's outside world in the program: the clock and time zone of the system, the console
-// and the panes, and the shell around them (reply fields, reset buttons, title, log file).
+// and the panes (told of each epoch as it changes and as it ends), and the shell around them
+// (reply fields, reset buttons, title, log file).
 #pragma once
 
 #include "base/WindowObject.h"
 #include "nmea/IntakeHost.h"
+#include "nmea/SentenceIntake.h"
 
 class ControlPanel;
 class LogFile;
 class PaneSet;
 
-class PaneHost final : public IntakeClock, public IntakeView, public IntakeShell {
+class PaneHost final : public IntakeClock,
+                       public IntakeView,
+                       public IntakeShell,
+                       public EpochWatcher {
 public:
     PaneHost(const WindowObject& owner, ControlPanel& panel, PaneSet& panes, const LogFile& log);
 
@@ -21,6 +26,7 @@ public:
     void ClearConsole() override;
     void AppendToConsole(const char16_t* text) override;
     void EpochChanged() override;
+    void EpochEnds() override;
 
     void SetVersionText(VersionField field, const char16_t* text) override;
     void SetWaasChecked(bool checked) override;

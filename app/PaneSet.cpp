@@ -22,6 +22,18 @@ void PaneSet::EpochChanged() {
     }
 }
 
+void PaneSet::EpochEnded() {
+    for (Pane* pane : panes) {
+        pane->OnEpochEnded();
+    }
+}
+
+void PaneSet::SessionStarted(bool replay) {
+    for (Pane* pane : panes) {
+        pane->OnSessionStarted(replay);
+    }
+}
+
 void PaneSet::Refresh() {
     for (Pane* pane : panes) {
         pane->Refresh();
@@ -31,6 +43,14 @@ void PaneSet::Refresh() {
 void PaneSet::Command(int command) {
     for (Pane* pane : panes) {
         if (pane->OnCommand(command)) {
+            return;
+        }
+    }
+}
+
+void PaneSet::Deliver(UINT message, WPARAM wParam, LPARAM lParam) {
+    for (Pane* pane : panes) {
+        if (pane->OnMessage(message, wParam, lParam)) {
             return;
         }
     }

@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class PaneSet;
 class SkyView;
+struct FixValues;
 struct SkyData;
 
 // What a row builds its pane from.
@@ -17,6 +19,8 @@ struct PaneSources {
     // Held by the shell rather than made by its row: the port and the receiver commands clear it.
     SkyView& skyView;
     const SkyData& sky;
+    // The numbers of the epoch under way, beside the texts of the sky data.
+    const FixValues& fixValues;
 };
 
 struct PaneRow {
@@ -40,9 +44,14 @@ private:
 
 class PaneSet {
 public:
-    // A row's attach for a pane built from the decoded state alone.
+    // A row's attach for a pane built from the decoded state, with the fix numbers beside it
+    // when the pane takes them.
     template <typename Kind> static Pane& Make(const PaneSources& sources, PaneSet& set) {
-        set.made.push_back(std::make_unique<Kind>(sources.sky));
+        if constexpr (std::is_constructible_v<Kind, const SkyData&, const FixValues&>) {
+            set.made.push_back(std::make_unique<Kind>(sources.sky, sources.fixValues));
+        } else {
+            set.made.push_back(std::make_unique<Kind>(sources.sky));
+        }
         return *set.made.back();
     }
 
@@ -52,10 +61,14 @@ public:
     bool Create(HWND owner, const RECT& area);
 
     void EpochChanged();
+    void EpochEnded();
+    void SessionStarted(bool replay);
     void Refresh();
     void SetDisplay(const DisplaySettings& settings);
     // Offers command to the panes in order until one takes it.
     void Command(int command);
+    // Offers a private message to the panes in order until one takes it.
+    void Deliver(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     std::vector<std::unique_ptr<Pane>> made;

@@ -3,6 +3,7 @@
 // owns joins the same way as a child pane.
 #include "app/PaneTable.h"
 
+#include "analysis/AnalysisWindow.h"
 #include "skyview/SkyView.h"
 
 namespace {
@@ -12,7 +13,8 @@ Pane& HeldSkyView(const PaneSources& sources, PaneSet&) {
 }
 
 const PaneRow kProgramPanes[] = {
-    {HeldSkyView}, // the lower pane of the main window
+    {HeldSkyView},                   // the lower pane of the main window
+    {PaneSet::Make<AnalysisWindow>}, // its own window, opened from the menu
 };
 
 } // namespace

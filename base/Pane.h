@@ -22,6 +22,11 @@ public:
     virtual bool CreateIn(HWND owner, const RECT& area) = 0;
     // The decoded state has taken a new epoch's lines.
     virtual void OnEpoch() = 0;
+    // An epoch has ended: told as the first line of the next one starts it, before that line is
+    // decoded, so the decoded state and the fix numbers still hold the whole epoch.
+    virtual void OnEpochEnded() {}
+    // A port was opened or a replay started; a reopen after the device came back is no new one.
+    virtual void OnSessionStarted(bool /*replay*/) {}
     // Paints the whole pane into dc; the pane's own WM_PAINT and the tests share it.
     virtual void Paint(HDC dc, const RECT& client) = 0;
     // Shows the current state at the next paint.
@@ -31,6 +36,9 @@ public:
     // A menu or accelerator command that the main window leaves to its panes, such as the one
     // that shows an owned window. True when it was this pane's.
     virtual bool OnCommand(int) { return false; }
+    // A private message of the main window that is meant for a pane, such as results another
+    // owned window reports. True when it was this pane's.
+    virtual bool OnMessage(UINT, WPARAM, LPARAM) { return false; }
 };
 
 // Makes child a visible child of parent that covers area.

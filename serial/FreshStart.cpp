@@ -1,5 +1,6 @@
 #include "serial/FreshStart.h"
 
+#include "base/Messages.h"
 #include "base/WindowObject.h"
 #include "nmea/SentenceIntake.h"
 #include "res/AppTitle.h"
@@ -13,4 +14,10 @@ void FreshStart::Begin() const {
     skyView.ClearSkyData();
     intake.RestartFirstFixClock();
     SetWindowTextW(owner.hwnd, kAppTitle);
+}
+
+void FreshStart::BeginSession(bool replay) const {
+    Begin();
+    intake.epochs = 0;
+    SendMessageW(owner.hwnd, UM_SESSION_STARTED, replay ? 1 : 0, 0);
 }

@@ -65,7 +65,11 @@ void PortLink::ReadChosenPort(wchar_t (&text)[kPortTextLength]) const {
 }
 
 void PortLink::StartFresh() {
-    fresh.Begin();
+    if (session.IsOpen()) {
+        fresh.BeginSession(session.ReplayOpen());
+    } else {
+        fresh.Begin();
+    }
     if (session.ReplayOpen()) {
         gapsTold = session.pace.GapCount();
         SetTimer(owner.hwnd, TIMER_REPLAY_PROGRESS, kProgressEveryMs, nullptr);

@@ -9,17 +9,28 @@
 # for SECONDS (default 20): presses Start GPS, waits for the fix and the version reply, and writes
 # docs/screenshot.png. STELLWEN_DPI (96 by default) sets the prefix's display scale and grows
 # the headless screen with it; the picture is then docs/screenshot-DPIdpi.png.
+#   tools/demo.sh --analysis       always headless: a TTFF campaign on the simulated port, then an
+# hour of a standing receiver with a known scatter replayed into the Analysis window; writes
+# one picture per view (docs/analysis-*.png, 256 colours) and the window's report of it
+# (docs/sample-report.html and .csv, and a picture of its top where wkhtmltoimage is installed).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${STELLWEN_BUILD:-$root/build/windows}")
+analysis=0
+if [ "${1:-}" = --analysis ]; then
+    analysis=1
+    shift
+    unset DISPLAY
+fi
 seconds=${1:-20}
 
 "$root/tools/setup.sh"
-if [ ! -f "$build/bin/stellwen.exe" ] || [ ! -f "$build/bin/stwdrive.exe" ]; then
+if [ ! -f "$build/bin/stellwen.exe" ] || [ ! -f "$build/bin/stwdrive.exe" ] ||
+    [ ! -f "$build/bin/stwreceiver.exe" ]; then
     echo "demo: building Stellwen in $build"
     cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" --target stellwen stwdrive -j"$(nproc)" >/dev/null
+    cmake --build "$build" --target stellwen stwdrive stwreceiver -j"$(nproc)" >/dev/null
 fi
 mkdir -p "$build/native-tools"
 if [ ! -x "$build/native-tools/gpssim" ] ||
@@ -80,13 +91,62 @@ if [ "$headless" = 0 ]; then
     exit 0
 fi
 
+# The window's rectangle on the screen, cropped from the root window in 256 colours.
+picture_of() {
+    read -r left top width height <<<"$(result 1)"
+    import -display "$DISPLAY" -window root -crop "${width}x${height}+${left}+${top}" +repage \
+        -colors 256 "PNG8:$1"
+    echo "demo: $1"
+}
+
+analysis_pictures() {
+    local replay="$WORK/standing.nmea"
+    # An hour, an epoch every 10 s: long sky tracks, and a report of a few hundred kilobytes.
+    "$GPSSIM" --modern --scatter --fix-delay 0 --rate 0.1 --epochs 360 --output "$replay"
+    # Three cold starts on the port: the campaign's results reach the Analysis window. (A replay
+    # brings no version reply, so the report says none was received.)
+    drive select-port "$PORT_NAME" press 1004 wait-console 'RMC,' 20000 >/dev/null
+    receiver open 10000 type 1104 3 select 1105 2 type 1106 60 press 1107 \
+        wait-text 1124 "Test finished" 120000 close >/dev/null
+    rm -f "$E2E_BIN"/ttff_*.csv
+    drive press 1004 >/dev/null
+    # The replay is a session of its own: the window shows its 359 ended epochs.
+    receiver analysis open 10000 place 0 0 1000 700 >/dev/null
+    drive select-port "Log File:" post-press 1004 dialog-open "Z:${replay//\//\\}" 10000 >/dev/null
+    receiver analysis wait-text 1206 "Epochs: 359" 300000 >/dev/null
+    mkdir -p "$root/docs"
+    local index=0
+    for view in signals sky position ttff; do
+        receiver analysis tab 1205 "$index" place 0 0 1000 700 >/dev/null
+        sleep 1
+        receiver analysis window-rect >/dev/null
+        picture_of "$root/docs/analysis-$view.png"
+        index=$((index + 1))
+    done
+    rm -f "$E2E_BIN"/report_*.html "$E2E_BIN"/report_*.csv
+    receiver analysis press 1201 wait-text 1204 "Report: " 10000 >/dev/null
+    for kind in html csv; do
+        mv "$(ls "$E2E_BIN"/report_*."$kind" | head -n 1)" "$root/docs/sample-report.$kind"
+        echo "demo: $root/docs/sample-report.$kind"
+    done
+    # The top of the page as a browser shows it, where Debian's wkhtmltopdf is installed.
+    if command -v wkhtmltoimage >/dev/null; then
+        QT_QPA_PLATFORM=offscreen wkhtmltoimage --quiet --disable-javascript --width 900 \
+            "$root/docs/sample-report.html" "$WORK/report.png" 2>/dev/null
+        convert "$WORK/report.png" -crop 900x1500+0+0 +repage -colors 256 \
+            "PNG8:$root/docs/sample-report.png"
+        echo "demo: $root/docs/sample-report.png"
+    fi
+}
+
 app_start >/dev/null
+if [ "$analysis" = 1 ]; then
+    analysis_pictures
+    exit 0
+fi
 drive select-port "$PORT_NAME" press 1004 wait-title "Stellwen for MTK " 30000 press 1014 \
     wait-text 1006 2026 5000 >/dev/null
 sleep "$seconds"
 drive window-rect >/dev/null
-read -r left top width height <<<"$(result 1)"
 mkdir -p "$root/docs"
-import -display "$DISPLAY" -window root -crop "${width}x${height}+${left}+${top}" +repage \
-    "$picture"
-echo "demo: screenshot written to $picture"
+picture_of "$picture"

@@ -1,8 +1,14 @@
-// stwreceiver: opens and drives the Receiver window of a running stellwen.exe, for the
-// end-to-end tests of the workbench.
+// stwreceiver: opens and drives the Receiver window (or the Analysis window) of a running
+// stellwen.exe, for the end-to-end tests of the workbench and of the analysis.
 //
 //   stwreceiver.exe COMMAND [ARGS] [COMMAND [ARGS]]...
-//   open TIMEOUT              open the window as Ctrl+R does and wait for it
+//   analysis                  the commands after it drive the Analysis window
+//   open TIMEOUT              open the window as its menu command does and wait for it
+//   place LEFT TOP WIDTH HEIGHT   move the window there at that outer size, above the others
+//   close                     close the window as its close box does
+//   window-rect               print the window's left, top, width and height
+//   tab ID INDEX              choose tab INDEX of tab control ID with the arrow keys, as a
+//                             user does, and wait until it is chosen
 //   press ID                  press button ID (sent: returns when handled)
 //   check ID 0|1              set check box ID and click it, as a user's click does
 //   type ID TEXT              set the text of control ID
@@ -17,6 +23,8 @@
 #include "tests/e2e/Target.h"
 #include "tests/win32/WindowText.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <cwchar>
 #include <functional>
@@ -27,8 +35,13 @@ namespace {
 
 constexpr DWORD kPollMs = 50;
 
+// As UTF-8: the figures hold Greek letters, which the C runtime's wide printing stops at.
 void Print(const std::wstring& text) {
-    std::printf("%ls\n", text.c_str());
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size > 0 ? static_cast<size_t>(size) : 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+    std::printf("%s\n", utf8.c_str());
     std::fflush(stdout);
 }
 
@@ -43,16 +56,23 @@ bool Poll(DWORD timeoutMs, const std::function<bool()>& done) {
     return true;
 }
 
-HWND ReceiverWindow() {
-    return FindWindowW(L"#32770", L"Receiver");
-}
+// An owned window of the program, found by its title and opened by its menu command.
+struct OwnedWindow {
+    const wchar_t* title;
+    int menuCommand;
+};
+constexpr OwnedWindow kReceiver = {L"Receiver", IDM_RECEIVER};
+constexpr OwnedWindow kAnalysis = {L"Analysis", IDM_ANALYSIS};
 
 class Driver final : public ArgumentDriver {
 public:
     Driver(int count, wchar_t** arguments) : ArgumentDriver("stwreceiver", count, arguments) {}
 
 private:
-    HWND Control() { return GetDlgItem(ReceiverWindow(), TakeNumber()); }
+    OwnedWindow driven = kReceiver;
+
+    HWND Window() const { return FindWindowW(L"#32770", driven.title); }
+    HWND Control() { return GetDlgItem(Window(), TakeNumber()); }
 
     bool Open() {
         const DWORD timeout = TakeNumber();
@@ -60,17 +80,41 @@ private:
         if (!target.Find()) {
             return false;
         }
-        PostMessageW(target.Main(), WM_COMMAND, MAKEWPARAM(IDM_RECEIVER, 0), 0);
+        PostMessageW(target.Main(), WM_COMMAND, MAKEWPARAM(driven.menuCommand, 0), 0);
         // The window can be found while its controls are still being made; it is shown after.
-        return Poll(timeout, [] {
-            const HWND window = ReceiverWindow();
+        return Poll(timeout, [this] {
+            const HWND window = Window();
             return window != nullptr && IsWindowVisible(window);
         });
     }
 
     bool Step(const std::wstring& command) override {
+        if (command == L"analysis") {
+            driven = kAnalysis;
+            return true;
+        }
         if (command == L"open") {
             return Open();
+        }
+        if (command == L"place") {
+            const int left = TakeNumber();
+            const int top = TakeNumber();
+            const int width = TakeNumber();
+            const int height = TakeNumber();
+            return SetWindowPos(Window(), HWND_TOP, left, top, width, height, 0) != FALSE;
+        }
+        if (command == L"close") {
+            const HWND window = Window();
+            PostMessageW(window, WM_CLOSE, 0, 0);
+            return Poll(5000, [window] { return !IsWindow(window); });
+        }
+        if (command == L"window-rect") {
+            RECT area{};
+            GetWindowRect(Window(), &area);
+            Print(std::to_wstring(area.left) + L" " + std::to_wstring(area.top) + L" " +
+                  std::to_wstring(area.right - area.left) + L" " +
+                  std::to_wstring(area.bottom - area.top));
+            return true;
         }
         const HWND control = Control();
         if (control == nullptr) {
@@ -78,13 +122,13 @@ private:
         }
         const int id = GetDlgCtrlID(control);
         if (command == L"press") {
-            SendMessageW(ReceiverWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+            SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                          reinterpret_cast<LPARAM>(control));
             return true;
         }
         if (command == L"check") {
             SendMessageW(control, BM_SETCHECK, TakeNumber() ? BST_CHECKED : BST_UNCHECKED, 0);
-            SendMessageW(ReceiverWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+            SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                          reinterpret_cast<LPARAM>(control));
             return true;
         }
@@ -94,13 +138,24 @@ private:
         if (command == L"select") {
             const int index = TakeNumber();
             SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-            SendMessageW(ReceiverWindow(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+            SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(control));
             return SendMessageW(control, CB_GETCURSEL, 0, 0) == index;
         }
         if (command == L"text") {
             Print(Target::Text(control));
             return true;
+        }
+        if (command == L"tab") {
+            // The tab control tells its window of the change itself, as for a user's key.
+            const int index = TakeNumber();
+            return Poll(5000, [&] {
+                const LRESULT chosen = SendMessageW(control, TCM_GETCURSEL, 0, 0);
+                if (chosen != index) {
+                    PostMessageW(control, WM_KEYDOWN, chosen < index ? VK_RIGHT : VK_LEFT, 0);
+                }
+                return chosen == index;
+            });
         }
         if (command == L"list") {
             for (const std::wstring& entry : ListBoxEntries(control)) {

@@ -187,6 +187,47 @@ TEST(ChartGeometry, LabelsDoNotPileUp) {
     EXPECT_EQ(PlaceLabels(anchors, 20), (std::vector<bool>{true, false, true, false, false}));
 }
 
+// Round values a step apart; zero reads "0" however the multiples were summed.
+TEST(ChartGeometry, AxisTicksAreRoundValues) {
+    struct Case {
+        double min, max;
+        int count;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {0, 60, 7, {"0", "10", "20", "30", "40", "50", "60"}}, // C/N0
+        {0, 60, 6, {"0", "20", "40", "60"}},                   // 10 would make seven
+        {-4.5, 4.5, 7, {"-4", "-2", "0", "2", "4"}},           // metres east of the reference
+        {-0.3, 0.3, 7, {"-0.3", "-0.2", "-0.1", "0", "0.1", "0.2", "0.3"}},
+        {0, 1, 7, {"0", "0.2", "0.4", "0.6", "0.8", "1"}}, // a session of under a minute
+        {0, 1441, 7, {"0", "500", "1000"}},                // a day in minutes
+        {3.7, 3.7, 7, {"3.7"}},                            // no range: the one value
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts;
+        for (const AxisTick& tick : AxisTicks(c.min, c.max, c.count)) {
+            texts.push_back(tick.text);
+            EXPECT_GE(tick.value, c.min);
+            EXPECT_LE(tick.value, c.max);
+        }
+        EXPECT_EQ(texts, c.texts) << c.min << " to " << c.max;
+    }
+}
+
+// The bars stand for the campaign's figures and the axis reaches above the longest; a campaign
+// without a fix has no bars.
+TEST(Charts, TtffChartShowsTheCampaign) {
+    const Chart chart = TtffChart({5, 4, {28.1, 30.5, 31.0, 35.2}});
+    std::vector<double> seconds;
+    for (const ChartSeries& series : chart.series) {
+        seconds.push_back(series.points.at(0).y);
+    }
+    EXPECT_EQ(seconds, (std::vector<double>{28.1, 30.5, 31.0, 35.2}));
+    EXPECT_EQ(chart.yMax, 40);
+    EXPECT_EQ(chart.title, "Time to first fix, 5 runs");
+    EXPECT_TRUE(TtffChart({3, 0, {}}).series.empty());
+}
+
 TEST_F(ReportFixture, ChartsFollowTheHistory) {
     const Chart cn0 = Cn0Chart(history, SystemMask().set(static_cast<size_t>(GnssSystem::Galileo)));
     ASSERT_EQ(cn0.series.size(), 1u);

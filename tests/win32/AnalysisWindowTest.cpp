@@ -2,6 +2,7 @@
 // figures in a readable control, takes and refuses references, paints its charts, writes the
 // report beside the program and starts afresh on Reset.
 #include "ControlTestWindow.h"
+#include "FileDialogAnswer.h"
 #include "MessagePump.h"
 #include "WindowText.h"
 
@@ -88,7 +89,9 @@ protected:
     }
 
     HWND owner = nullptr;
-    AnalysisWindow analysis;
+    SkyData sky;
+    FixValues fixValues;
+    AnalysisWindow analysis{sky, fixValues};
 };
 
 TEST_F(AnalysisWindowTest, OpensOnceOwnedResizableAndTitled) {
@@ -233,6 +236,23 @@ TEST_F(AnalysisWindowTest, AnalyseLogReadsItInTheBackground) {
     EXPECT_NE(Figures().find(L"Epochs: 0"), std::wstring::npos) << Figures();
 }
 
+// The menu command of the main window, and the Analysis window it opened.
+HWND OpenFromTheMenu(const ControlTestWindow& window) {
+    SendMessageW(window.Main(), WM_COMMAND, MAKEWPARAM(IDM_ANALYSIS, 0), 0);
+    HWND analysis = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM found) -> BOOL {
+            if (WindowText(candidate) == L"Analysis") {
+                *reinterpret_cast<HWND*>(found) = candidate;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&analysis));
+    return analysis;
+}
+
 // Through the main window: the menu command opens the window owned by it, and the lines the
 // port brings become epochs whether or not the window is open.
 TEST(AnalysisFromTheMainWindow, MenuOpensItAndEpochsArriveWhileClosed) {
@@ -252,18 +272,7 @@ TEST(AnalysisFromTheMainWindow, MenuOpensItAndEpochsArriveWhileClosed) {
             window.Feed(line);
         }
     }
-    SendMessageW(window.Main(), WM_COMMAND, MAKEWPARAM(IDM_ANALYSIS, 0), 0);
-    HWND analysis = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND candidate, LPARAM found) -> BOOL {
-            if (WindowText(candidate) == L"Analysis") {
-                *reinterpret_cast<HWND*>(found) = candidate;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&analysis));
+    const HWND analysis = OpenFromTheMenu(window);
     ASSERT_NE(analysis, nullptr);
     EXPECT_EQ(GetWindow(analysis, GW_OWNER), window.Main());
     for (const wchar_t* line : epochs[2]) {
@@ -275,6 +284,72 @@ TEST(AnalysisFromTheMainWindow, MenuOpensItAndEpochsArriveWhileClosed) {
         << figures();
     EXPECT_NE(figures().find(L"Epochs: 3"), std::wstring::npos) << figures();
     EXPECT_NE(figures().find(L"Mean latitude: 23.11876000"), std::wstring::npos) << figures();
+}
+
+// A replay is a session of its own: the epochs before it, and those of the replay before, are
+// not in its figures; nor is the epoch that was under way when it started.
+TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
+    ControlTestWindow window;
+    for (const wchar_t* line :
+         {L"$GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*63\r\n",
+          L"$GPRMC,064952.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*60\r\n",
+          L"$GPRMC,064953.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*61\r\n"}) {
+        window.Feed(line);
+    }
+    const HWND analysis = OpenFromTheMenu(window);
+    ASSERT_NE(analysis, nullptr);
+    const auto figures = [&] { return WindowText(GetDlgItem(analysis, IDC_ANALYSIS_FIGURES)); };
+    ASSERT_TRUE(PumpUntil([&] { return figures().find(L"Epochs: 2") != std::wstring::npos; }))
+        << figures();
+
+    // Three whole epochs at 48 N 11 E, and the start of a fourth.
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"stellwen-analysis-replay.nmea";
+    std::ofstream(path.c_str(), std::ios::binary)
+        << "$GPRMC,080000.000,A,4800.0000,N,01100.0000,E,0.03,165.48,131226,,,A*62\r\n"
+           "$GPGGA,080000.000,4800.0000,N,01100.0000,E,1,8,0.95,500.0,M,47.0,M,,*5A\r\n"
+           "$GPRMC,080001.000,A,4800.0000,N,01100.0000,E,0.03,165.48,131226,,,A*63\r\n"
+           "$GPGGA,080001.000,4800.0000,N,01100.0000,E,1,8,0.95,500.0,M,47.0,M,,*5B\r\n"
+           "$GPRMC,080002.000,A,4800.0000,N,01100.0000,E,0.03,165.48,131226,,,A*60\r\n"
+           "$GPGGA,080002.000,4800.0000,N,01100.0000,E,1,8,0.95,500.0,M,47.0,M,,*58\r\n"
+           "$GPRMC,080003.000,A,4800.0000,N,01100.0000,E,0.03,165.48,131226,,,A*61\r\n"
+           "$GPGGA,080003.000,4800.0000,N,01100.0000,E,1,8,0.95,500.0,M,47.0,M,,*59\r\n";
+    const HWND portBox = window.Panel().Control(IDC_PORT);
+    SendMessageW(portBox, CB_SETCURSEL,
+                 SendMessageW(portBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                              reinterpret_cast<LPARAM>(L"Log File:")),
+                 0);
+    for (const char* replay : {"first replay", "second replay"}) {
+        SCOPED_TRACE(replay);
+        AnswerNextFileDialog(path);
+        window.Click(IDC_START);
+        ASSERT_EQ(window.Text(IDC_START), L"Close GPS");
+        EXPECT_TRUE(PumpUntil([&] {
+            return figures().find(L"Epochs: 3\r\n") != std::wstring::npos;
+        })) << figures();
+        EXPECT_NE(figures().find(L"Fixes: 3\r\n"), std::wstring::npos) << figures();
+        EXPECT_NE(figures().find(L"Mean latitude: 48.00000000"), std::wstring::npos) << figures();
+        // The report names the replay as the source and gives no rate.
+        SendMessageW(analysis, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_EXPORT, BN_CLICKED), 0);
+        const std::wstring status = WindowText(GetDlgItem(analysis, IDC_ANALYSIS_STATUS));
+        const size_t at = status.find(L"report_");
+        ASSERT_NE(at, std::wstring::npos) << status;
+        const std::wstring report = ProgramFolder() + status.substr(at, status.find(L" and ") - at);
+        const std::string html = ReadFile(report);
+        EXPECT_NE(html.find("<th>Source</th><td>a replayed recording</td>"), std::string::npos);
+        EXPECT_EQ(html.find("<th>Rate</th>"), std::string::npos);
+        DeleteFileW(report.c_str());
+        DeleteFileW((report.substr(0, report.size() - 4) + L"csv").c_str());
+        window.Click(IDC_START);
+        ASSERT_EQ(window.Text(IDC_START), L"Start GPS");
+        // Collecting goes on after the replay: the next line ends its last epoch.
+        window.Feed(L"$GPRMC,064954.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*66\r\n");
+        EXPECT_TRUE(PumpUntil([&] {
+            return figures().find(L"Epochs: 4\r\n") != std::wstring::npos;
+        })) << figures();
+    }
+    DeleteFileW(path.c_str());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // What the main window tells the Receiver window about the link, and the attempts to reopen a
 // port whose device went away, driven by the private messages of the Receiver window's controls.
 #include "ControlTestWindow.h"
+#include "FileDialogAnswer.h"
 
 #include "base/Messages.h"
 #include "res/resource.h"
@@ -298,29 +299,14 @@ TEST_F(ReopenTest, ALostPortIsTriedEverySecondUntilItOpens) {
     EXPECT_FALSE(TimerArmed(TIMER_REOPEN));
 }
 
-// Answers the open-file dialog from inside its modal loop: enters the path and presses OK.
-std::wstring DialogPath;
-void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-    const HWND dialog = FindWindowW(L"#32770", L"WAVE Files");
-    if (dialog == nullptr) {
-        return;
-    }
-    KillTimer(nullptr, timer);
-    for (const int nameBox : {0x47C, 0x480}) { // cmb13 (explorer style), edt1
-        SetDlgItemTextW(dialog, nameBox, DialogPath.c_str());
-    }
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-}
-
 TEST_F(PortLinkTest, ReplayTellsItsProgressAndTheGapsItShortens) {
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
-    DialogPath = std::wstring(folder) + L"stellwen-gap-replay.txt";
+    const std::wstring path = std::wstring(folder) + L"stellwen-gap-replay.txt";
     const std::string recording = "$GPRMC,080000.000,A*00\r\n$GPGSA,A,3*00\r\n"
                                   "$GPRMC,080001.000,A*00\r\n$GPGSA,A,3*00\r\n"
                                   "$GPRMC,080513.000,A*00\r\n$GPGSA,A,3*00\r\n";
-    const HANDLE file = CreateFileW(DialogPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
     WriteFile(file, recording.data(), static_cast<DWORD>(recording.size()), &written, nullptr);
@@ -330,7 +316,7 @@ TEST_F(PortLinkTest, ReplayTellsItsProgressAndTheGapsItShortens) {
                  SendMessageW(portBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                               reinterpret_cast<LPARAM>(L"Log File:")),
                  0);
-    SetTimer(nullptr, 0, 50, AnswerFileDialog);
+    AnswerNextFileDialog(path);
     window.Click(IDC_START);
     ASSERT_EQ(window.Text(IDC_START), L"Close GPS");
     EXPECT_EQ(Send(UM_LINK_STATE, 0), 2);
@@ -350,7 +336,7 @@ TEST_F(PortLinkTest, ReplayTellsItsProgressAndTheGapsItShortens) {
 
     window.Click(IDC_START);
     EXPECT_EQ(Send(UM_LINK_STATE, 0), 0);
-    DeleteFileW(DialogPath.c_str());
+    DeleteFileW(path.c_str());
 }
 
 } // namespace

@@ -53,6 +53,12 @@ Usage: gpssim [options]
   --seed N                seed of the random bytes (default 1)
   --modern                multi-band NMEA 4.11 sentences (see above)
   --rmc-first             RMC leads each epoch (as on some modules; GGA leads by default)
+  --scatter               stand still and scatter the fixes around the start position (52.52 N
+                          13.405 E, 48.2 m) in a fixed cycle of 20 offsets, from the first fix
+                          after each start: 10 points 1 m out, 8 points 2 m out, 2 points 4 m
+                          east and west, up +0.5 and -0.5 m in turn; positions with six decimals
+                          of a minute. A whole cycle: CEP50 1.50 m, CEP95 4.00 m, 2DRMS 3.85 m,
+                          sigma east 1.63 m, north 1.02 m, up 0.50 m
   --ack CMD=FLAG          answer $PMTK<CMD> with $PMTK001,<CMD>,<FLAG> in place of the usual
                           answer; FLAG "none": answer nothing. Repeat for more commands
   --fix-after S1,S2,...   the fix comes S1 seconds after the first restart command, S2 after the
@@ -157,6 +163,10 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
         }
         if (std::strcmp(name, "--rmc-first") == 0) {
             options.rmcFirst = true;
+            continue;
+        }
+        if (std::strcmp(name, "--scatter") == 0) {
+            options.scatter = true;
             continue;
         }
         if (i + 1 >= argc) {

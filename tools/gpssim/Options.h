@@ -29,6 +29,7 @@ struct Options {
     unsigned seed = 1;
     bool modern = false;
     bool rmcFirst = false;
+    bool scatter = false;
     AckTable acks;
     std::vector<double> fixAfter; // fix delay after the 1st, 2nd, ... commanded restart
     double vanishAt = -1;         // seconds after the first opening; below 0: never

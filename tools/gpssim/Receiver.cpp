@@ -1,6 +1,7 @@
 #include "Receiver.h"
 
 #include "Checksum.h"
+#include "Scatter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@ constexpr double kCourse = 75.0; // degrees
 constexpr double kMetresPerKnotSecond = 0.514444;
 constexpr double kMetresPerDegree = 111320.0;
 constexpr int kMaxUsed = 12;
+constexpr double kAltitude = 48.2; // metres above mean sea level
 
 std::vector<Satellite> Constellation(const std::vector<int>& prns, double seed) {
     std::vector<Satellite> satellites;
@@ -65,14 +67,15 @@ std::string Format(const char* format, double value) {
     return text;
 }
 
-// ddmm.mmmm (or dddmm.mmmm) and the hemisphere letter.
-std::string Angle(double degrees, int degreeDigits, char positive, char negative) {
+// ddmm.mmmm (or dddmm.mmmm, or more decimals of the minute) and the hemisphere letter.
+std::string Angle(double degrees, int degreeDigits, int minuteDecimals, char positive,
+                  char negative) {
     const char hemisphere = degrees < 0 ? negative : positive;
     degrees = std::fabs(degrees);
     const int whole = static_cast<int>(degrees);
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*d%07.4f,%c", degreeDigits, whole, (degrees - whole) * 60,
-                  hemisphere);
+    char text[40];
+    std::snprintf(text, sizeof text, "%0*d%0*.*f,%c", degreeDigits, whole, minuteDecimals + 3,
+                  minuteDecimals, (degrees - whole) * 60, hemisphere);
     return text;
 }
 
@@ -165,13 +168,24 @@ int Receiver::AddGsa(std::vector<std::string>& out, const char* talker,
     return used;
 }
 
-Receiver::Fixed Receiver::Where(double seconds) const {
-    const double travelled = seconds * kSpeedKnots * kMetresPerKnotSecond;
-    const double latitude =
-        kStartLatitude + travelled * std::cos(kCourse * kPi / 180) / kMetresPerDegree;
-    const double longitude =
-        kStartLongitude + travelled * std::sin(kCourse * kPi / 180) /
-                              (kMetresPerDegree * std::cos(kStartLatitude * kPi / 180));
+Receiver::Fixed Receiver::Where(double seconds, bool fix) {
+    double latitude = kStartLatitude;
+    double longitude = kStartLongitude;
+    double altitude = kAltitude;
+    int minuteDecimals = 4;
+    if (scatter) {
+        minuteDecimals = 6;
+        if (fix) {
+            const Offset offset = ScatterOffset(scatteredFixes++);
+            MoveBy(offset, latitude, longitude);
+            altitude += offset.up;
+        }
+    } else {
+        const double travelled = seconds * kSpeedKnots * kMetresPerKnotSecond;
+        latitude += travelled * std::cos(kCourse * kPi / 180) / kMetresPerDegree;
+        longitude += travelled * std::sin(kCourse * kPi / 180) /
+                     (kMetresPerDegree * std::cos(kStartLatitude * kPi / 180));
+    }
 
     const double now = static_cast<double>(startTime) + seconds;
     const std::time_t whole = static_cast<std::time_t>(now);
@@ -183,14 +197,17 @@ Receiver::Fixed Receiver::Where(double seconds) const {
     char date[32];
     std::snprintf(date, sizeof date, "%02d%02d%02d", utc.tm_mday, utc.tm_mon + 1,
                   utc.tm_year % 100);
-    return {clock, date, Angle(latitude, 2, 'N', 'S') + "," + Angle(longitude, 3, 'E', 'W')};
+    return {clock, date,
+            Angle(latitude, 2, minuteDecimals, 'N', 'S') + "," +
+                Angle(longitude, 3, minuteDecimals, 'E', 'W'),
+            Format("%.1f", altitude)};
 }
 
 std::string Receiver::Gga(const char* talker, const Fixed& where, bool fix, int used) const {
-    return WithChecksum(
-        std::string(talker) + "GGA," + where.clock + "," +
-        (fix ? where.position + ",1," + std::to_string(used) + ",0.95,48.2,M,44.5,M,,"
-             : ",,,,0,0,,,M,,M,,"));
+    return WithChecksum(std::string(talker) + "GGA," + where.clock + "," +
+                        (fix ? where.position + ",1," + std::to_string(used) + ",0.95," +
+                                   where.altitude + ",M,44.5,M,,"
+                             : ",,,,0,0,,,M,,M,,"));
 }
 
 // tail: the fields after the date (mode, and the nav status from NMEA 4.10 on).
@@ -198,11 +215,11 @@ std::string Receiver::Rmc(const char* talker, const Fixed& where, bool fix,
                           const char* tail) const {
     return WithChecksum(std::string(talker) + "RMC," + where.clock + "," + (fix ? "A," : "V,") +
                         (fix ? where.position : ",,,") + "," +
-                        (fix ? Format("%.2f", kSpeedKnots) : "") + "," +
+                        (fix ? Format("%.2f", scatter ? 0 : kSpeedKnots) : "") + "," +
                         (fix ? Format("%.2f", kCourse) : "") + "," + where.date + ",," + tail);
 }
 
-std::vector<std::string> Receiver::Epoch(double seconds) const {
+std::vector<std::string> Receiver::Epoch(double seconds) {
     std::vector<std::string> out = modern ? ModernEpoch(seconds) : LegacyEpoch(seconds);
     if (rmcFirst) {
         // RMC is the one sentence whose body starts "xxRMC" after the '$'.
@@ -218,9 +235,9 @@ std::vector<std::string> Receiver::Epoch(double seconds) const {
     return out;
 }
 
-std::vector<std::string> Receiver::LegacyEpoch(double seconds) const {
+std::vector<std::string> Receiver::LegacyEpoch(double seconds) {
     const bool fix = HasFix(seconds);
-    const Fixed where = Where(seconds);
+    const Fixed where = Where(seconds, fix);
     const std::vector<Sky> gpsView = InView(gps, seconds);
     const std::vector<Sky> glonassView = gpsOnly ? std::vector<Sky>{} : InView(glonass, seconds);
     const std::vector<Sky> beidouView = gpsOnly ? std::vector<Sky>{} : InView(beidou, seconds);
@@ -243,9 +260,9 @@ std::vector<std::string> Receiver::LegacyEpoch(double seconds) const {
     return out;
 }
 
-std::vector<std::string> Receiver::ModernEpoch(double seconds) const {
+std::vector<std::string> Receiver::ModernEpoch(double seconds) {
     const bool fix = HasFix(seconds);
-    const Fixed where = Where(seconds);
+    const Fixed where = Where(seconds, fix);
     const size_t shown = gpsOnly ? 1 : systems.size();
     const char* multi = gpsOnly ? "GP" : "GN";
 

@@ -34,11 +34,13 @@ public:
     Receiver(double fixDelay, long long startTime);
 
     // Sentences of the epoch at `seconds` since the receiver was started, each with CR LF.
-    std::vector<std::string> Epoch(double seconds) const;
+    // Epochs are asked for in order: a scattered fix takes the next offset of the pattern.
+    std::vector<std::string> Epoch(double seconds);
     // A (re)start at `seconds`: no fix for `delay` seconds from then.
     void Restart(double seconds, double delay) {
         restartAt = seconds;
         currentFixDelay = delay;
+        scatteredFixes = 0;
     }
     void Restart(double seconds) { Restart(seconds, fixDelay); }
     // A restart command at `seconds`: the fix comes after the next of the delays given to
@@ -50,6 +52,10 @@ public:
     void SetModern(bool modern) { this->modern = modern; }
     // RMC ahead of GGA in each epoch (GGA leads by default).
     void SetRmcFirst(bool first) { rmcFirst = first; }
+    // Stands still and scatters its fixes around the start position in the known pattern of
+    // Scatter.h, from the first fix after each start; positions then have six decimals of a
+    // minute.
+    void SetScatter(bool on) { scatter = on; }
     bool HasFix(double seconds) const { return seconds - restartAt >= currentFixDelay; }
 
 private:
@@ -63,8 +69,9 @@ private:
         std::string clock;
         std::string date;
         std::string position;
+        std::string altitude;
     };
-    Fixed Where(double seconds) const;
+    Fixed Where(double seconds, bool fix);
     std::vector<Sky> InView(const std::vector<Satellite>& constellation, double seconds) const;
     void AddGsv(std::vector<std::string>& out, const char* talker, const std::vector<Sky>& view,
                 int signalId) const;
@@ -73,8 +80,8 @@ private:
                bool fix, int systemId) const;
     std::string Gga(const char* talker, const Fixed& where, bool fix, int used) const;
     std::string Rmc(const char* talker, const Fixed& where, bool fix, const char* tail) const;
-    std::vector<std::string> LegacyEpoch(double seconds) const;
-    std::vector<std::string> ModernEpoch(double seconds) const;
+    std::vector<std::string> LegacyEpoch(double seconds);
+    std::vector<std::string> ModernEpoch(double seconds);
 
     std::vector<Satellite> gps;
     std::vector<Satellite> glonass;
@@ -89,4 +96,6 @@ private:
     bool gpsOnly = false;
     bool modern = false;
     bool rmcFirst = false;
+    bool scatter = false;
+    long long scatteredFixes = 0; // since the last start
 };

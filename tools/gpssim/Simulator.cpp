@@ -34,6 +34,7 @@ Simulator::Simulator(const Options& options)
     receiver.SetGpsOnly(options.gpsOnly);
     receiver.SetModern(options.modern);
     receiver.SetRmcFirst(options.rmcFirst);
+    receiver.SetScatter(options.scatter);
     receiver.SetFixAfter(options.fixAfter);
     if (!options.record.empty()) {
         record = std::fopen(options.record.c_str(), "ab");

@@ -179,4 +179,36 @@ TEST(ModernReceiver, GpsOnlyDropsTheOtherSystems) {
     }
 }
 
+// The scattered fixes against WGS-84 offsets worked out apart from the simulator: 1 m north is
+// 0.000539 minute of latitude at 52.52 N, 4 m east 0.003536 minute of longitude.
+TEST(ScatteredReceiver, FixesGoRoundTheKnownPatternFromEachStart) {
+    Receiver receiver(2, 1797062400);
+    receiver.SetScatter(true);
+    const auto gga = [&](double seconds) { return Named(receiver.Epoch(seconds), "GGA").at(0); };
+    EXPECT_NE(gga(0).find(",,,,0,0,"), std::string::npos) << "no fix yet, no offset taken";
+    struct Case {
+        int fix;
+        const char* position;
+    };
+    const Case cases[] = {
+        {0, "5231.200539,N,01324.300000,E,1,20,0.95,48.7,"},  // 1 m north, 0.5 m up
+        {18, "5231.200000,N,01324.303536,E,1,20,0.95,48.7,"}, // 4 m east
+        {19, "5231.200000,N,01324.296464,E,1,20,0.95,47.7,"}, // 4 m west, 0.5 m down
+        {20, "5231.200539,N,01324.300000,E,1,20,0.95,48.7,"}, // the cycle again
+    };
+    int fix = 0;
+    for (const Case& c : cases) {
+        std::string sentence;
+        for (; fix <= c.fix; ++fix) {
+            sentence = gga(2 + fix);
+        }
+        EXPECT_NE(sentence.find(c.position), std::string::npos) << c.fix << ": " << sentence;
+    }
+    const std::string rmc = Named(receiver.Epoch(30), "RMC").at(0);
+    EXPECT_NE(rmc.find(",E,0.00,"), std::string::npos) << "it stands still: " << rmc;
+    receiver.Restart(40);
+    EXPECT_NE(gga(42).find("5231.200539,N,01324.300000,E"), std::string::npos)
+        << "a start begins the pattern again";
+}
+
 } // namespace

@@ -1,0 +1,27 @@
+#include "tests/win32/FileDialogAnswer.h"
+
+#include <windows.h>
+
+namespace {
+
+std::wstring AnswerPath;
+
+void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND dialog = FindWindowW(L"#32770", L"WAVE Files");
+    if (dialog == nullptr) {
+        return;
+    }
+    KillTimer(nullptr, timer);
+    for (const int nameBox : {0x47C, 0x480}) { // cmb13 (explorer style), edt1
+        SetDlgItemTextW(dialog, nameBox, AnswerPath.c_str());
+    }
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+} // namespace
+
+void AnswerNextFileDialog(const std::wstring& path) {
+    AnswerPath = path;
+    SetTimer(nullptr, 0, 50, AnswerFileDialog);
+}
