@@ -12,6 +12,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -21,6 +22,9 @@ constexpr int kFiguresWidth = 230;
 constexpr int kGap = 6;
 // A long history takes a while to sum up: refresh at most once per this many refresh times.
 constexpr DWORD kRefreshShare = 4;
+// A session's charts change little from one epoch to the next, and the figures are read, not
+// watched: while epochs stream in, at most two refreshes a second.
+constexpr DWORD kRefreshEveryMs = 500;
 
 std::wstring Widen(const std::string& utf8) {
     const int count = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
@@ -335,7 +339,8 @@ void AnalysisWindow::OnFrame() {
 
 // Too soon after a long refresh: wait a frame more.
 void AnalysisWindow::RefreshWhenDue() {
-    if (ticks() - lastRefresh < kRefreshShare * refreshCost && !frame.Change(hwnd)) {
+    const DWORD rest = std::max(kRefreshShare * refreshCost, kRefreshEveryMs);
+    if (ticks() - lastRefresh < rest && !frame.Change(hwnd)) {
         return;
     }
     RefreshNow();
@@ -361,10 +366,13 @@ void AnalysisWindow::RefreshNow() {
     }
     ShowFigures();
     stale = false;
-    lastRefresh = ticks();
-    refreshCost = lastRefresh - start;
     const RECT area = ChartArea();
     InvalidateRect(hwnd, &area, FALSE);
+    // Painted here rather than when the queue runs dry, so the rest after a refresh also pays
+    // for drawing the charts and the figures, which under Wine outweigh working them out.
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    lastRefresh = ticks();
+    refreshCost = lastRefresh - start;
 }
 
 void AnalysisWindow::ShowFigures() {
