@@ -44,6 +44,12 @@ EpochSample Fix(double time, double latitude, double altitude) {
     return sample;
 }
 
+// A clock that moves only when the test moves it.
+DWORD heldTicks = 0;
+DWORD WINAPI HeldTicks() {
+    return heldTicks;
+}
+
 // A clock that moves 100 ms each time it is read: every refresh takes 100 ms, and every frame
 // is over by the next epoch.
 DWORD steppedTicks = 0;
@@ -353,3 +359,20 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
 }
 
 } // namespace
+
+// While epochs stream in, the charts and figures follow at most twice a second, however cheap
+// the refresh: the program's rate with the window open depends on it.
+TEST_F(AnalysisWindowTest, StreamingEpochsRefreshAtMostTwiceASecond) {
+    heldTicks = GetTickCount() + 10000;
+    analysis.SetTicks(HeldTicks);
+    analysis.TakeEpoch(Fix(1765600010, 48, 500));
+    ASSERT_TRUE(PumpUntil([&] { return Figures().find(L"Epochs: 4") != std::wstring::npos; }))
+        << Figures();
+    analysis.TakeEpoch(Fix(1765600011, 48, 500));
+    // Frames end on their timers meanwhile, but the held clock says no time has passed.
+    PumpUntil([] { return false; }, 300);
+    EXPECT_NE(Figures().find(L"Epochs: 4"), std::wstring::npos) << Figures();
+    heldTicks += 500;
+    EXPECT_TRUE(PumpUntil([&] { return Figures().find(L"Epochs: 5") != std::wstring::npos; }))
+        << Figures();
+}
