@@ -83,11 +83,13 @@ resident_kb() { awk '/VmRSS/ { print $2 }' "/proc/$APP_PID/status"; }
 server=$(wineserver_pid)
 ticks=$(getconf CLK_TCK)
 
+# The clock starts as the file dialog closes and the replay begins: the bare hand-over's clock
+# starts at its first read, and opening a file dialog under Wine takes a second or more.
+drive select-port "Log File:" post-press 1004 dialog-open "Z:${recording//\//\\}" 10000 >/dev/null
 start=$(date +%s%N)
 app_cpu=$(cpu_ticks "$APP_PID")
 server_cpu=$(cpu_ticks "$server")
-drive select-port "Log File:" post-press 1004 \
-    dialog-open "Z:${recording//\//\\}" 10000 update-rate 5000 >/dev/null
+drive update-rate 5000 >/dev/null
 console_rate=$(result 1)
 sky_rate=$(result 2)
 rss_early=$(resident_kb)
