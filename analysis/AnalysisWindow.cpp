@@ -337,7 +337,8 @@ void AnalysisWindow::OnFrame() {
     }
 }
 
-// Too soon after a long refresh: wait a frame more.
+// Too soon after the last refresh (half a second, or four times a long one's cost): wait a frame
+// more. Shows at once only where no frame timer could be set.
 void AnalysisWindow::RefreshWhenDue() {
     const DWORD rest = std::max(kRefreshShare * refreshCost, kRefreshEveryMs);
     if (ticks() - lastRefresh < rest && !frame.Change(hwnd)) {
