@@ -1,7 +1,8 @@
 #!/bin/bash
 # Benchmark: replays a 24,000-line multi-constellation recording (2,000 epochs made by gpssim)
-# through the real stellwen.exe under Wine and a private Xvfb, and reports lines per second, how
-# often the console and the sky view repainted during the run, and the program's memory; then
+# through the real stellwen.exe under Wine and a private Xvfb, and reports lines per second and
+# the program's memory, then how often the console and the sky view repaint in a second, untimed
+# replay (sampling the screen would slow the timed one); then
 # hands the same recording over by the bare hand-over (tests/bench/HandOverBenchmark.cpp: read in
 # chunks, one SendMessageW a line, nothing shown) and reports its rate and the program's share.
 # The machine is shared, so besides the wall clock each side's CPU time counts: the process's own
@@ -83,20 +84,24 @@ resident_kb() { awk '/VmRSS/ { print $2 }' "/proc/$APP_PID/status"; }
 server=$(wineserver_pid)
 ticks=$(getconf CLK_TCK)
 
-# The clock starts as the file dialog closes and the replay begins: the bare hand-over's clock
-# starts at its first read, and opening a file dialog under Wine takes a second or more.
-drive select-port "Log File:" post-press 1004 dialog-open "Z:${recording//\//\\}" 10000 >/dev/null
+open_replay() {
+    drive select-port "Log File:" post-press 1004 dialog-open "Z:${recording//\//\\}" 10000 >/dev/null
+}
+
+# The timed run. Its clock starts as the file dialog closes and the replay begins: the bare
+# hand-over's clock starts at its first read, and opening a file dialog under Wine takes a second
+# or more. Nothing else reads the program meanwhile but a poll of the console's last line: reading
+# the whole console or the screen would charge the program for the benchmark's own work.
+open_replay
 start=$(date +%s%N)
 app_cpu=$(cpu_ticks "$APP_PID")
 server_cpu=$(cpu_ticks "$server")
-drive update-rate 5000 >/dev/null
-console_rate=$(result 1)
-sky_rate=$(result 2)
-rss_early=$(resident_kb)
-drive wait-console "END OF BENCHMARK" 1800000 >/dev/null
+(sleep 5 && resident_kb >"$WORK/rss-early") &
+drive wait-console-end "END OF BENCHMARK" 1800000 >/dev/null
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 program_cpu=$(awk -v a="$(($(cpu_ticks "$APP_PID") - app_cpu + $(cpu_ticks "$server") - server_cpu))" \
     -v t="$ticks" 'BEGIN { print a / t }')
+rss_early=$(cat "$WORK/rss-early" 2>/dev/null || echo "?")
 rss_end=$(resident_kb)
 peak_kb=$(awk '/VmHWM/ { print $2 }' "/proc/$APP_PID/status")
 drive press 1004 >/dev/null
@@ -107,6 +112,13 @@ if [ "$record" = 1 ]; then
     echo "session file: $recorded lines heard of $lines replayed ($(wc -c <"$session") bytes)"
     rm -f "$session"
 fi
+
+# A second replay, untimed, for how often the panes repaint while lines stream.
+open_replay
+drive update-rate 5000 >/dev/null
+console_rate=$(result 1)
+sky_rate=$(result 2)
+drive press 1004 >/dev/null
 
 server_cpu=$(cpu_ticks "$server")
 bare=$(wine "$build/bin/handover_benchmark.exe" "Z:${recording//\//\\}" | tr -d '\r')
@@ -124,5 +136,5 @@ echo "bare hand-over: ${bare%:*}, CPU ${bare_cpu} s with the Wine server:" \
     "$bare_rate lines/s, $bare_per_cpu lines per CPU second"
 echo "program / bare hand-over: $(ratio "$program_rate" "$bare_rate") by the clock," \
     "$(ratio "$program_per_cpu" "$bare_per_cpu") by CPU time"
-echo "repaints per second in the first 5 s: console $console_rate, sky view $sky_rate"
+echo "repaints per second over 5 s of the second replay: console $console_rate, sky view $sky_rate"
 echo "memory: resident ${rss_early} kB 5 s into the run, ${rss_end} kB at its end; peak ${peak_kb} kB"

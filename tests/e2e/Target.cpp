@@ -6,6 +6,7 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -128,6 +129,24 @@ std::wstring Target::Text(HWND window) {
     SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
                         SMTO_ABORTIFHUNG, 5000, &copied);
     return std::wstring(text.data(), copied);
+}
+
+std::wstring Target::LastLine(HWND console) {
+    constexpr WORD kLongestLine = 1024;
+    // Sent without a time limit: Wine carries EM_GETLINE's buffer across processes only then.
+    const LRESULT lines = SendMessageW(console, EM_GETLINECOUNT, 0, 0);
+    // The console's text ends with a line feed, so its last line holds no text.
+    for (LRESULT line = lines - 1; line >= 0 && line + 2 >= lines; --line) {
+        wchar_t text[kLongestLine] = {kLongestLine - 1};
+        const LRESULT copied =
+            SendMessageW(console, EM_GETLINE, line, reinterpret_cast<LPARAM>(text));
+        std::wstring found(text, static_cast<size_t>(std::max<LRESULT>(copied, 0)));
+        found.erase(found.find_last_not_of(L"\r\n") + 1);
+        if (!found.empty()) {
+            return found;
+        }
+    }
+    return {};
 }
 
 std::vector<COLORREF> Target::ScreenPixels(HWND window) {

@@ -21,6 +21,8 @@
 //   wait-title TEXT TIMEOUT       wait until the title starts with TEXT; prints it
 //   wait-text ID TEXT TIMEOUT     wait until control ID's text contains TEXT
 //   wait-console TEXT TIMEOUT     wait until the console contains TEXT
+//   wait-console-end TEXT TIMEOUT wait until the console's last line contains TEXT, reading that
+//                                 line alone (for benchmarks: the poll costs the program little)
 //   wait-console-lines N TIMEOUT  wait until the console has at least N lines
 //   watch-console-lines TEXT TIMEOUT   wait until the console contains TEXT, sampling its line
 //                                 count all along; prints the most lines seen
@@ -222,6 +224,13 @@ private:
             });
             Print(text.substr(0, 200));
             return seen;
+        }
+        if (command == L"wait-console-end") {
+            const std::wstring wanted = Take();
+            const DWORD timeout = TakeNumber();
+            return Poll(timeout, [&] {
+                return Target::LastLine(target.Console()).find(wanted) != std::wstring::npos;
+            });
         }
         if (command == L"wait-console-lines") {
             const LRESULT lines = TakeNumber();
