@@ -6,7 +6,6 @@
 
 #include <tlhelp32.h>
 
-#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -131,22 +130,14 @@ std::wstring Target::Text(HWND window) {
     return std::wstring(text.data(), copied);
 }
 
-std::wstring Target::LastLine(HWND console) {
-    constexpr WORD kLongestLine = 1024;
-    // Sent without a time limit: Wine carries EM_GETLINE's buffer across processes only then.
+LRESULT Target::LastLineLength(HWND console) {
+    // The console's text ends with a line feed, so its last line is empty.
     const LRESULT lines = SendMessageW(console, EM_GETLINECOUNT, 0, 0);
-    // The console's text ends with a line feed, so its last line holds no text.
-    for (LRESULT line = lines - 1; line >= 0 && line + 2 >= lines; --line) {
-        wchar_t text[kLongestLine] = {kLongestLine - 1};
-        const LRESULT copied =
-            SendMessageW(console, EM_GETLINE, line, reinterpret_cast<LPARAM>(text));
-        std::wstring found(text, static_cast<size_t>(std::max<LRESULT>(copied, 0)));
-        found.erase(found.find_last_not_of(L"\r\n") + 1);
-        if (!found.empty()) {
-            return found;
-        }
+    if (lines < 2) {
+        return -1;
     }
-    return {};
+    const LRESULT start = SendMessageW(console, EM_LINEINDEX, lines - 2, 0);
+    return start < 0 ? -1 : SendMessageW(console, EM_LINELENGTH, start, 0);
 }
 
 std::vector<COLORREF> Target::ScreenPixels(HWND window) {

@@ -21,9 +21,10 @@ public:
 
     // Zero-length texts when the window is gone or does not answer.
     static std::wstring Text(HWND window);
-    // The console's last line that holds text, read alone: a poll that costs the program the
-    // same however long the console has grown.
-    static std::wstring LastLine(HWND console);
+    // The length of the console's last line of text, -1 when it has none. Only numbers cross
+    // between the processes: under Wine, answering another process's EM_GETLINE has ended the
+    // program (its reply overran the server's request pipe).
+    static LRESULT LastLineLength(HWND console);
     // Pixels of exactly this colour in the window, read back from the screen.
     static long CountPixels(HWND window, COLORREF color);
     // A hash of what the window shows on the screen; it changes when the window repaints.

@@ -21,8 +21,9 @@
 //   wait-title TEXT TIMEOUT       wait until the title starts with TEXT; prints it
 //   wait-text ID TEXT TIMEOUT     wait until control ID's text contains TEXT
 //   wait-console TEXT TIMEOUT     wait until the console contains TEXT
-//   wait-console-end TEXT TIMEOUT wait until the console's last line contains TEXT, reading that
-//                                 line alone (for benchmarks: the poll costs the program little)
+//   wait-console-end TEXT TIMEOUT wait until the console's last line is TEXT; reads the text only
+//                                 when the last line has TEXT's length (for benchmarks: the poll
+//                                 costs the program little however long the console grows)
 //   wait-console-lines N TIMEOUT  wait until the console has at least N lines
 //   watch-console-lines TEXT TIMEOUT   wait until the console contains TEXT, sampling its line
 //                                 count all along; prints the most lines seen
@@ -229,7 +230,14 @@ private:
             const std::wstring wanted = Take();
             const DWORD timeout = TakeNumber();
             return Poll(timeout, [&] {
-                return Target::LastLine(target.Console()).find(wanted) != std::wstring::npos;
+                const HWND console = target.Console();
+                if (Target::LastLineLength(console) != static_cast<LRESULT>(wanted.size())) {
+                    return false;
+                }
+                std::wstring text = Target::Text(console);
+                text.erase(text.find_last_not_of(L"\r\n") + 1);
+                return text.size() >= wanted.size() &&
+                       text.compare(text.size() - wanted.size(), wanted.size(), wanted) == 0;
             });
         }
         if (command == L"wait-console-lines") {
