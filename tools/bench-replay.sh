@@ -53,7 +53,8 @@ trap bench_cleanup EXIT
 
 recording="$WORK/recording.txt"
 "$GPSSIM" --output "$recording" --epochs 2000 --fix-delay 0
-printf '$GPTXT,01,01,02,END OF BENCHMARK*5C\r\n' >>"$recording"
+end_line='$GPTXT,01,01,02,END OF BENCHMARK*5C'
+printf '%s\r\n' "$end_line" >>"$recording"
 lines=$(wc -l <"$recording")
 
 # User and system time of a process so far, in clock ticks.
@@ -97,7 +98,7 @@ start=$(date +%s%N)
 app_cpu=$(cpu_ticks "$APP_PID")
 server_cpu=$(cpu_ticks "$server")
 (sleep 5 && resident_kb >"$WORK/rss-early") &
-drive wait-console-end "END OF BENCHMARK" 1800000 >/dev/null
+drive wait-console-end "$end_line" 1800000 >/dev/null
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 program_cpu=$(awk -v a="$(($(cpu_ticks "$APP_PID") - app_cpu + $(cpu_ticks "$server") - server_cpu))" \
     -v t="$ticks" 'BEGIN { print a / t }')

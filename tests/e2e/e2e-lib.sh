@@ -137,6 +137,10 @@ receiver() {
     return "$status"
 }
 
+# A Unix path as the program sees it: Wine's Z: drive is the Unix root. (winepath is a Wine
+# program of its own and has printed nothing under load.)
+windows_path() { echo "Z:${1//\//\\}"; }
+
 result() { sed -n "${1}p" "$DRIVE_OUT" | tr -d '\r'; }
 
 check() {

@@ -7,7 +7,6 @@ set -eu
 e2e_init faults
 register_port
 
-windows_path() { echo "Z:${1//\//\\}"; }
 back_to_start() {
     check 'drive answers 5000 wait-threads-at-most "$threads" 5000 wait-handles-at-most "$handles" 5000' \
         "$1: the program answers, the reader has ended, threads and handles are back"

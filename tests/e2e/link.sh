@@ -13,7 +13,6 @@ UM_REPLAY_SPEED=2749
 UM_REPLAY_PAUSE=2750
 UM_REPLAY_STEP=2751
 UM_LINK_STATE=2753
-windows_path() { echo "Z:${1//\//\\}"; }
 
 sim_start --baud 38400
 app_start

@@ -34,7 +34,7 @@ PY
 }
 
 replay() {
-    drive select-port "Log File:" post-press 1004 dialog-open "$(winepath -w "$1")" 10000 >/dev/null
+    drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$1")" 10000 >/dev/null
 }
 
 sim_start --bad-checksum-every 4

@@ -18,8 +18,6 @@ HOT=1100 COMMAND=1112 SEND_COMMAND=1113 REPLAY_SPEED=1120 STATUS=1124 RECORD=113
 # and three lines in four, not every line.
 MEDIAN_MS=${RECORD_MEDIAN_MS:-30} MOST_MS=${RECORD_MOST_MS:-50}
 
-windows_path() { echo "Z:${1//\//\\}"; }
-
 rm -f "$E2E_BIN"/session_*.nmea
 sim_start --times "$WORK/times.bin" --bad-checksum-every 5 --long-line-every 13 \
     --long-line-length 700 --garbage-every 17 --vanish-at 6 --vanish-for 2

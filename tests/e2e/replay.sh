@@ -6,8 +6,6 @@ set -eu
 . "$(dirname "$0")/e2e-lib.sh"
 e2e_init replay
 
-windows_path() { echo "Z:${1//\//\\}"; }
-
 # 17,880 recorded lines: long enough that the fix comes more than 3 s after the first line even
 # at full speed, so it reaches the title, and no multiple of the console's 2,000 lines. Then lines
 # that show the assembly rules in the console: the rest of a 600-character line arrives on its own
