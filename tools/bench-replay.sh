@@ -86,12 +86,12 @@ server=$(wineserver_pid)
 ticks=$(getconf CLK_TCK)
 
 open_replay() {
-    drive select-port "Log File:" post-press 1004 dialog-open "Z:${recording//\//\\}" 10000 >/dev/null
+    drive select-port "Log File:" post-press 1004 dialog-open "$(windows_path "$recording")" 10000 >/dev/null
 }
 
 # The timed run. Its clock starts as the file dialog closes and the replay begins: the bare
 # hand-over's clock starts at its first read, and opening a file dialog under Wine takes a second
-# or more. Nothing else reads the program meanwhile but a poll of the console's last line: reading
+# or more. Nothing else reads the program meanwhile but a poll of its last line's length: reading
 # the whole console or the screen would charge the program for the benchmark's own work.
 open_replay
 start=$(date +%s%N)
@@ -122,7 +122,7 @@ sky_rate=$(result 2)
 drive press 1004 >/dev/null
 
 server_cpu=$(cpu_ticks "$server")
-bare=$(wine "$build/bin/handover_benchmark.exe" "Z:${recording//\//\\}" | tr -d '\r')
+bare=$(wine "$build/bin/handover_benchmark.exe" "$(windows_path "$recording")" | tr -d '\r')
 bare_cpu=$(echo "$bare" | awk -v s="$(($(cpu_ticks "$server") - server_cpu))" -v t="$ticks" \
     '{ print $7 / 1000 + s / t }')
 bare_rate=$(echo "$bare" | awk '{ print $(NF - 1) }')

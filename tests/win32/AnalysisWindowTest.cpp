@@ -208,6 +208,23 @@ TEST_F(AnalysisWindowTest, ALongRefreshRestsAlsoWhenEpochsEndTheFrames) {
         << Figures();
 }
 
+// While epochs stream in, the charts and figures follow at most twice a second, however cheap
+// the refresh: the program's rate with the window open depends on it.
+TEST_F(AnalysisWindowTest, StreamingEpochsRefreshAtMostTwiceASecond) {
+    heldTicks = GetTickCount() + 10000;
+    analysis.SetTicks(HeldTicks);
+    analysis.TakeEpoch(Fix(1765600010, 48, 500));
+    ASSERT_TRUE(PumpUntil([&] { return Figures().find(L"Epochs: 4") != std::wstring::npos; }))
+        << Figures();
+    analysis.TakeEpoch(Fix(1765600011, 48, 500));
+    // Frames end on their timers meanwhile, but the held clock says no time has passed.
+    PumpUntil([] { return false; }, 300);
+    EXPECT_NE(Figures().find(L"Epochs: 4"), std::wstring::npos) << Figures();
+    heldTicks += 500;
+    EXPECT_TRUE(PumpUntil([&] { return Figures().find(L"Epochs: 5") != std::wstring::npos; }))
+        << Figures();
+}
+
 TEST_F(AnalysisWindowTest, ResetStartsAfreshAndClosingKeepsCollecting) {
     SendMessageW(analysis.hwnd, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_RESET, BN_CLICKED), 0);
     EXPECT_NE(Figures().find(L"Fixes: 0"), std::wstring::npos) << Figures();
@@ -359,20 +376,3 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
 }
 
 } // namespace
-
-// While epochs stream in, the charts and figures follow at most twice a second, however cheap
-// the refresh: the program's rate with the window open depends on it.
-TEST_F(AnalysisWindowTest, StreamingEpochsRefreshAtMostTwiceASecond) {
-    heldTicks = GetTickCount() + 10000;
-    analysis.SetTicks(HeldTicks);
-    analysis.TakeEpoch(Fix(1765600010, 48, 500));
-    ASSERT_TRUE(PumpUntil([&] { return Figures().find(L"Epochs: 4") != std::wstring::npos; }))
-        << Figures();
-    analysis.TakeEpoch(Fix(1765600011, 48, 500));
-    // Frames end on their timers meanwhile, but the held clock says no time has passed.
-    PumpUntil([] { return false; }, 300);
-    EXPECT_NE(Figures().find(L"Epochs: 4"), std::wstring::npos) << Figures();
-    heldTicks += 500;
-    EXPECT_TRUE(PumpUntil([&] { return Figures().find(L"Epochs: 5") != std::wstring::npos; }))
-        << Figures();
-}
