@@ -89,7 +89,6 @@ server=$(wineserver_pid)
 ticks=$(getconf CLK_TCK)
 cpu_seconds() { awk -v a="$1" -v t="$ticks" 'BEGIN { print a / t }'; }
 lines_per_second() { awk -v l="$lines" -v ms="$1" 'BEGIN { printf "%.0f", l * 1000 / ms }'; }
-lines_per_cpu_second() { awk -v l="$lines" -v t="$1" 'BEGIN { printf "%.0f", l / t }'; }
 # The program's share of the bare hand-over's rate, from the two sides' times.
 ratio() { awk -v p="$1" -v b="$2" 'BEGIN { printf "%.2f", b / p }'; }
 
@@ -135,7 +134,7 @@ bare_handover() {
         '{ print $4, $7 / 1000 + s / t }'
 }
 
-# The bare hand-over's own speed swings by a third from run to run on a shared machine, so the
+# The bare hand-over's own speed swings by half from run to run on a shared machine, so the
 # two sides take turns, and the share compares their medians.
 (sleep 5 && resident_kb >"$WORK/rss-early") &
 : >"$WORK/program" && : >"$WORK/bare"
@@ -166,10 +165,10 @@ bare_ms=$(awk '{ print $1 }' "$WORK/bare" | median)
 bare_cpu=$(awk '{ print $2 }' "$WORK/bare" | median)
 
 echo "program, median of $rounds: $lines lines in $program_ms ms, CPU ${program_cpu} s with the Wine server:" \
-    "$(lines_per_second "$program_ms") lines/s, $(lines_per_cpu_second "$program_cpu") lines per CPU second"
+    "$(lines_per_second "$program_ms") lines/s, $(per_cpu_second "$lines" "$program_cpu") lines per CPU second"
 echo "bare hand-over, median of $rounds: $lines lines in $bare_ms ms, CPU ${bare_cpu} s with the Wine server:" \
-    "$(lines_per_second "$bare_ms") lines/s, $(lines_per_cpu_second "$bare_cpu") lines per CPU second"
+    "$(lines_per_second "$bare_ms") lines/s, $(per_cpu_second "$lines" "$bare_cpu") lines per CPU second"
 echo "program / bare hand-over: $(ratio "$program_ms" "$bare_ms") by the clock," \
     "$(ratio "$program_cpu" "$bare_cpu") by CPU time"
-echo "repaints per second over 5 s of the second replay: console $console_rate, sky view $sky_rate"
+echo "repaints per second over 5 s of the untimed replay: console $console_rate, sky view $sky_rate"
 echo "memory: resident ${rss_early} kB 5 s into the run, ${rss_end} kB at its end; peak ${peak_kb} kB"
