@@ -12,7 +12,7 @@
 #include "base/Pane.h"
 #include "base/WindowObject.h"
 #include "nmea/FixValues.h"
-#include "skyview/SkyData.h"
+#include "nmea/SkyData.h"
 
 #include <atomic>
 #include <memory>

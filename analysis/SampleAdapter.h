@@ -4,7 +4,7 @@
 
 #include "analysis/EpochSample.h"
 #include "nmea/FixValues.h"
-#include "skyview/SkyData.h"
+#include "nmea/SkyData.h"
 
 // values: the epoch's fix numbers. offsetMinutes: local time minus UTC of the shown date and time
 // (0 when they are UTC).

@@ -8,7 +8,7 @@
 #include "nmea/NumberSet.h"
 #include "nmea/SatelliteFields.h"
 #include "nmea/SentenceRoute.h"
-#include "skyview/SkyData.h"
+#include "nmea/SkyData.h"
 
 #include <cstdint>
 

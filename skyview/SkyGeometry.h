@@ -2,7 +2,7 @@
 // geometry, shared by the painting and its tests.
 #pragma once
 
-#include "skyview/SkyData.h"
+#include "nmea/SkyData.h"
 
 #include <windows.h>
 

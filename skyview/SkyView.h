@@ -5,7 +5,7 @@
 #include "base/FrameClock.h"
 #include "base/Pane.h"
 #include "base/WindowObject.h"
-#include "skyview/SkyData.h"
+#include "nmea/SkyData.h"
 #include "skyview/SkyGeometry.h"
 
 class SkyView final : public WindowObject, public Pane {

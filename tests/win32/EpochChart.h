@@ -7,7 +7,7 @@
 #include "base/Pane.h"
 #include "base/ScopedGdi.h"
 #include "base/WindowObject.h"
-#include "skyview/SkyData.h"
+#include "nmea/SkyData.h"
 
 class EpochChart final : public WindowObject, public Pane {
 public:

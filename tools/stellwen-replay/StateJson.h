@@ -3,7 +3,7 @@
 
 #include "ReplayHost.h"
 #include "nmea/FixValues.h"
-#include "skyview/SkyData.h"
+#include "nmea/SkyData.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 
 #include "ReplayHost.h"
 #include "nmea/FixValues.h"
-#include "skyview/SkyData.h"
+#include "nmea/SkyData.h"
 
 class StateWriter {
 public:

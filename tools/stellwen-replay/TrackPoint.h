@@ -3,7 +3,7 @@
 #pragma once
 
 #include "nmea/FixValues.h"
-#include "skyview/SkyData.h"
+#include "nmea/SkyData.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "skyview/SkyData.h"
+#include "nmea/SkyData.h"
 
 void ClearSkyData(SkyData& data) {
     data = SkyData{};
