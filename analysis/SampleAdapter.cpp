@@ -1,5 +1,7 @@
 #include "SampleAdapter.h"
 
+#include "nmea/CivilDays.h"
+
 namespace {
 
 // The texts are read here by hand rather than through FixValues' string and scanf readers:
@@ -38,16 +40,6 @@ bool ReadTriple(const char16_t* text, char16_t separator, int (&values)[3]) {
         values[i] = static_cast<int>(value);
     }
     return true;
-}
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long long DaysFromCivil(int year, int month, int day) {
-    year -= month <= 2;
-    const long long era = (year >= 0 ? year : year - 399) / 400;
-    const long long yearOfEra = year - era * 400;
-    const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
 }
 
 std::optional<double> ReadUtcSeconds(const FixTexts& texts, int offsetMinutes) {
