@@ -38,9 +38,9 @@ bool WriteReportCsv(std::FILE* file, const SessionHistory& history, const Sessio
     std::fputs("\r\n", file);
     const PositionFigures& position = figures.position;
     size_t nextFix = 0;
-    const std::vector<EpochRecord>& epochs = history.Epochs();
+    const std::vector<HistoryEpoch>& epochs = history.Epochs();
     for (size_t i = 0; i < epochs.size(); ++i) {
-        const EpochRecord& epoch = epochs[i];
+        const HistoryEpoch& epoch = epochs[i];
         WriteTime(file, epoch.time);
         const bool listed = nextFix < position.fixEpochs.size() && position.fixEpochs[nextFix] == i;
         if (listed) {

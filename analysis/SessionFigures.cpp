@@ -17,7 +17,7 @@ std::string Format(const char* format, double value) {
 
 SessionFigures ComputeSessionFigures(const SessionHistory& history, const Reference& reference) {
     SessionFigures figures;
-    const std::vector<EpochRecord>& epochs = history.Epochs();
+    const std::vector<HistoryEpoch>& epochs = history.Epochs();
     figures.epochs = history.EpochsAdded();
     if (!epochs.empty()) {
         figures.start = epochs.front().time;

@@ -38,7 +38,7 @@ void SessionHistory::Add(const EpochSample& sample) {
         // Epochs before the receiver knew the date take the first time it gives, so the
         // session does not seem to begin in 1970.
         if (!timeKnown) {
-            for (EpochRecord& earlier : epochs) {
+            for (HistoryEpoch& earlier : epochs) {
                 earlier.time = *sample.utcSeconds;
             }
             for (DetailEpoch& earlier : detail) {
@@ -48,16 +48,16 @@ void SessionHistory::Add(const EpochSample& sample) {
         }
         lastTime = *sample.utcSeconds;
     }
-    EpochRecord record{lastTime,
-                       sample.latitude,
-                       sample.longitude,
-                       Compact(sample.altitude),
-                       Compact(sample.hdop),
-                       Compact(sample.pdop),
-                       sample.fix,
-                       0,
-                       0,
-                       {}};
+    HistoryEpoch record{lastTime,
+                        sample.latitude,
+                        sample.longitude,
+                        Compact(sample.altitude),
+                        Compact(sample.hdop),
+                        Compact(sample.pdop),
+                        sample.fix,
+                        0,
+                        0,
+                        {}};
     std::array<double, kGnssSystemCount> cn0Sum{};
     std::array<int, kGnssSystemCount> cn0Count{};
     for (const SatelliteSample& satellite : sample.satellites) {

@@ -13,7 +13,7 @@
 #include <deque>
 #include <vector>
 
-struct EpochRecord {
+struct HistoryEpoch {
     // Seconds since 1970 UTC; the previous epoch's when the sample had none, the first one
     // received for epochs before it.
     double time;
@@ -73,7 +73,7 @@ public:
     void Clear();
 
     // In time order; after thinning, the older ones are every second epoch.
-    const std::vector<EpochRecord>& Epochs() const { return epochs; }
+    const std::vector<HistoryEpoch>& Epochs() const { return epochs; }
     long long EpochsAdded() const { return epochsAdded; }
     const std::deque<DetailEpoch>& Detail() const { return detail; }
     const std::vector<SatelliteTrack>& Tracks() const { return tracks; }
@@ -85,7 +85,7 @@ private:
     void Thin();
 
     HistoryLimits limits;
-    std::vector<EpochRecord> epochs;
+    std::vector<HistoryEpoch> epochs;
     long long epochsAdded = 0;
     double lastTime = 0;
     bool timeKnown = false;

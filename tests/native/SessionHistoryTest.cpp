@@ -32,7 +32,7 @@ TEST(SessionHistory, RecordsCountsAndMeanCn0PerSystem) {
     history.Add(Epoch(1001, {Satellite(GnssSystem::Gps, 5, 44, true)}));
 
     ASSERT_EQ(history.Epochs().size(), 2u);
-    const EpochRecord& first = history.Epochs()[0];
+    const HistoryEpoch& first = history.Epochs()[0];
     EXPECT_TRUE(first.fix);
     EXPECT_EQ(first.inView, 4);
     EXPECT_EQ(first.used, 2);
@@ -56,7 +56,7 @@ TEST(SessionHistory, EpochsWithoutTime) {
     history.Add(EpochSample{});
     history.Add(Epoch(501));
     std::vector<double> times;
-    for (const EpochRecord& record : history.Epochs()) {
+    for (const HistoryEpoch& record : history.Epochs()) {
         times.push_back(record.time);
     }
     // Before the first time: that time; after it: the previous one.
@@ -106,7 +106,7 @@ TEST(SessionHistory, FullRecordsThinTheOlderHalf) {
         history.Add(Epoch(i));
     }
     std::vector<double> times;
-    for (const EpochRecord& record : history.Epochs()) {
+    for (const HistoryEpoch& record : history.Epochs()) {
         times.push_back(record.time);
     }
     // At the ninth epoch 0..3 became 0, 2; at the eleventh 0, 2, 4, 5 became 0, 4.
