@@ -244,7 +244,11 @@ bool SentenceIntake::SetSpeaksFor(Talker talker, GnssSystem system) const {
     if (own == talker) {
         return true;
     }
-    const bool ownSetsCame = (talkersSeen & Bit(static_cast<int>(own))) != 0;
+    // The PQ sets are BeiDou's own where the modems send them.
+    const uint32_t ownTalkers =
+        Bit(static_cast<int>(own)) |
+        (system == GnssSystem::Beidou ? Bit(static_cast<int>(Talker::Pq)) : 0);
+    const bool ownSetsCame = (talkersSeen & ownTalkers) != 0;
     // The modems' PQ sets carry BeiDou, and QZSS where it has no sets of its own.
     if (talker == Talker::Pq) {
         return system == GnssSystem::Beidou || (system == GnssSystem::Qzss && !ownSetsCame);
