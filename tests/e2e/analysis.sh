@@ -11,8 +11,9 @@ register_port
 REFERENCE=1202 APPLY=1203 STATUS=1204 FIGURES=1206
 figures_py="$(dirname "$0")/scatter-figures.py"
 
-# One whole cycle of the pattern: the 21st epoch ends the 20th, and then the simulator stops.
-sim_start --scatter --fix-delay 0 --rate 4 --epochs 21
+# One whole cycle of the pattern; the 20th epoch counts once the simulator has stopped and the
+# port has gone quiet.
+sim_start --scatter --fix-delay 0 --rate 4 --epochs 20
 app_start
 receiver analysis open 10000 >/dev/null
 drive select-port "$PORT_NAME" press 1004 >/dev/null

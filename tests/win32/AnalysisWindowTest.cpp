@@ -310,8 +310,11 @@ TEST(AnalysisFromTheMainWindow, MenuOpensItAndEpochsArriveWhileClosed) {
 }
 
 // A replay is a session of its own: the epochs before it, and those of the replay before, are
-// not in its figures; nor is the epoch that was under way when it started.
+// not in its figures; nor is the epoch that was under way when it started. Its last epoch counts
+// once the file has gone quiet.
 TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
+    // Four epochs a second apart, then two cycles of silence, with room for a loaded machine.
+    constexpr DWORD kQuietReplayMs = 15000;
     ControlTestWindow window;
     for (const wchar_t* line :
          {L"$GPRMC,064951.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*63\r\n",
@@ -325,7 +328,7 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
     ASSERT_TRUE(PumpUntil([&] { return figures().find(L"Epochs: 2") != std::wstring::npos; }))
         << figures();
 
-    // Three whole epochs at 48 N 11 E, and the start of a fourth.
+    // Four epochs at 48 N 11 E.
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
     const std::wstring path = std::wstring(folder) + L"stellwen-analysis-replay.nmea";
@@ -348,11 +351,15 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
         AnswerNextFileDialog(path);
         window.Click(IDC_START);
         ASSERT_EQ(window.Text(IDC_START), L"Close GPS");
-        EXPECT_TRUE(PumpUntil([&] {
-            return figures().find(L"Epochs: 3\r\n") != std::wstring::npos;
-        })) << figures();
-        EXPECT_NE(figures().find(L"Fixes: 3\r\n"), std::wstring::npos) << figures();
-        EXPECT_NE(figures().find(L"Mean latitude: 48.00000000"), std::wstring::npos) << figures();
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                const std::wstring text = figures();
+                return text.find(L"Epochs: 4\r\n") != std::wstring::npos &&
+                       text.find(L"Mean latitude: 48.00000000") != std::wstring::npos;
+            },
+            kQuietReplayMs))
+            << figures();
+        EXPECT_NE(figures().find(L"Fixes: 4\r\n"), std::wstring::npos) << figures();
         // The report names the replay as the source and gives no rate.
         SendMessageW(analysis, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_EXPORT, BN_CLICKED), 0);
         const std::wstring status = WindowText(GetDlgItem(analysis, IDC_ANALYSIS_STATUS));
@@ -366,11 +373,12 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
         DeleteFileW((report.substr(0, report.size() - 4) + L"csv").c_str());
         window.Click(IDC_START);
         ASSERT_EQ(window.Text(IDC_START), L"Start GPS");
-        // Collecting goes on after the replay: the next line ends its last epoch.
+        // Collecting goes on after the replay: a line heard later is an epoch of its own, counted
+        // when the stream goes quiet.
         window.Feed(L"$GPRMC,064954.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*66\r\n");
-        EXPECT_TRUE(PumpUntil([&] {
-            return figures().find(L"Epochs: 4\r\n") != std::wstring::npos;
-        })) << figures();
+        EXPECT_TRUE(PumpUntil(
+            [&] { return figures().find(L"Epochs: 5\r\n") != std::wstring::npos; }, kQuietReplayMs))
+            << figures();
     }
     DeleteFileW(path.c_str());
 }
