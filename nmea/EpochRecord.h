@@ -16,8 +16,10 @@ enum class FixKind : uint8_t { NoFix, TwoD, ThreeD };
 
 struct SatelliteInView {
     GnssSystem system = GnssSystem::Gps;
-    int32_t number = 0;  // as the program shows it (the index into the system's numbering)
-    int32_t signal = 0;  // the NMEA 4.10 signal ID of its GSV set; 0 when the set named none
+    int32_t number = 0; // as the program shows it (the index into the system's numbering)
+    // The NMEA 4.10 signal ID of its GSV set; 0 when the set named none (the main band), 15
+    // when its signal-ID field was there but empty (some other band).
+    int32_t signal = 0;
     std::optional<int32_t> elevation; // degrees
     std::optional<int32_t> azimuth;   // degrees from true north
     std::optional<int32_t> cn0;       // dB-Hz
