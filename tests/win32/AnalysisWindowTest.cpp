@@ -201,7 +201,7 @@ TEST_F(AnalysisWindowTest, ExportWritesTheReportBesideTheProgram) {
     const std::string html = ReadFile(ProgramFolder() + base + L".html");
     const std::string csv = ReadFile(ProgramFolder() + base + L".csv");
     EXPECT_NE(html.find("<th>CEP50</th><td>5.56 m</td>"), std::string::npos);
-    EXPECT_NE(csv.find("2025-12-13T04:26:41.000Z,1,48.00010000"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("2025-12-13T04:26:41.000Z,1,,,48.00010000"), std::string::npos) << csv;
     DeleteFileW((ProgramFolder() + base + L".html").c_str());
     DeleteFileW((ProgramFolder() + base + L".csv").c_str());
 }
@@ -256,7 +256,8 @@ TEST_F(AnalysisWindowTest, AnalyseLogReadsItInTheBackground) {
     EXPECT_EQ(Status(), L"Read 49 lines of ublox-neo-m9n.nmea.");
     EXPECT_NE(Figures().find(L"Epochs: 3"), std::wstring::npos) << Figures();
     EXPECT_NE(Figures().find(L"Fixes: 3"), std::wstring::npos) << Figures();
-    EXPECT_NE(Figures().find(L"BeiDou: mean C/N0 37.3 dB-Hz, 7 satellites"), std::wstring::npos);
+    // The ten ratios of its two GBGSV sets; the third epoch sent none.
+    EXPECT_NE(Figures().find(L"BeiDou: mean C/N0 37.2 dB-Hz, 7 satellites"), std::wstring::npos);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(analysis.hwnd, IDC_ANALYSIS_CANCEL)));
 
     const std::wstring other = ProgramFolder() + L"not-a-receiver-log.txt";
@@ -351,7 +352,7 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
     ASSERT_TRUE(PumpUntil([&] { return figures().find(L"Epochs: 2") != std::wstring::npos; }))
         << figures();
 
-    // Three whole epochs at 48 N 11 E, and the start of a fourth.
+    // Four epochs at 48 N 11 E; the last ends as the replay goes quiet.
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
     const std::wstring path = std::wstring(folder) + L"stellwen-analysis-replay.nmea";
@@ -374,11 +375,14 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
         AnswerNextFileDialog(path);
         window.Click(IDC_START);
         ASSERT_EQ(window.Text(IDC_START), L"Close GPS");
-        EXPECT_TRUE(PumpUntil([&] {
-            return figures().find(L"Epochs: 3\r\n") != std::wstring::npos;
-        })) << figures();
-        EXPECT_NE(figures().find(L"Fixes: 3\r\n"), std::wstring::npos) << figures();
-        EXPECT_NE(figures().find(L"Mean latitude: 48.00000000"), std::wstring::npos) << figures();
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                return figures().find(L"Epochs: 4\r\n") != std::wstring::npos &&
+                       figures().find(L"Mean latitude: 48.00000000") != std::wstring::npos;
+            },
+            10000))
+            << figures();
+        EXPECT_NE(figures().find(L"Fixes: 4\r\n"), std::wstring::npos) << figures();
         // The report names the replay as the source and gives no rate.
         SendMessageW(analysis, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_EXPORT, BN_CLICKED), 0);
         const std::wstring status = WindowText(GetDlgItem(analysis, IDC_ANALYSIS_STATUS));
@@ -392,10 +396,10 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
         DeleteFileW((report.substr(0, report.size() - 4) + L"csv").c_str());
         window.Click(IDC_START);
         ASSERT_EQ(window.Text(IDC_START), L"Start GPS");
-        // Collecting goes on after the replay: the next line ends its last epoch.
+        // Collecting goes on after the replay: a line's epoch ends as the line goes quiet.
         window.Feed(L"$GPRMC,064954.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*66\r\n");
         EXPECT_TRUE(PumpUntil([&] {
-            return figures().find(L"Epochs: 4\r\n") != std::wstring::npos;
+            return figures().find(L"Epochs: 5\r\n") != std::wstring::npos;
         })) << figures();
     }
     DeleteFileW(path.c_str());
