@@ -72,8 +72,9 @@ void SessionHistory::Add(const EpochSample& sample) {
                         OneBased(sample.quality),
                         0,
                         0,
-                        static_cast<int16_t>(
-                            sample.satellitesUsed ? std::clamp(*sample.satellitesUsed, 0, 999) : -1),
+                        static_cast<int16_t>(sample.satellitesUsed
+                                                 ? std::clamp(*sample.satellitesUsed, 0, 999)
+                                                 : -1),
                         {}};
     std::array<Cn0Totals, kGnssSystemCount> epochCn0{};
     // A satellite heard on several signals counts once in view.
@@ -88,7 +89,8 @@ void SessionHistory::Add(const EpochSample& sample) {
         }
         totals.seen.set(satellite.number);
         if (satellite.cn0 > 0) {
-            for (Cn0Totals* sum : {&epochCn0[system], &totals.cn0, &totals.bands[satellite.signal % kSignalIds]}) {
+            for (Cn0Totals* sum :
+                 {&epochCn0[system], &totals.cn0, &totals.bands[satellite.signal % kSignalIds]}) {
                 sum->sum += satellite.cn0;
                 ++sum->samples;
             }

@@ -70,9 +70,9 @@ struct Cn0Totals {
 constexpr int kSignalIds = 16;
 
 struct SystemTotals {
-    Cn0Totals cn0;                              // every signal
-    std::array<Cn0Totals, kSignalIds> bands{};  // by signal ID
-    std::bitset<256> seen;                      // by shown number
+    Cn0Totals cn0;                             // every signal
+    std::array<Cn0Totals, kSignalIds> bands{}; // by signal ID
+    std::bitset<256> seen;                     // by shown number
 };
 
 struct HistoryLimits {

@@ -52,17 +52,16 @@ TrackGpx::TrackGpx(std::FILE* file) : file(file) {
     std::fputs(kHeader, file);
 }
 
-void TrackGpx::Epoch(long long, const EpochRecord& record, const SkyData&,
-                     const ReplayHost& host) {
+void TrackGpx::Epoch(long long, const EpochRecord& record, const SkyData&, const ReplayHost& host) {
     const EpochSample sample = SampleFromRecord(record);
     const std::optional<double> placed = clock.Place(sample.utcSeconds, sample.timeOfDay);
     if (!record.fix || !record.latitude || !record.longitude) {
         return;
     }
     // A time counted from 1970 for want of a date is no time of the track.
-    const std::optional<std::string> time = PointTime(clock.Dated() ? placed : std::nullopt,
-                                                      !host.localTime, host.localOffsetMinutes,
-                                                      host.hostMs);
+    const std::optional<std::string> time =
+        PointTime(clock.Dated() ? placed : std::nullopt, !host.localTime, host.localOffsetMinutes,
+                  host.hostMs);
     std::fprintf(file, "<trkpt lat=\"%.8f\" lon=\"%.8f\">", *record.latitude, *record.longitude);
     // In the order GPX 1.1 gives its elements.
     Element(file, "ele", "%.3f", sample.altitude);
