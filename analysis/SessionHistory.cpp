@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -39,7 +40,7 @@ void SessionHistory::Clear() {
     systems = {};
 }
 
-void SessionHistory::Add(const EpochSample& sample) {
+void SessionHistory::Add(EpochSample sample) {
     const bool wasDated = clock.Dated();
     if (const std::optional<double> time = clock.Place(sample.utcSeconds, sample.timeOfDay)) {
         // Epochs before the receiver gave a time take the first one it gives, so the session
@@ -106,7 +107,7 @@ void SessionHistory::Add(const EpochSample& sample) {
     }
     epochs.push_back(record);
     ++epochsAdded;
-    detail.push_back({lastTime, sample.satellites});
+    detail.push_back({lastTime, std::move(sample.satellites)});
     while (detail.size() > limits.detailEpochs) {
         Fold(detail.front());
         detail.pop_front();

@@ -85,7 +85,9 @@ class SessionHistory {
 public:
     explicit SessionHistory(HistoryLimits limits = {});
 
-    void Add(const EpochSample& sample);
+    // By value: the satellites move into the detail kept, with no copy when the caller hands
+    // over a sample it has no further use for.
+    void Add(EpochSample sample);
     void Clear();
 
     // In time order; after thinning, the older ones are every second epoch.
