@@ -1,26 +1,29 @@
-// Ends the receiver's epoch under way once the line has been quiet for longer than the
-// receiver's cycle, so the last epoch of a port or replay that stops counts without waiting for
-// a next one that never comes.
+// The receiver's last epoch counts when its stream goes quiet: a port that stops sending, a
+// replay or a file that has ended. No next epoch comes to end it, so a silence longer than the
+// receiver's cycle does.
 #pragma once
 
-#include "base/WindowObject.h"
+#include <windows.h>
 
 class SentenceIntake;
+class WindowObject;
 
 class EpochSilence {
 public:
     EpochSilence(const WindowObject& owner, SentenceIntake& intake);
 
-    // After each line the intake took: the timer is set once an epoch, not once a line.
-    void LineTaken();
+    // A line heard from the receiver (not the program's own in a recording).
+    void LineHeard();
+    // TIMER_EPOCH_SILENCE.
     void OnTimer();
+    // The stream has ended (the port or the file closed): the epoch under way ends now.
+    void StreamEnded();
 
 private:
-    // Half a cycle beyond the cycle: the lines of one epoch come in a burst at its start.
-    DWORD QuietMs() const;
+    void Stop();
 
     const WindowObject& owner;
     SentenceIntake& intake;
     DWORD lastLineTick = 0;
-    long long timedEpoch = -1; // the epoch the timer was set for; -1: none
+    bool watching = false;
 };

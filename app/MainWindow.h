@@ -45,6 +45,7 @@ private:
     void OnSettleTimer();
     void OnDeviceChange(WPARAM event);
     LRESULT OnNmeaLine(const char16_t* line, LPARAM recorded);
+    LRESULT OnTogglePort();
     LRESULT ShowLogState(LRESULT result);
     void OnDpiChanged(int newDpi, const RECT& suggested);
 
@@ -54,11 +55,11 @@ private:
     LogFile log{panel};
     PaneHost host{*this, panel, panes, log};
     SentenceIntake intake{skyView.data, host, host, &host};
+    EpochSilence silence{*this, intake};
     PortSession session;
     FreshStart fresh{*this, skyView, intake};
     ReceiverCommands commands{*this, panel, fresh, intake, session};
     ReceiverLink receiver{commands, session, intake};
     PortLink link{*this, session, panel, fresh, &receiver.Window()};
-    EpochSilence silence{*this, intake};
     int dpi = kLayoutDpi; // of the monitor the window stands on
 };

@@ -12,15 +12,7 @@ EpochAssembly::EpochAssembly() {
     record.satellites.reserve(kUsualSatellites);
 }
 
-void EpochAssembly::AddInView(SatelliteId id, const SatelliteInView& satellite) {
-    const int signal =
-        satellite.signal >= 0 && satellite.signal < kSignalIds ? satellite.signal : 0;
-    NumberSet& listed = gathered.inView[signal];
-    if (!listed.Contains(id)) {
-        listed.Add(id);
-        record.satellites.push_back(satellite);
-        return;
-    }
+void EpochAssembly::Replace(const SatelliteInView& satellite) {
     for (SatelliteInView& earlier : record.satellites) {
         if (earlier.system == satellite.system && earlier.number == satellite.number &&
             earlier.signal == satellite.signal) {

@@ -13,7 +13,18 @@ public:
     EpochAssembly();
 
     // A satellite of a satellites-in-view line; the same satellite and signal again replaces it.
-    void AddInView(SatelliteId id, const SatelliteInView& satellite);
+    // Inline: it runs for every satellite of every line.
+    void AddInView(SatelliteId id, const SatelliteInView& satellite) {
+        const int signal =
+            satellite.signal >= 0 && satellite.signal < kSignalIds ? satellite.signal : 0;
+        NumberSet& listed = gathered.inView[signal];
+        if (listed.Contains(id)) {
+            Replace(satellite);
+            return;
+        }
+        listed.Add(id);
+        record.satellites.push_back(satellite);
+    }
     // An active-satellites line spoke for system; used names one of its satellites.
     void SpeakFor(GnssSystem system) {
         gathered.spokenFor |= uint32_t{1} << static_cast<int>(system);
@@ -21,6 +32,7 @@ public:
     void AddUsed(SatelliteId id);
     // The fix-mode field's first unit: the best mode of the epoch's lines counts.
     void TakeMode(char16_t mode);
+    bool WantsDops() const { return !gathered.pdop || !gathered.hdop || !gathered.vdop; }
     void TakeDops(const std::optional<double>& pdop, const std::optional<double>& hdop,
                   const std::optional<double>& vdop);
     // A GGA or GNS count: a GN sentence counts every system, the others their own talker's.
@@ -35,6 +47,8 @@ public:
 
 private:
     static constexpr int kSignalIds = 16;
+
+    void Replace(const SatelliteInView& satellite);
 
     // Everything but the list of satellites, which keeps its room from epoch to epoch.
     struct Gathered {

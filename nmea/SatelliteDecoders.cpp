@@ -96,7 +96,7 @@ std::optional<GnssSystem> OwnSystem(Talker talker) {
 
 } // namespace
 
-// The epoch's record takes the line at hand alone: a place it does not reach counts nothing.
+// The fix mode, the systems and the DOPs of the line at hand for the epoch's record.
 void SentenceIntake::TakeActiveSatellites(const GsaViews& fields, Talker numbering) {
     if (fields.count > kModeField && fields[kModeField].length > 0) {
         assembly.TakeMode(fields[kModeField].text[0]);
@@ -104,15 +104,11 @@ void SentenceIntake::TakeActiveSatellites(const GsaViews& fields, Talker numberi
     if (const std::optional<GnssSystem> own = OwnSystem(numbering)) {
         assembly.SpeakFor(*own);
     }
-    for (int n = kFirstUsedField; n <= kLastUsedField && n < fields.count; ++n) {
-        int32_t number = 0;
-        SatelliteId id{};
-        if (ReadNumber(fields[n], number) && IdentifySatellite(numbering, number, id)) {
-            assembly.AddUsed(id);
-        }
+    // The lines of one epoch repeat the same DOPs: the first that gives all three is read.
+    if (assembly.WantsDops()) {
+        assembly.TakeDops(DecimalOf(fields, kPdopField), DecimalOf(fields, kHdopField),
+                          DecimalOf(fields, kVdopField));
     }
-    assembly.TakeDops(DecimalOf(fields, kPdopField), DecimalOf(fields, kHdopField),
-                      DecimalOf(fields, kVdopField));
 }
 
 // $GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
@@ -227,11 +223,15 @@ void SentenceIntake::DecodeGsa(const char16_t* line, Talker talker) {
     default: CopyText(texts.status, u"No Fix"); break;
     }
 
-    for (const int32_t number : places.used) {
+    // The epoch's record counts only the places the line at hand reached.
+    for (int place = 0; place < GsaPlaces::kUsedPlaces; ++place) {
         SatelliteId id{};
-        if (IdentifySatellite(numbering, number, id)) {
+        if (IdentifySatellite(numbering, places.used[place], id)) {
             TableOf(sky, id.system)[id.number].used = 1;
             marked.Add(id);
+            if (kFirstUsedField + place < fields.count) {
+                assembly.AddUsed(id);
+            }
         }
     }
 
@@ -244,7 +244,11 @@ bool SentenceIntake::SetSpeaksFor(Talker talker, GnssSystem system) const {
     if (own == talker) {
         return true;
     }
-    const bool ownSetsCame = (talkersSeen & Bit(static_cast<int>(own))) != 0;
+    // The PQ sets are BeiDou's own where the modems send them.
+    const uint32_t ownTalkers =
+        Bit(static_cast<int>(own)) |
+        (system == GnssSystem::Beidou ? Bit(static_cast<int>(Talker::Pq)) : 0);
+    const bool ownSetsCame = (talkersSeen & ownTalkers) != 0;
     // The modems' PQ sets carry BeiDou, and QZSS where it has no sets of its own.
     if (talker == Talker::Pq) {
         return system == GnssSystem::Beidou || (system == GnssSystem::Qzss && !ownSetsCame);

@@ -106,7 +106,6 @@ LRESULT PortLink::ClosePort() {
     if (session.IsOpen()) {
         session.ClosePort();
     }
-    fresh.End();
     if (session.tap != nullptr) {
         session.tap->SessionClosed();
     }

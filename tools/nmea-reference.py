@@ -25,9 +25,9 @@ The rules it applies, and why:
 - GSA: fields 3 to 14 list the satellites used. Field 18, when it is one hexadecimal digit, is
   the system ID (4.11) and decides the system; without it (before 4.10, or a decimal such as
   SiRF's PDOP-like 18th field) the talker and the number's range decide.
-- $PQGSV and $PQGSA are GSV and GSA whose last field is a 4.11 system ID (4 BeiDou, 5 QZSS);
-  $PQGSV has a signal ID before it. They exist to carry BeiDou, which they name without the
-  ID; a number in QZSS's 193-200 is QZSS whatever the ID.
+- $PQGSV and $PQGSA are GSV and GSA whose last field is a system ID; $PQGSV has a signal ID
+  before it. They exist to carry BeiDou, as the modems' maker documents them, whatever the ID
+  says (those modems put 5 there for BeiDou too); a number in QZSS's 193-200 is QZSS.
 - A satellite used but in no GSV counts as used, not as in view. The fix mode does not matter:
   the listed satellites are the ones the receiver says it uses.
 """
@@ -117,8 +117,8 @@ def gsa_ranges(fields, talker_ranges):
     return talker_ranges if sid is None else RANGES_BY_SYSTEM_ID.get(sid, ())
 
 
-def quectel_ranges(sid):
-    return QZSS_OWN_NUMBERS + RANGES_BY_SYSTEM_ID.get(sid, BEIDOU)
+def quectel_ranges():
+    return QZSS_OWN_NUMBERS + BEIDOU
 
 
 def gsa_satellites(fields, ranges):
@@ -132,9 +132,9 @@ def satellites_of(fields):
     """('inView' or 'used', satellites) of one sentence, or None for other sentences."""
     address = fields[0]
     if address == "PQGSV":
-        return "inView", gsv_satellites(fields[:-1], quectel_ranges(system_id(fields[-1])))
+        return "inView", gsv_satellites(fields[:-1], quectel_ranges())
     if address == "PQGSA":
-        return "used", gsa_satellites(fields, quectel_ranges(gsa_system_id(fields)))
+        return "used", gsa_satellites(fields, quectel_ranges())
     if len(address) != 5 or address[:2] not in RANGES_BY_TALKER:
         return None
     talker_ranges = RANGES_BY_TALKER[address[:2]]
