@@ -102,7 +102,12 @@ TEST(ErrorFigures, HandComputedCases) {
 }
 
 HistoryEpoch Record(bool fix, double latitude, double longitude, float altitude) {
-    return {0, latitude, longitude, altitude, kNan, kNan, fix, 0, 0, {}};
+    HistoryEpoch epoch{};
+    epoch.latitude = latitude;
+    epoch.longitude = longitude;
+    epoch.altitude = altitude;
+    epoch.fix = fix;
+    return epoch;
 }
 
 TEST(PositionFigures, MeanReferenceSkipsEpochsWithoutFix) {
