@@ -3,8 +3,8 @@
 #include "analysis/Report.h"
 #include "analysis/SampleAdapter.h"
 #include "nmea/FieldTable.h"
-#include "nmea/LineAssembler.h"
 #include "nmea/SentenceIntake.h"
+#include "nmea/TaggedLines.h"
 
 #include <memory>
 
@@ -50,7 +50,7 @@ struct Reader final : EpochWatcher {
     SkyData sky{};
     QuietHost host;
     SentenceIntake intake{sky, host, host, &host};
-    LineAssembler assembler;
+    TaggedLines lines;
 };
 
 // The module's replies hold ASCII; anything else becomes '?'.
@@ -79,10 +79,14 @@ LogAnalysisResult AnalyseLog(std::FILE* file, SessionHistory& history,
             result.outcome = LogAnalysisResult::Outcome::Cancelled;
             return result;
         }
-        reader->assembler.AddBytes(chunk, count, [&](const char16_t* line) {
-            reader->intake.ParseSentence(line);
-            reader->host.tick += kTickPerLine;
-            ++result.lines;
+        // As replay reads it: of a session recording only the lines heard are decoded.
+        reader->lines.Add(chunk, count, [&](const TaggedLines::Line& line) {
+            if (line.kind == TaggedLines::Kind::Heard) {
+                reader->intake.ParseSentence(line.text);
+                reader->host.tick += kTickPerLine;
+                ++result.lines;
+            }
+            return true;
         });
         bytesRead += static_cast<long long>(count);
         progress(bytesRead);

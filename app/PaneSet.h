@@ -62,7 +62,9 @@ public:
 
     void EpochChanged();
     void EpochEnded();
-    void SessionStarted(bool replay);
+    void SessionStarted(const SessionFacts& started);
+    const SessionFacts& Facts() const { return facts; }
+    void FactsChanged(const SessionFacts& changed);
     void Refresh();
     void SetDisplay(const DisplaySettings& settings);
     // Offers command to the panes in order until one takes it.
@@ -73,4 +75,5 @@ public:
 private:
     std::vector<std::unique_ptr<Pane>> made;
     std::vector<Pane*> panes; // in the rows' order, made or held
+    SessionFacts facts;
 };

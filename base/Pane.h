@@ -6,11 +6,22 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 // Choices of the shell about how values are shown, which are no part of the decoded state.
 struct DisplaySettings {
     // Added to each shown signal-to-noise ratio: the "Mod:" offset while a log is open, else 0.
     int32_t snrOffset = 0;
+};
+
+// What the shell knows of the session beside the decoded state, handed to the panes as values so
+// that none reads it off another window's controls.
+struct SessionFacts {
+    bool replay = false;
+    std::wstring port;          // as the port list names it; empty for a replay
+    unsigned long baudRate = 0; // 0 for a replay
+    std::wstring coreVersion;   // the module's replies; empty until they come
+    std::wstring firmwareVersion;
 };
 
 class Pane {
@@ -26,7 +37,9 @@ public:
     // decoded, so the decoded state and the fix numbers still hold the whole epoch.
     virtual void OnEpochEnded() {}
     // A port was opened or a replay started; a reopen after the device came back is no new one.
-    virtual void OnSessionStarted(bool /*replay*/) {}
+    virtual void OnSessionStarted(const SessionFacts&) {}
+    // A fact of the session under way changed: the module replied with a version.
+    virtual void OnSessionFacts(const SessionFacts&) {}
     // Paints the whole pane into dc; the pane's own WM_PAINT and the tests share it.
     virtual void Paint(HDC dc, const RECT& client) = 0;
     // Shows the current state at the next paint.
