@@ -71,10 +71,12 @@ template <typename OnLine> bool TaggedLines::TakeHeld(size_t taken, OnLine onLin
     const std::string_view body = std::string_view(held).substr(blocks.length);
     const TagFields& tag = blocks.fields;
     const bool fromHost = tag.source == kHostSource;
-    if (!fromHost && tag.text == kCutText && body.size() >= 2) {
+    constexpr std::string_view kRecordersLineEnd = "\r\n";
+    if (!fromHost && tag.text == kCutText && body.size() >= kRecordersLineEnd.size() &&
+        body.substr(body.size() - kRecordersLineEnd.size()) == kRecordersLineEnd) {
         // The receiver's bytes without the recorder's line end: they go on with the next heard
         // line, as they did on the port, unless a port event comes first.
-        const std::string_view heard = body.substr(0, body.size() - 2);
+        const std::string_view heard = body.substr(0, body.size() - kRecordersLineEnd.size());
         return Assemble(reinterpret_cast<const uint8_t*>(heard.data()), heard.size(), tag, taken,
                         onLine);
     }
