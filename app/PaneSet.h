@@ -1,5 +1,6 @@
 // The panes of the shell, made from rows of a pane table: the set creates them in the main window
-// and passes the core's epoch signal and the shell's display settings on to each of them.
+// and passes the core's epoch signal, the session's facts and the shell's display settings on to
+// each of them.
 #pragma once
 
 #include "base/Pane.h"
