@@ -5,12 +5,13 @@
 #include "analysis/SystemStyle.h"
 #include "base/DpiScale.h"
 #include "base/Messages.h"
+#include "base/OutputFolder.h"
 #include "base/OwnedDialogs.h"
+#include "base/WideText.h"
 #include "base/ScopedGdi.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,25 +27,6 @@ constexpr DWORD kRefreshShare = 4;
 // watched: while epochs stream in, at most two refreshes a second.
 constexpr DWORD kRefreshEveryMs = 500;
 
-std::wstring Widen(const std::string& utf8) {
-    const int count = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    std::wstring wide(count > 0 ? count - 1 : 0, L'\0');
-    if (count > 1) {
-        MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), count);
-    }
-    return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-    const int count =
-        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(count > 0 ? count - 1 : 0, '\0');
-    if (count > 1) {
-        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, utf8.data(), count, nullptr, nullptr);
-    }
-    return utf8;
-}
-
 std::wstring WindowString(HWND window) {
     if (window == nullptr) {
         return {};
@@ -53,47 +35,6 @@ std::wstring WindowString(HWND window) {
     text.resize(
         static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
-}
-
-// A control anywhere below top, the main window's panel included; not the edit inside a
-// drop-down list, which has identifier 1001 whatever list it belongs to.
-HWND FindControl(HWND top, int id) {
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        top,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            wchar_t parentClass[16] = {};
-            GetClassNameW(GetParent(child), parentClass, static_cast<int>(std::size(parentClass)));
-            if (GetDlgCtrlID(child) == s->id && _wcsicmp(parentClass, L"ComboBox") != 0) {
-                s->found = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::wstring ProgramFolder() {
-    wchar_t module[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring path(module);
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
-}
-
-// Documents\Stellwen\, made when missing; empty when there is no Documents folder.
-std::wstring DocumentsFolder() {
-    wchar_t documents[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents))) {
-        return {};
-    }
-    std::wstring folder = std::wstring(documents) + L"\\Stellwen";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder + L"\\";
 }
 
 // Charts side by side in rows of two, filling area.
@@ -192,7 +133,7 @@ BOOL AnalysisWindow::OnInitDialog() {
     SendMessageW(filterBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"All systems"));
     SendMessageW(filterBox, CB_SETITEMDATA, 0, -1);
     for (int s = 0; s < kGnssSystemCount; ++s) {
-        const std::wstring label = Widen(StyleOf(static_cast<GnssSystem>(s)).label);
+        const std::wstring label = WideFromUtf8(StyleOf(static_cast<GnssSystem>(s)).label);
         const LRESULT index =
             SendMessageW(filterBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
         SendMessageW(filterBox, CB_SETITEMDATA, index, s);
@@ -281,10 +222,9 @@ void AnalysisWindow::OnEpochEnded(const EpochRecord& record) {
 }
 
 // A new port or replay: its epochs alone, in place of the last session's or a log's.
-void AnalysisWindow::OnSessionStarted(bool replay) {
+void AnalysisWindow::OnSessionStarted(const SessionFacts& started) {
     history.Clear();
-    sessionSource = replay ? "a replayed recording" : PanelText(IDC_PORT);
-    sessionRate = replay || PanelText(IDC_BAUD).empty() ? "" : PanelText(IDC_BAUD) + " baud";
+    facts = started;
     logHistory.reset();
     if (hwnd != nullptr) {
         Say(L"A new session: collecting afresh.");
@@ -347,7 +287,7 @@ void AnalysisWindow::RefreshNow() {
     case View::Position:
         charts = {HorizontalErrorChart(figures), AltitudeErrorChart(shown, figures)};
         break;
-    case View::TimeToFirstFix: charts = {TtffChart(ttff.value_or(TtffResults{}))}; break;
+    case View::TimeToFirstFix: charts = {TtffChart(ShownTtff().value_or(TtffResults{}))}; break;
     }
     ShowFigures();
     stale = false;
@@ -379,6 +319,7 @@ void AnalysisWindow::ShowFigures() {
             text += line;
         }
     }
+    const std::optional<TtffResults>& ttff = ShownTtff();
     if (!ttff) {
         text += "Time to first fix: no campaign ran\r\n";
     } else {
@@ -393,7 +334,7 @@ void AnalysisWindow::ShowFigures() {
             text += line;
         }
     }
-    SetTextHeld(GetDlgItem(hwnd, IDC_ANALYSIS_FIGURES), Widen(text).c_str());
+    SetTextHeld(GetDlgItem(hwnd, IDC_ANALYSIS_FIGURES), WideFromUtf8(text).c_str());
 }
 
 void AnalysisWindow::OnPaint() {
@@ -533,9 +474,9 @@ void AnalysisWindow::Reset() {
 
 void AnalysisWindow::ApplyReference() {
     const ReferenceInput input =
-        ParseReference(Utf8(WindowString(GetDlgItem(hwnd, IDC_ANALYSIS_REFERENCE))));
+        ParseReference(Utf8FromWide(WindowString(GetDlgItem(hwnd, IDC_ANALYSIS_REFERENCE))));
     if (!input.reference) {
-        Say(Widen(input.error + "; the last reference is kept."));
+        Say(WideFromUtf8(input.error + "; the last reference is kept."));
         return;
     }
     reference = *input.reference;
@@ -545,35 +486,28 @@ void AnalysisWindow::ApplyReference() {
 
 ReportSession AnalysisWindow::Session() const {
     ReportSession session;
-    // An analysed log's report holds what came from that log: the campaign belongs to the port.
+    session.ttff = ShownTtff();
     if (logHistory) {
         session.version = logVersion;
-        session.source = Utf8(logName);
+        session.source = Utf8FromWide(logName);
         return session;
     }
-    session.ttff = ttff;
-    const std::string core = PanelText(IDC_CORE_VERSION);
-    const std::string firmware = PanelText(IDC_FW_VERSION);
-    session.version = core.empty() || firmware.empty() ? core + firmware : core + " / " + firmware;
-    session.source = sessionSource;
-    session.rate = sessionRate;
+    session.version =
+        JoinVersions(Utf8FromWide(facts.coreVersion), Utf8FromWide(facts.firmwareVersion));
+    session.source = facts.replay ? "a replayed recording" : Utf8FromWide(facts.port);
+    session.rate = facts.baudRate == 0 ? "" : std::to_string(facts.baudRate) + " baud";
     return session;
 }
 
-// Beside the program, or in Documents\Stellwen where the program's folder cannot be written.
+// Where the program's other files go: beside it, or in Documents\Stellwen.
 void AnalysisWindow::ExportReport() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    const std::wstring base =
-        Widen(ReportBaseName(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond));
-    std::wstring folder = ProgramFolder();
-    std::FILE* html = _wfopen((folder + base + L".html").c_str(), L"wb");
-    bool moved = false;
-    if (html == nullptr) {
-        folder = DocumentsFolder();
-        moved = true;
-        html = folder.empty() ? nullptr : _wfopen((folder + base + L".html").c_str(), L"wb");
-    }
+    const std::wstring base = TimestampedName(L"report", now, L"");
+    const std::wstring programFolder = ProgramFolder();
+    const std::wstring folder = OutputFolder(programFolder);
+    const bool moved = folder != programFolder;
+    std::FILE* html = folder.empty() ? nullptr : _wfopen((folder + base + L".html").c_str(), L"wb");
     if (html == nullptr) {
         Say(L"Could not write the report: neither the program's folder nor Documents can be "
             L"written.");
@@ -594,10 +528,6 @@ void AnalysisWindow::ExportReport() {
     }
     Say((moved ? L"The program's folder cannot be written. Report: " : L"Report: ") + folder +
         base + L".html and " + base + L".csv");
-}
-
-std::string AnalysisWindow::PanelText(int id) const {
-    return Utf8(WindowString(FindControl(owner, id)));
 }
 
 void AnalysisWindow::Say(const std::wstring& text) const {

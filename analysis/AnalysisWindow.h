@@ -36,7 +36,8 @@ public:
     bool CreateIn(HWND owner, const RECT& area) override;
     void OnEpoch() override {}
     void OnEpochEnded(const EpochRecord& record) override;
-    void OnSessionStarted(bool replay) override;
+    void OnSessionStarted(const SessionFacts& started) override;
+    void OnSessionFacts(const SessionFacts& changed) override { facts = changed; }
     // The tick count that times the frames and the refreshes; tests drive it.
     void SetTicks(DWORD(WINAPI* source)()) {
         ticks = source;
@@ -72,6 +73,8 @@ private:
     void StopLogReader();
     void ShowReading(bool reading);
     const SessionHistory& Shown() const { return logHistory ? *logHistory : history; }
+    // A log read holds no campaign: the Receiver window's belongs to the port.
+    const std::optional<TtffResults>& ShownTtff() const { return logHistory ? kNoTtff : ttff; }
 
     void Reset();
     void ApplyReference();
@@ -81,8 +84,6 @@ private:
     void RefreshNow();
     void ShowFigures();
     void Say(const std::wstring& text) const;
-    // The text of a control of the main window's panel.
-    std::string PanelText(int id) const;
     RECT ChartArea() const;
     ReportSession Session() const;
 
@@ -98,15 +99,14 @@ private:
     SessionHistory history;                     // what the port brought
     std::unique_ptr<SessionHistory> logHistory; // the log last read, shown in place of the port's
     std::string logVersion;
-    // Where the port's session came from, as the panel said when it started.
-    std::string sessionSource;
-    std::string sessionRate;
+    SessionFacts facts; // of the port's or replay's session
     std::wstring logName;
     std::unique_ptr<LogJob> job;
     std::thread reader;
     Reference reference;
     SessionFigures figures;
     std::optional<TtffResults> ttff;
+    static inline const std::optional<TtffResults> kNoTtff;
     std::vector<Chart> charts; // of the current view
     View view = View::Signals;
     SystemMask filter = SystemMask().set();

@@ -2,6 +2,7 @@
 
 #include "base/DpiScale.h"
 #include "base/ScopedGdi.h"
+#include "base/WideText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,13 +31,13 @@ COLORREF ToColorref(uint32_t rgb) {
 }
 
 void Text(HDC dc, int x, int y, const std::string& text, COLORREF colour = kInk) {
-    const std::wstring wide(text.begin(), text.end());
+    const std::wstring wide = WideFromUtf8(text);
     SetTextColor(dc, colour);
     TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
 int TextWidth(HDC dc, const std::string& text) {
-    const std::wstring wide(text.begin(), text.end());
+    const std::wstring wide = WideFromUtf8(text);
     SIZE size{};
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     return size.cx;

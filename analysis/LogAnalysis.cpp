@@ -6,6 +6,7 @@
 #include "nmea/EpochRecord.h"
 #include "nmea/LineAssembler.h"
 #include "nmea/SentenceIntake.h"
+#include "nmea/TaggedLines.h"
 
 #include <memory>
 
@@ -51,7 +52,7 @@ struct Reader final : EpochListener {
     SkyData sky{};
     QuietHost host;
     SentenceIntake intake{sky, host, host, &host};
-    LineAssembler assembler;
+    TaggedLines lines;
 };
 
 // The module's replies hold ASCII; anything else becomes '?'.
@@ -80,10 +81,14 @@ LogAnalysisResult AnalyseLog(std::FILE* file, SessionHistory& history,
             result.outcome = LogAnalysisResult::Outcome::Cancelled;
             return result;
         }
-        reader->assembler.AddBytes(chunk, count, [&](const char16_t* line) {
-            reader->intake.ParseSentence(line);
-            reader->host.tick += kTickPerLine;
-            ++result.lines;
+        // As replay reads it: of a session recording only the lines heard are decoded.
+        reader->lines.Add(chunk, count, [&](const TaggedLines::Line& line) {
+            if (line.kind == TaggedLines::Kind::Heard) {
+                reader->intake.ParseSentence(line.text);
+                reader->host.tick += kTickPerLine;
+                ++result.lines;
+            }
+            return true;
         });
         bytesRead += static_cast<long long>(count);
         progress(bytesRead);

@@ -1,5 +1,6 @@
 // Reads a recorded log whole into a session history at the core's speed: the lines go through
-// the same assembly and intake as the port's, but not through any window. The Analysis window
+// replay's line reader (session recordings and plain logs alike) and the port's intake, but not
+// through any window. The Analysis window
 // runs it on a worker thread; the benchmark runs it beside the batch decoder.
 #pragma once
 

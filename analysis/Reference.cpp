@@ -1,5 +1,7 @@
 #include "Reference.h"
 
+#include "nmea/TextFields.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -45,11 +47,10 @@ bool ReadDecimal(std::string_view field, double& value) {
 
 std::vector<std::string_view> SplitAtCommas(std::string_view text) {
     std::vector<std::string_view> fields;
-    for (size_t comma = text.find(','); comma != std::string_view::npos; comma = text.find(',')) {
-        fields.push_back(text.substr(0, comma));
-        text.remove_prefix(comma + 1);
+    TextFields cursor(text, ',');
+    for (std::string_view field; cursor.Next(field);) {
+        fields.push_back(field);
     }
-    fields.push_back(text);
     return fields;
 }
 

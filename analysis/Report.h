@@ -26,6 +26,3 @@ std::string JoinVersions(const std::string& core, const std::string& firmware);
 bool WriteReportHtml(std::FILE* file, const ReportSession& session, const SessionHistory& history,
                      const SessionFigures& figures);
 bool WriteReportCsv(std::FILE* file, const SessionHistory& history, const SessionFigures& figures);
-
-// "report_20261213_043308", from the local time the report is written.
-std::string ReportBaseName(int year, int month, int day, int hour, int minute, int second);

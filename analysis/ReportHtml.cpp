@@ -304,10 +304,3 @@ bool WriteReportHtml(std::FILE* file, const ReportSession& session, const Sessio
 std::string JoinVersions(const std::string& core, const std::string& firmware) {
     return core.empty() || firmware.empty() ? core + firmware : core + " / " + firmware;
 }
-
-std::string ReportBaseName(int year, int month, int day, int hour, int minute, int second) {
-    char name[40];
-    std::snprintf(name, sizeof name, "report_%04d%02d%02d_%02d%02d%02d", year, month, day, hour,
-                  minute, second);
-    return name;
-}

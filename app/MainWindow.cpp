@@ -6,6 +6,7 @@
 #include "app/PaneTable.h"
 #include "base/DpiScale.h"
 #include "base/Messages.h"
+#include "base/WideText.h"
 #include "res/resource.h"
 
 #include <dbt.h>
@@ -137,7 +138,9 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case UM_REPLAY_STEP: return link.StepReplay();
     case UM_LINK_STATE: return link.ReportLinkState();
     case UM_PORT_LOST: return link.OnPortLost(static_cast<LONG>(wParam));
-    case UM_SESSION_STARTED: panes.SessionStarted(wParam != 0); return 0;
+    case UM_SESSION_STARTED:
+        panes.SessionStarted(*reinterpret_cast<const SessionFacts*>(lParam));
+        return 0;
     case UM_TTFF_RESULTS: panes.Deliver(message, wParam, lParam); return 0;
 
     default: return DefWindowProcW(window, message, wParam, lParam);
@@ -219,8 +222,7 @@ LRESULT MainWindow::OnNmeaLine(const char16_t* line, LPARAM recorded) {
     if (recorded != kRecordedHeard) {
         panel.SetConsoleColor(recorded == kRecordedSent ? kSentLineColor : kNoteLineColor);
         const std::wstring text =
-            (recorded == kRecordedSent ? L"> " : L"# ") +
-            std::wstring(line, line + std::char_traits<char16_t>::length(line)) + L"\r\n";
+            (recorded == kRecordedSent ? L"> " : L"# ") + Wide(line) + L"\r\n";
         panel.AppendToConsole(text.c_str());
         return 0;
     }

@@ -2,22 +2,14 @@
 #include "app/PaneHost.h"
 
 #include "app/PaneSet.h"
+#include "base/WideText.h"
 #include "control/LogFile.h"
 #include "panel/ControlPanel.h"
 #include "res/resource.h"
 
 #include <cstring>
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "Win32 text is UTF-16");
 static_assert(sizeof(CalendarTime) == sizeof(SYSTEMTIME), "CalendarTime mirrors SYSTEMTIME");
-
-namespace {
-
-const wchar_t* Wide(const char16_t* text) {
-    return reinterpret_cast<const wchar_t*>(text);
-}
-
-} // namespace
 
 PaneHost::PaneHost(const WindowObject& owner, ControlPanel& panel, PaneSet& panes,
                    const LogFile& log)
@@ -36,12 +28,15 @@ void PaneHost::ClearConsole() {
 }
 
 void PaneHost::AppendToConsole(const char16_t* text) {
-    panel.AppendToConsole(Wide(text));
+    panel.AppendToConsole(AsWide(text));
 }
 
 void PaneHost::SetVersionText(VersionField field, const char16_t* text) {
-    panel.SetControlText(field == VersionField::Firmware ? IDC_FW_VERSION : IDC_CORE_VERSION,
-                         Wide(text));
+    const bool firmware = field == VersionField::Firmware;
+    panel.SetControlText(firmware ? IDC_FW_VERSION : IDC_CORE_VERSION, AsWide(text));
+    SessionFacts facts = panes.Facts();
+    (firmware ? facts.firmwareVersion : facts.coreVersion) = Wide(text);
+    panes.FactsChanged(facts);
 }
 
 void PaneHost::SetWaasChecked(bool checked) {
@@ -55,7 +50,7 @@ void PaneHost::EnableResetButtons() {
 }
 
 void PaneHost::SetTitle(const char16_t* title) {
-    SetWindowTextW(owner.hwnd, Wide(title));
+    SetWindowTextW(owner.hwnd, AsWide(title));
 }
 
 uint32_t PaneHost::TickCount() {

@@ -28,9 +28,17 @@ void PaneSet::EpochEnded(const EpochRecord& record) {
     }
 }
 
-void PaneSet::SessionStarted(bool replay) {
+void PaneSet::SessionStarted(const SessionFacts& started) {
+    facts = started;
     for (Pane* pane : panes) {
-        pane->OnSessionStarted(replay);
+        pane->OnSessionStarted(facts);
+    }
+}
+
+void PaneSet::FactsChanged(const SessionFacts& changed) {
+    facts = changed;
+    for (Pane* pane : panes) {
+        pane->OnSessionFacts(facts);
     }
 }
 

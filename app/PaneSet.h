@@ -1,5 +1,6 @@
 // The panes of the shell, made from rows of a pane table: the set creates them in the main window
-// and passes the core's epoch signal and the shell's display settings on to each of them.
+// and passes the core's epoch signal, the session's facts and the shell's display settings on to
+// each of them.
 #pragma once
 
 #include "base/Pane.h"
@@ -64,7 +65,9 @@ public:
 
     void EpochChanged();
     void EpochEnded(const EpochRecord& record);
-    void SessionStarted(bool replay);
+    void SessionStarted(const SessionFacts& started);
+    const SessionFacts& Facts() const { return facts; }
+    void FactsChanged(const SessionFacts& changed);
     void Refresh();
     void SetDisplay(const DisplaySettings& settings);
     // Offers command to the panes in order until one takes it.
@@ -75,4 +78,5 @@ public:
 private:
     std::vector<std::unique_ptr<Pane>> made;
     std::vector<Pane*> panes; // in the rows' order, made or held
+    SessionFacts facts;
 };

@@ -44,6 +44,6 @@ constexpr UINT UM_ANALYSIS_DONE = 2757;
 // From the Receiver window to the main window: a campaign's results changed (lParam: the
 // TtffResults, valid during the call).
 constexpr UINT UM_TTFF_RESULTS = 2758;
-// From the link to the main window: a port was opened or a replay started (wParam 1), a new
-// session.
+// From the link to the main window: a port was opened or a replay started, a new session; lParam
+// points to its SessionFacts for the time of the call.
 constexpr UINT UM_SESSION_STARTED = 2759;

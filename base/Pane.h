@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 struct EpochRecord;
 
@@ -13,6 +14,16 @@ struct EpochRecord;
 struct DisplaySettings {
     // Added to each shown signal-to-noise ratio: the "Mod:" offset while a log is open, else 0.
     int32_t snrOffset = 0;
+};
+
+// What the shell knows of the session beside the decoded state, handed to the panes as values so
+// that none reads it off another window's controls.
+struct SessionFacts {
+    bool replay = false;
+    std::wstring port;          // as the port list names it; empty for a replay
+    unsigned long baudRate = 0; // 0 for a replay
+    std::wstring coreVersion;   // the module's replies; empty until they come
+    std::wstring firmwareVersion;
 };
 
 class Pane {
@@ -27,7 +38,9 @@ public:
     // An epoch has ended: record holds the receiver's numbers of that epoch alone.
     virtual void OnEpochEnded(const EpochRecord& /*record*/) {}
     // A port was opened or a replay started; a reopen after the device came back is no new one.
-    virtual void OnSessionStarted(bool /*replay*/) {}
+    virtual void OnSessionStarted(const SessionFacts&) {}
+    // A fact of the session under way changed: the module replied with a version.
+    virtual void OnSessionFacts(const SessionFacts&) {}
     // Paints the whole pane into dc; the pane's own WM_PAINT and the tests share it.
     virtual void Paint(HDC dc, const RECT& client) = 0;
     // Shows the current state at the next paint.

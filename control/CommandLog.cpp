@@ -1,5 +1,7 @@
 #include "control/CommandLog.h"
 
+#include "base/WideText.h"
+
 #include <string_view>
 
 namespace {
@@ -7,14 +9,6 @@ namespace {
 // Auto-repeated commands would grow the list without end.
 constexpr size_t kMaxEntries = 2000;
 constexpr const wchar_t* kAnswerMark = L"  ->  ";
-
-std::u16string_view Utf16(const wchar_t* text) {
-    return reinterpret_cast<const char16_t*>(text);
-}
-
-std::wstring Wide(const std::u16string& text) {
-    return std::wstring(text.begin(), text.end());
-}
 
 } // namespace
 
@@ -37,7 +31,7 @@ size_t CommandLog::Add(const std::wstring& text) {
 }
 
 void CommandLog::Written(const wchar_t* sentence, DWORD nowMs) {
-    const std::u16string name = CommandName(Utf16(sentence));
+    const std::u16string name = CommandName(AsUtf16(sentence));
     if (ExpectsNoReply(name)) {
         Add(std::wstring(sentence) + kAnswerMark + L"no answer expected");
         return;

@@ -3,6 +3,7 @@
 #include "base/DpiScale.h"
 #include "base/Messages.h"
 #include "base/OwnedDialogs.h"
+#include "base/WideText.h"
 #include "control/CommandPresets.h"
 #include "control/LogFile.h"
 #include "control/ReceiverCommands.h"
@@ -35,14 +36,6 @@ constexpr SpeedChoice kSpeedChoices[] = {
 constexpr int kMaxRepeatSeconds = 3600;
 
 constexpr const wchar_t* kNotSent = L"Nothing was sent: no port is open, or a replay is running.";
-
-std::wstring Wide(const std::u16string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::u16string Utf16(const std::wstring& text) {
-    return std::u16string(text.begin(), text.end());
-}
 
 int Selected(HWND box) {
     return static_cast<int>(SendMessageW(box, CB_GETCURSEL, 0, 0));
@@ -274,7 +267,7 @@ void ReceiverWindow::SendTyped() {
         return;
     }
     std::u16string sentence;
-    switch (FrameCommand(Utf16(Text(IDC_COMMAND_TEXT)), sentence)) {
+    switch (FrameCommand(AsUtf16(Text(IDC_COMMAND_TEXT)), sentence)) {
     case FrameOutcome::Empty: Say(L"Type a command first, for example PMTK605."); return;
     case FrameOutcome::TooLong:
         Say(L"Too long: a command has at most " + std::to_wstring(kMaxCommandLength) +
@@ -330,7 +323,7 @@ void ReceiverWindow::SetAutoRepeat() {
     if (!LinkReady()) {
         return;
     }
-    if (FrameCommand(Utf16(Text(IDC_COMMAND_TEXT)), sentence) != FrameOutcome::Framed) {
+    if (FrameCommand(AsUtf16(Text(IDC_COMMAND_TEXT)), sentence) != FrameOutcome::Framed) {
         Say(L"Type the command to repeat first (at most " + std::to_wstring(kMaxCommandLength) +
             L" characters).");
         return;
@@ -436,7 +429,7 @@ bool ReceiverWindow::LinkReady() {
 }
 
 int ReceiverWindow::ReadCountField(int id, int limit, const wchar_t* label) {
-    const int count = ReadCount(Utf16(Text(id)), limit);
+    const int count = ReadCount(AsUtf16(Text(id)), limit);
     if (count == 0) {
         Say(std::wstring(label) + L" type a whole number from 1 to " + std::to_wstring(limit) +
             L".");

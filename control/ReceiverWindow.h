@@ -5,9 +5,9 @@
 #pragma once
 
 #include "base/DialogScale.h"
+#include "base/OutputFolder.h"
 #include "base/WindowObject.h"
 #include "control/CommandLog.h"
-#include "control/OutputFolder.h"
 #include "control/SessionRecorder.h"
 #include "control/TtffCampaign.h"
 #include "control/rules/LineReading.h"

@@ -1,26 +1,20 @@
 #include "control/SessionRecorder.h"
 
+#include "base/OutputFolder.h"
 #include "base/SrwLockGuard.h"
 #include "nmea/TagBlock.h"
 
+#include <algorithm>
 #include <cstring>
-#include <cwchar>
 #include <iterator>
 
 namespace {
 
-// Junk without a line feed is cut into lines of this length rather than held without end.
-constexpr size_t kLongestPiece = 65536;
 constexpr char kLineEnd[] = "\r\n";
-
-std::wstring SessionFileName() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    wchar_t name[40] = {};
-    swprintf(name, std::size(name), L"session_%04u%02u%02u_%02u%02u%02u.nmea", now.wYear,
-             now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
-    return name;
-}
+constexpr size_t kLineEndBytes = std::size(kLineEnd) - 1;
+// Received bytes are cut into pieces that fit in a recorded line with their block and line end,
+// so junk without a line feed is never held without end.
+constexpr size_t kLongestPiece = kLongestRecordedLine - kLongestTagBlock - kLineEndBytes;
 
 } // namespace
 
@@ -30,7 +24,9 @@ SessionRecorder::~SessionRecorder() {
 
 bool SessionRecorder::Start(const std::wstring& folder) {
     Stop();
-    path = folder + SessionFileName();
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    path = folder + TimestampedName(L"session", now, L".nmea");
     file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -89,16 +85,18 @@ void SessionRecorder::Received(const char* bytes, size_t size, int64_t unixMs) {
     const bool wasEmpty = pending.empty();
     const char* const end = bytes + size;
     while (bytes < end) {
-        const void* lineFeed = std::memchr(bytes, '\n', static_cast<size_t>(end - bytes));
+        const size_t room = kLongestPiece - partial.size();
+        const size_t span = std::min(room, static_cast<size_t>(end - bytes));
+        const void* lineFeed = std::memchr(bytes, '\n', span);
         const char* const pieceEnd =
-            lineFeed != nullptr ? static_cast<const char*>(lineFeed) + 1 : end;
+            lineFeed != nullptr ? static_cast<const char*>(lineFeed) + 1 : bytes + span;
         partial.append(bytes, static_cast<size_t>(pieceEnd - bytes));
         partialMs = unixMs;
         bytes = pieceEnd;
         if (lineFeed != nullptr) {
             Append(partial.data(), partial.size(), unixMs, "", "");
             partial.clear();
-        } else if (partial.size() >= kLongestPiece) {
+        } else if (partial.size() == kLongestPiece) {
             CutPartial();
         }
     }
@@ -111,7 +109,7 @@ void SessionRecorder::Written(const char* bytes, size_t size, int64_t unixMs) {
         return;
     }
     const bool wasEmpty = pending.empty();
-    Append(bytes, size, unixMs, kHostSource.data(), "");
+    Append(bytes, size, unixMs, kHostSource, "");
     WakeWriter(wasEmpty);
 }
 
@@ -122,24 +120,24 @@ void SessionRecorder::Note(const char* text, int64_t unixMs) {
     }
     const bool wasEmpty = pending.empty();
     CutPartial();
-    Append(kLineEnd, std::size(kLineEnd) - 1, unixMs, kHostSource.data(), text);
+    Append(kLineEnd, kLineEndBytes, unixMs, kHostSource, text);
     WakeWriter(wasEmpty);
 }
 
-void SessionRecorder::Append(const char* bytes, size_t size, int64_t unixMs, const char* source,
-                             const char* text) {
+void SessionRecorder::Append(const char* bytes, size_t size, int64_t unixMs,
+                             std::string_view source, std::string_view text) {
     AppendTagBlock(pending, unixMs, source, text);
     pending.append(bytes, size);
 }
 
-// A piece that no line feed will follow (the port went, the recording stops, junk that goes on)
-// still ends its line in the file.
+// A piece that no line feed ends yet (the port went, the recording stops, junk that goes on)
+// still ends its line in the file, and its block says that line end is not the receiver's.
 void SessionRecorder::CutPartial() {
     if (partial.empty()) {
         return;
     }
     partial += kLineEnd;
-    Append(partial.data(), partial.size(), partialMs, "", "");
+    Append(partial.data(), partial.size(), partialMs, "", kCutText);
     partial.clear();
 }
 

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 class SessionRecorder final : public LineTap {
 public:
@@ -33,8 +34,8 @@ private:
     static DWORD WINAPI WriterThread(void* parameter);
     void WriteAll();
     // Under the lock: one line after its TAG block.
-    void Append(const char* bytes, size_t size, int64_t unixMs, const char* source,
-                const char* text);
+    void Append(const char* bytes, size_t size, int64_t unixMs, std::string_view source,
+                std::string_view text);
     // Under the lock: the received piece without its line feed yet, as a line of its own.
     void CutPartial();
     void WakeWriter(bool wasEmpty);

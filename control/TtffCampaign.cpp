@@ -1,6 +1,7 @@
 #include "control/TtffCampaign.h"
 
 #include "base/Messages.h"
+#include "base/WideText.h"
 #include "control/rules/RestartKinds.h"
 #include "control/rules/TtffReport.h"
 #include "res/resource.h"
@@ -10,10 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring Widen(const std::string& text) {
-    return std::wstring(text.begin(), text.end());
-}
 
 std::wstring SecondsText(double seconds) {
     wchar_t text[32] = {};
@@ -112,7 +109,7 @@ void TtffCampaign::RecordRuns() {
     for (; runsRecorded < runs.size(); ++runsRecorded) {
         const TtffRun& run = runs[runsRecorded];
         const int number = static_cast<int>(runsRecorded) + 1;
-        const std::wstring time = Widen(Seconds(run.ms)) + L" s";
+        const std::wstring time = WideFromUtf8(Seconds(run.ms)) + L" s";
         const std::wstring text =
             L"Run " + std::to_wstring(number) + L": " +
             (run.fix == FixReport::NoFix
@@ -138,7 +135,7 @@ void TtffCampaign::ShowProgress() {
     if (test.Measuring()) {
         text += std::to_wstring(test.ElapsedMs(now) / 1000) + L" s since the restart";
     } else if (!test.Runs().empty()) {
-        text += L"fix after " + Widen(Seconds(test.Runs().back().ms)) + L" s, holding it";
+        text += L"fix after " + WideFromUtf8(Seconds(test.Runs().back().ms)) + L" s, holding it";
     }
     SetDlgItemTextW(dialog, IDC_TTFF_PROGRESS, text.c_str());
 }

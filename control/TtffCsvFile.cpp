@@ -1,9 +1,7 @@
 #include "control/TtffCsvFile.h"
 
+#include "base/OutputFolder.h"
 #include "control/rules/TtffReport.h"
-
-#include <cwchar>
-#include <iterator>
 
 namespace {
 
@@ -17,10 +15,7 @@ bool WriteAll(HANDLE file, const std::string& text) {
 
 void TtffCsvFile::Name(const std::wstring& folder, const SYSTEMTIME& start) {
     Close();
-    wchar_t name[40] = {};
-    swprintf(name, std::size(name), L"ttff_%04u%02u%02u_%02u%02u%02u.csv", start.wYear,
-             start.wMonth, start.wDay, start.wHour, start.wMinute, start.wSecond);
-    path = folder + name;
+    path = folder + TimestampedName(L"ttff", start, L".csv");
 }
 
 bool TtffCsvFile::Append(const std::string& row) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "nmea/LowestBit.h"
 
@@ -121,6 +122,14 @@ public:
     // A received byte as a character: sign extension, so 0x80..0xFF become 0xFF80..0xFFFF.
     static char16_t FromByte(uint8_t byte) {
         return static_cast<char16_t>(static_cast<int16_t>(static_cast<int8_t>(byte)));
+    }
+    // The received bytes a line was made of, each character back to its byte.
+    static std::string Bytes(const char16_t* line) {
+        std::string bytes;
+        for (; *line != 0; ++line) {
+            bytes += static_cast<char>(*line & 0xFF);
+        }
+        return bytes;
     }
 
 private:

@@ -1,35 +1,13 @@
 #include "nmea/TagBlock.h"
 
+#include "nmea/Checksum.h"
+#include "nmea/TextFields.h"
+
 #include <cstdio>
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-// Longer than any block the standard allows (80 characters with the sentence); a '\' further
-// away opens no block.
-constexpr size_t kLongestBlock = 256;
 constexpr int kMillisecondDigits = 3;
-
-uint8_t XorOf(std::string_view text) {
-    uint8_t sum = 0;
-    for (const char c : text) {
-        sum ^= static_cast<uint8_t>(c);
-    }
-    return sum;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -69,10 +47,9 @@ bool ReadUnixTime(std::string_view value, int64_t& unixMs) {
 
 // "c:..,s:..,t:.." with each field code before its colon.
 void ReadFields(std::string_view body, TagFields& fields) {
-    while (!body.empty()) {
-        const size_t comma = body.find(',');
-        const std::string_view field = body.substr(0, comma);
-        body = comma == std::string_view::npos ? std::string_view{} : body.substr(comma + 1);
+    TextFields cursor(body, ',');
+    std::string_view field;
+    while (cursor.Next(field)) {
         if (field.size() < 2 || field[1] != ':') {
             continue;
         }
@@ -117,10 +94,7 @@ void AppendTagBlock(std::string& out, int64_t unixMs, std::string_view source,
         out += ",t:";
         out += text;
     }
-    const uint8_t sum = XorOf(std::string_view(out).substr(open + 1));
-    out += '*';
-    out += kHexDigits[sum >> 4];
-    out += kHexDigits[sum & 0x0F];
+    AppendChecksum(out, XorOfUnits(std::string_view(out).substr(open + 1)));
     out += '\\';
 }
 
@@ -129,7 +103,7 @@ TagBlocks ReadTagBlocks(std::string_view line) {
     std::string_view rest = line;
     while (rest.size() > 1 && rest[0] == '\\') {
         const size_t close = rest.find('\\', 1);
-        if (close == std::string_view::npos || close > kLongestBlock) {
+        if (close == std::string_view::npos || close > kLongestTagBlock) {
             break;
         }
         const std::string_view block = rest.substr(1, close - 1);
@@ -138,12 +112,12 @@ TagBlocks ReadTagBlocks(std::string_view line) {
             break;
         }
         const std::string_view body = block.substr(0, star);
-        const int high = HexValue(block[star + 1]);
-        const int low = HexValue(block[star + 2]);
-        if (high < 0 || low < 0) {
+        const char high = block[star + 1];
+        const char low = block[star + 2];
+        if (HexDigitValue(high) < 0 || HexDigitValue(low) < 0) {
             break;
         }
-        if (XorOf(body) == (high << 4 | low)) {
+        if (ChecksumStates(high, low, XorOfUnits(body))) {
             ReadFields(body, result.fields);
         } else {
             ++result.rejected;

@@ -10,6 +10,18 @@
 
 // The source a recording gives to the lines that the program itself wrote to the module.
 constexpr std::string_view kHostSource = "host";
+// The text of the block before received bytes that no line feed of the receiver ended (the port
+// went, the recording stopped, junk ran past the longest line): the file's line end after them
+// is the recorder's own.
+constexpr std::string_view kCutText = "cut";
+
+// A recorded line, its TAG block and line end included, holds at most this many bytes: the
+// recorder cuts what it hears into lines that fit, and a reader takes a line led by '\' that is
+// any longer for an ordinary one, however the file is read.
+constexpr size_t kLongestRecordedLine = 4096;
+// Longer than any block the standard allows (80 characters with the sentence); a '\' further
+// away opens no block.
+constexpr size_t kLongestTagBlock = 256;
 
 struct TagFields {
     bool hasTime = false;

@@ -33,13 +33,11 @@ public:
     void Reset();
 
 private:
-    // A line that opens with '\' is held whole until its line feed, or up to this many bytes:
-    // longer, it is taken for an ordinary line.
-    static constexpr size_t kLongestTaggedLine = 4096;
-
     enum class State { LineStart, Plain, Held };
 
-    // A held line with its line feed: its kind and text, or its body through the assembler.
+    // A line that opens with '\' is held whole until its line feed, or until it is longer than
+    // kLongestRecordedLine and so an ordinary line. A held line with its line feed: its kind and
+    // text, or its body through the assembler.
     template <typename OnLine> bool TakeHeld(size_t taken, OnLine onLine);
     template <typename OnLine>
     bool Assemble(const uint8_t* bytes, size_t size, const TagFields& tag, size_t taken,
@@ -73,9 +71,22 @@ template <typename OnLine> bool TaggedLines::TakeHeld(size_t taken, OnLine onLin
     const std::string_view body = std::string_view(held).substr(blocks.length);
     const TagFields& tag = blocks.fields;
     const bool fromHost = tag.source == kHostSource;
+    constexpr std::string_view kRecordersLineEnd = "\r\n";
+    if (!fromHost && tag.text == kCutText && body.size() >= kRecordersLineEnd.size() &&
+        body.substr(body.size() - kRecordersLineEnd.size()) == kRecordersLineEnd) {
+        // The receiver's bytes without the recorder's line end: they go on with the next heard
+        // line, as they did on the port, unless a port event comes first.
+        const std::string_view heard = body.substr(0, body.size() - kRecordersLineEnd.size());
+        return Assemble(reinterpret_cast<const uint8_t*>(heard.data()), heard.size(), tag, taken,
+                        onLine);
+    }
     if (fromHost || (blocks.blocks > 0 && body.find_first_not_of("\r\n") == std::string::npos &&
                      !tag.text.empty())) {
         const bool note = body.find_first_not_of("\r\n") == std::string::npos;
+        if (note) {
+            // The port was lost or opened again: a line under way was lost with it.
+            assembler.Reset();
+        }
         const std::string_view shown = note ? tag.text : body.substr(0, body.find_first_of("\r\n"));
         text.clear();
         for (const char c : shown) {
@@ -115,27 +126,24 @@ template <typename OnLine> bool TaggedLines::Add(const uint8_t* bytes, size_t si
                 : size;
         const bool lineEnds = lineFeed != nullptr;
         held.append(reinterpret_cast<const char*>(bytes + at), end - at);
-        if (lineEnds) {
-            const bool going = TakeHeld(end, onLine);
-            held.clear();
-            if (!going) {
-                state = State::LineStart;
-                return false;
-            }
-        } else if (held.size() > kLongestTaggedLine) {
-            // No TAG block is this long: the line is an ordinary one after all.
-            state = State::Plain;
+        at = end;
+        if (held.size() > kLongestRecordedLine) {
+            // No recorded line is this long: it is an ordinary one after all.
+            state = lineEnds ? State::LineStart : State::Plain;
             const bool going = Assemble(reinterpret_cast<const uint8_t*>(held.data()), held.size(),
                                         TagFields{}, end, onLine);
             held.clear();
             if (!going) {
                 return false;
             }
-        }
-        if (lineEnds) {
+        } else if (lineEnds) {
             state = State::LineStart;
+            const bool going = TakeHeld(end, onLine);
+            held.clear();
+            if (!going) {
+                return false;
+            }
         }
-        at = end;
     }
     return true;
 }

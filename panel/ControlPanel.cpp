@@ -4,10 +4,10 @@
 
 #include "base/DpiScale.h"
 #include "base/Messages.h"
+#include "base/PortChoices.h"
 #include "panel/ComPorts.h"
 #include "panel/ConsoleEdit.h"
 #include "res/resource.h"
-#include "serial/PortSession.h"
 
 #include <commctrl.h>
 

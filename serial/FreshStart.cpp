@@ -18,8 +18,8 @@ void FreshStart::Begin() const {
     SetWindowTextW(owner.hwnd, kAppTitle);
 }
 
-void FreshStart::BeginSession(bool replay) const {
+void FreshStart::BeginSession(const SessionFacts& facts) const {
     Begin();
     intake.epochs = 0;
-    SendMessageW(owner.hwnd, UM_SESSION_STARTED, replay ? 1 : 0, 0);
+    SendMessageW(owner.hwnd, UM_SESSION_STARTED, 0, reinterpret_cast<LPARAM>(&facts));
 }

@@ -2,6 +2,8 @@
 // first-fix clock that the next line starts again, and the title without a time.
 #pragma once
 
+#include "base/Pane.h"
+
 class SentenceIntake;
 class SkyView;
 class WindowObject;
@@ -13,7 +15,7 @@ public:
     void Begin() const;
     // Begin, for a port just opened or a replay just started: the epoch under way belonged to the
     // last session and ends there, and the panes hear of the new session.
-    void BeginSession(bool replay) const;
+    void BeginSession(const SessionFacts& facts) const;
 
 private:
     const WindowObject& owner;

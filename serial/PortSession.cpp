@@ -4,7 +4,7 @@
 #include "base/OwnedDialogs.h"
 #include "base/SrwLockGuard.h"
 #include "base/WindowObject.h"
-#include "control/rules/CommandText.h"
+#include "nmea/CommandLimit.h"
 #include "serial/ReaderStart.h"
 
 #include <cstdint>

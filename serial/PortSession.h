@@ -2,7 +2,7 @@
 // writing of command sentences. The main window owns the one session.
 #pragma once
 
-#include "serial/BaudRates.h"
+#include "base/PortChoices.h"
 #include "serial/LineTap.h"
 #include "serial/ReplayPace.h"
 
@@ -19,8 +19,6 @@ constexpr LPARAM kRecordedSent = 1; // a line the program had written to the mod
 constexpr LPARAM kRecordedNote = 2; // what had happened to the port
 
 constexpr int kPortTextLength = 256;
-// The port list's last entry, which opens a replay file.
-constexpr wchar_t kReplayEntry[] = L"Log File:";
 // Whether portText, cut at its colon like every port text, is the replay entry.
 bool IsReplayEntry(const wchar_t* portText);
 

@@ -66,7 +66,13 @@ void PortLink::ReadChosenPort(wchar_t (&text)[kPortTextLength]) const {
 
 void PortLink::StartFresh() {
     if (session.IsOpen()) {
-        fresh.BeginSession(session.ReplayOpen());
+        SessionFacts facts;
+        facts.replay = session.ReplayOpen();
+        if (!facts.replay) {
+            facts.port = openedPort;
+            facts.baudRate = session.BaudRate();
+        }
+        fresh.BeginSession(facts);
     } else {
         fresh.Begin();
     }

@@ -9,15 +9,6 @@
 
 namespace {
 
-// A replayed line as bytes again, for a recording made during the replay.
-std::string Narrow(const char16_t* line) {
-    std::string bytes;
-    for (; *line != 0; ++line) {
-        bytes += static_cast<char>(*line & 0xFF);
-    }
-    return bytes;
-}
-
 ReplayClock::Pace PaceOf(ReplayClock& clock, const TaggedLines::Line& line) {
     if (line.kind == TaggedLines::Kind::Heard) {
         return line.tag.hasTime ? clock.NextAt(line.text, line.tag.unixMs) : clock.Next(line.text);
@@ -38,7 +29,8 @@ bool PortSession::ReplayRecorded(const ReaderStart& start, HWND owner, TaggedLin
         switch (line.kind) {
         case TaggedLines::Kind::Heard:
             if (tap != nullptr) {
-                const std::string heard = Narrow(line.text);
+                // As bytes again, for a recording made during the replay.
+                const std::string heard = LineAssembler::Bytes(line.text);
                 tap->Received(heard.data(), heard.size(), HostUnixMs());
             }
             return HandOver(start, line.text);

@@ -4,6 +4,7 @@
 
 #include "base/DpiScale.h"
 #include "base/ScopedGdi.h"
+#include "base/WideText.h"
 #include "res/resource.h"
 #include "skyview/SkyGeometry.h"
 
@@ -74,10 +75,6 @@ int CountSlots(const SkyData& data) {
         }
     }
     return count;
-}
-
-const wchar_t* Wide(const char16_t* text) {
-    return reinterpret_cast<const wchar_t*>(text);
 }
 
 void DrawNumber(HDC dc, const wchar_t* format, int value, RECT rect, UINT flags) {
@@ -219,7 +216,7 @@ void SkyView::PaintScene(HDC dc, const RECT& client) {
     }
     const auto texts = FixTextsInOrder(data.fixTexts);
     for (size_t i = 0; i < texts.size(); ++i) {
-        DrawTextIn(dc, Wide(texts[i]), Scale(kFixTextRects[i], dpi));
+        DrawTextIn(dc, AsWide(texts[i]), Scale(kFixTextRects[i], dpi));
     }
     if (background) {
         DrawBitmap(dc, background);

@@ -1,12 +1,13 @@
 #include "control/rules/CommandText.h"
 
 #include "control/rules/RestartKinds.h"
+#include "nmea/Checksum.h"
+#include "nmea/TextFields.h"
 
 #include <cstdint>
 
 namespace {
 
-constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
 constexpr std::u16string_view kBlanks = u" \t\r\n";
 
 // Flags of $PMTK001 and results of $PAIR001, in the modules' own numbering.
@@ -17,13 +18,10 @@ constexpr const char16_t* kPairAckWords[] = {u"succeeded",   u"processing",     
 // A baud change answers nothing either; the module changes its rate at once.
 constexpr std::u16string_view kBaudChange = u"PMTK251";
 
-bool IsHexDigit(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
-
 bool HasOwnChecksum(std::u16string_view text) {
     const size_t n = text.size();
-    return n >= 3 && text[n - 3] == u'*' && IsHexDigit(text[n - 2]) && IsHexDigit(text[n - 1]);
+    return n >= 3 && text[n - 3] == u'*' && HexDigitValue(text[n - 2]) >= 0 &&
+           HexDigitValue(text[n - 1]) >= 0;
 }
 
 std::u16string_view Trimmed(std::u16string_view text) {
@@ -84,15 +82,9 @@ std::u16string PmtkName(int number) {
 } // namespace
 
 std::u16string WithChecksum(std::u16string_view body) {
-    uint8_t sum = 0;
-    for (const char16_t c : body) {
-        sum ^= static_cast<uint8_t>(c & 0xFF);
-    }
     std::u16string sentence = u"$";
     sentence.append(body);
-    sentence += u'*';
-    sentence += kHexDigits[sum >> 4];
-    sentence += kHexDigits[sum & 0xF];
+    AppendChecksum(sentence, XorOfUnits(body));
     return sentence;
 }
 
@@ -138,15 +130,11 @@ bool ExpectsNoReply(std::u16string_view name) {
 LeadingFields SplitLeadingFields(std::u16string_view line) {
     LeadingFields fields;
     fields.line = Trimmed(line);
-    std::u16string_view rest = fields.line.substr(0, fields.line.find(u'*'));
-    std::u16string_view* const targets[] = {&fields.address, &fields.first, &fields.second};
-    for (std::u16string_view* target : targets) {
-        const size_t comma = rest.find(u',');
-        *target = rest.substr(0, comma);
-        if (comma == std::u16string_view::npos) {
+    TextFields cursor(fields.line.substr(0, fields.line.find(u'*')), u',');
+    for (std::u16string_view* target : {&fields.address, &fields.first, &fields.second}) {
+        if (!cursor.Next(*target)) {
             break;
         }
-        rest.remove_prefix(comma + 1);
     }
     return fields;
 }

@@ -2,12 +2,11 @@
 // (portable, so they are tested without a window).
 #pragma once
 
+#include "nmea/CommandLimit.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-// The port writes at most this many characters before CR LF.
-constexpr size_t kMaxCommandLength = 253;
 
 enum class FrameOutcome { Framed, Empty, TooLong };
 

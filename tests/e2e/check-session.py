@@ -6,7 +6,7 @@
 Every TAG block's checksum is right; the heard lines, joined, are the simulator's sent bytes of
 that stretch exactly (bad checksums, junk, long lines and all), in runs that a note or the end of
 the file closes (bytes sent while the port was gone never arrive; the piece that a note or the
-end cuts off gets a line end that was never sent); the host lines, joined, are
+end cuts off has a line end that was never sent, and its block says so with t:cut); the host lines, joined, are
 exactly what the simulator received; the host times of the lines are off the simulator's times
 for the same bytes by MEDIAN_MS at the median and by MOST_MS for three lines in four. Prints what
 it measured; exits 1 on the first fault.
@@ -58,7 +58,12 @@ def read_session(path):
         fields = dict(field.split(b':', 1) for field in body.split(b','))
         ms = round(float(fields[b'c']) * 1000)
         rest = line[match.end():]
-        if b't' in fields:
+        if fields.get(b't') == b'cut':
+            # The recorder's line end after bytes that no line feed of the receiver ended.
+            if not rest.endswith(b'\r\n'):
+                fail('a cut piece without the recorder\'s line end: %r' % line[:80])
+            heard[-1].append((ms, rest[:-2]))
+        elif b't' in fields:
             notes.append(fields[b't'].decode())
             heard.append([])
         elif fields.get(b's') == b'host':
@@ -77,10 +82,6 @@ def compare(name, runs, stream, median_ms, most_ms):
     for lines in runs:
         run = b''.join(rest for _, rest in lines)
         start = sent.find(run, at)
-        if start < 0 and run.endswith(b'\r\n'):
-            lines[-1] = (lines[-1][0], lines[-1][1][:-2])
-            run = run[:-2]
-            start = sent.find(run, at)
         if not run or start < 0:
             fail('the %s lines are not the simulator\'s bytes as they were (a run of %d bytes '
                  'after byte %d)' % (name, len(run), at))

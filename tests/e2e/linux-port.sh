@@ -40,10 +40,15 @@ sim_start --fix-delay 0
 touch /dev/ttyUSB0
 mount --bind "$(readlink "$SIM_LINK")" /dev/ttyUSB0
 
-export WINEPREFIX="$WORK/prefix"
+# The prefix lives outside the build tree and goes when the test ends: its dosdevices/z: links
+# to /, and anything that walks the tree following links would crawl the whole file system.
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/stellwen-linux-port.XXXXXX")
+export WINEPREFIX
 stop_prefix() {
     e2e_cleanup
     wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
 }
 trap stop_prefix EXIT
 WINEDLLOVERRIDES="mscoree=;mshtml=" wineboot -i >"$WORK/wineboot.log" 2>&1 </dev/null

@@ -20,7 +20,7 @@ MEDIAN_MS=${RECORD_MEDIAN_MS:-30} MOST_MS=${RECORD_MOST_MS:-50}
 
 rm -f "$E2E_BIN"/session_*.nmea
 sim_start --times "$WORK/times.bin" --bad-checksum-every 5 --long-line-every 13 \
-    --long-line-length 700 --garbage-every 17 --vanish-at 6 --vanish-for 2
+    --long-line-length 5000 --garbage-every 17 --vanish-at 6 --vanish-for 2
 app_start
 drive select-port "$PORT_NAME" press 1004 wait-console 'RMC,' 10000 >/dev/null
 receiver open 10000 press "$RECORD" text "$STATUS" text "$RECORD"
@@ -44,6 +44,8 @@ check 'python3 "$(dirname "$0")/check-session.py" "$WORK/session.nmea" "$WORK/ti
     "every line heard and written is recorded as it went over the line, at the simulator's times"
 check 'grep -q "t:port lost\*" "$WORK/session.nmea" && grep -q "t:port opened at 4800 baud\*" "$WORK/session.nmea"' \
     "the recording goes on through the port loss and says so"
+check 'grep -aq "t:cut\*" "$WORK/session.nmea" && LC_ALL=C awk "length(\$0) > 4095 { exit 1 }" "$WORK/session.nmea"' \
+    "a line longer than a recorded line may be is cut into marked pieces that fit"
 sim_stop
 
 # The recording replayed at full speed: sentences without their blocks, written lines marked.

@@ -3,6 +3,7 @@
 #include "analysis/LogAnalysis.h"
 #include "analysis/SampleAdapter.h"
 #include "analysis/SessionFigures.h"
+#include "nmea/TagBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,67 @@ namespace {
 
 const std::string kLog = std::string(STELLWEN_GOLDEN_DIR) + "/ublox-neo-m9n.nmea";
 
+// Three epochs of a fix as a session recording: each heard line after its TAG block, the
+// program's own command and a port note between them.
+std::string Recording() {
+    const char* const heard[] = {
+        "$GPGGA,080000.25,4717.11437,N,00833.91522,E,1,08,0.9,400.0,M,48.0,M,,*6A\r\n",
+        "$GPRMC,080000.25,A,4717.11437,N,00833.91522,E,0.5,90.0,131226,,,A*68\r\n",
+        "$GPGGA,080001.25,4717.11500,N,00833.91522,E,1,08,0.9,400.0,M,48.0,M,,*6E\r\n",
+        "$GPRMC,080001.25,A,4717.11500,N,00833.91522,E,0.5,90.0,131226,,,A*6C\r\n",
+        "$GPGGA,080002.25,4717.11600,N,00833.91522,E,1,08,0.9,400.0,M,48.0,M,,*6E\r\n",
+        "$GPRMC,080002.25,A,4717.11600,N,00833.91522,E,0.5,90.0,131226,,,A*6C\r\n"};
+    std::string recording;
+    int64_t unixMs = 1797062400250;
+    for (const char* line : heard) {
+        AppendTagBlock(recording, unixMs += 500, "", "");
+        recording += line;
+    }
+    AppendTagBlock(recording, unixMs, kHostSource, "");
+    recording += "$PMTK605*31\r\n";
+    AppendTagBlock(recording, unixMs, kHostSource, "port lost");
+    recording += "\r\n";
+    return recording;
+}
+
+// A plain log and a session recording alike: every heard line and epoch, progress to the end.
 TEST(AnalyseLog, ReadsEveryLineAndEpoch) {
-    std::FILE* file = std::fopen(kLog.c_str(), "rb");
-    ASSERT_NE(file, nullptr);
+    std::FILE* recording = std::tmpfile();
+    ASSERT_NE(recording, nullptr);
+    const std::string bytes = Recording();
+    std::fwrite(bytes.data(), 1, bytes.size(), recording);
+    std::rewind(recording);
+    struct Case {
+        const char* name;
+        std::FILE* file;
+        long long size;
+        long long lines;
+        long long epochs;
+        int fixes;
+    };
     struct stat info {};
     ASSERT_EQ(stat(kLog.c_str(), &info), 0);
-    SessionHistory history;
-    const std::atomic<bool> cancel{false};
-    long long lastProgress = 0;
-    const LogAnalysisResult result =
-        AnalyseLog(file, history, cancel, [&](long long bytes) { lastProgress = bytes; });
-    std::fclose(file);
-    EXPECT_EQ(result.outcome, LogAnalysisResult::Outcome::Done);
-    // As stellwen-replay --format summary reports for this log: three epochs, each a DGPS fix.
-    EXPECT_EQ(result.lines, 49);
-    EXPECT_EQ(history.EpochsAdded(), 3);
-    EXPECT_EQ(ComputeSessionFigures(history, Reference{}).position.fixes, 3);
-    EXPECT_EQ(lastProgress, static_cast<long long>(info.st_size));
+    // As stellwen-replay --format summary reports for the plain log: three epochs, each a DGPS fix.
+    const Case cases[] = {
+        {"a plain log", std::fopen(kLog.c_str(), "rb"), static_cast<long long>(info.st_size), 49, 3,
+         3},
+        {"a session recording", recording, static_cast<long long>(bytes.size()), 6, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.file, nullptr);
+        SessionHistory history;
+        const std::atomic<bool> cancel{false};
+        long long lastProgress = 0;
+        const LogAnalysisResult result =
+            AnalyseLog(c.file, history, cancel, [&](long long read) { lastProgress = read; });
+        std::fclose(c.file);
+        EXPECT_EQ(result.outcome, LogAnalysisResult::Outcome::Done);
+        EXPECT_EQ(result.lines, c.lines);
+        EXPECT_EQ(history.EpochsAdded(), c.epochs);
+        EXPECT_EQ(ComputeSessionFigures(history, Reference{}).position.fixes, c.fixes);
+        EXPECT_EQ(lastProgress, c.size);
+    }
 }
 
 TEST(AnalyseLog, CancelAndUnreadableFile) {

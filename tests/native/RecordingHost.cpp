@@ -1,17 +1,11 @@
 #include "RecordingHost.h"
 
+#include "nmea/CivilDays.h"
+
 namespace {
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back (Howard Hinnant's algorithms).
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
+// A proleptic Gregorian date from days since 1970-01-01 (Howard Hinnant's algorithm): the way
+// back from the program's DaysFromCivil, which the program itself never takes.
 void CivilFromDays(int64_t z, CalendarTime& t) {
     z += 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;

@@ -286,6 +286,58 @@ TEST_F(AnalysisWindowTest, AnAnalysedLogsReportHoldsNoCampaign) {
     EXPECT_EQ(page.find("5 (4 with a fix)"), std::string::npos);
 }
 
+// Exports the report of the Analysis window analysis and returns its page, deleting both files.
+std::string ExportedReport(HWND analysis) {
+    SendMessageW(analysis, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_EXPORT, BN_CLICKED), 0);
+    const std::wstring said = WindowText(GetDlgItem(analysis, IDC_ANALYSIS_STATUS));
+    const size_t at = said.find(L"report_");
+    if (at == std::wstring::npos) {
+        ADD_FAILURE() << said;
+        return {};
+    }
+    const std::wstring report = ProgramFolder() + said.substr(at, said.find(L" and ") - at);
+    const std::string html = ReadFile(report);
+    DeleteFileW(report.c_str());
+    DeleteFileW((report.substr(0, report.size() - 4) + L"csv").c_str());
+    return html;
+}
+
+// The port, its rate and the module's versions come as values of the session; a recording read
+// by "Analyse Log..." gives its own epochs and none of the port's campaign.
+TEST_F(AnalysisWindowTest, TheReportHoldsTheSessionsFactsAndALogOnlyItsOwn) {
+    SessionFacts facts;
+    facts.port = L"USB-SERIAL CH340 (COM7)";
+    facts.baudRate = 115200;
+    analysis.OnSessionStarted(facts);
+    facts.coreVersion = L"AXN_5.1.6";
+    facts.firmwareVersion = L"3333";
+    analysis.OnSessionFacts(facts);
+    TtffResults campaign;
+    campaign.runs = 3;
+    campaign.fixes = 3;
+    campaign.summary = {30.1, 31.2, 31.5, 33.0};
+    analysis.SetTtffResults(campaign);
+    const std::string port = ExportedReport(analysis.hwnd);
+    for (const char* row :
+         {"<th>Source</th><td>USB-SERIAL CH340 (COM7)</td>", "<th>Rate</th><td>115200 baud</td>",
+          "<th>Module version</th><td>AXN_5.1.6 / 3333</td>", "<td>3 (3 with a fix)</td>"}) {
+        EXPECT_NE(port.find(row), std::string::npos) << row;
+    }
+
+    analysis.AnalyseLogFile(STELLWEN_GOLDEN_RECORDING);
+    ASSERT_TRUE(PumpUntil([&] { return Status().find(L"Read ") == 0; })) << Status();
+    EXPECT_EQ(Status().find(L"No NMEA epoch"), std::wstring::npos) << Status();
+    EXPECT_EQ(Figures().find(L"Epochs: 0"), std::wstring::npos) << Figures();
+    EXPECT_NE(Figures().find(L"Time to first fix: no campaign ran"), std::wstring::npos)
+        << Figures();
+    const std::string log = ExportedReport(analysis.hwnd);
+    for (const char* row :
+         {"<th>Source</th><td>session-tagged.nmea</td>", "<th>Runs</th><td>no campaign ran</td>"}) {
+        EXPECT_NE(log.find(row), std::string::npos) << row;
+    }
+    EXPECT_EQ(log.find("<th>Rate</th>"), std::string::npos);
+}
+
 // The menu command of the main window, and the Analysis window it opened.
 HWND OpenFromTheMenu(const ControlTestWindow& window) {
     SendMessageW(window.Main(), WM_COMMAND, MAKEWPARAM(IDM_ANALYSIS, 0), 0);
@@ -334,6 +386,17 @@ TEST(AnalysisFromTheMainWindow, MenuOpensItAndEpochsArriveWhileClosed) {
         << figures();
     EXPECT_NE(figures().find(L"Epochs: 3"), std::wstring::npos) << figures();
     EXPECT_NE(figures().find(L"Mean latitude: 23.11876000"), std::wstring::npos) << figures();
+}
+
+// The module's version reply reaches the report through the main window, not its panel's texts.
+TEST(AnalysisFromTheMainWindow, TheReportNamesTheModuleByItsReply) {
+    ControlTestWindow window;
+    const HWND analysis = OpenFromTheMenu(window);
+    ASSERT_NE(analysis, nullptr);
+    window.Feed(L"$PMTK705,AXN_3.8_3333,0012,20261212,1.0*68\r\n");
+    const std::string html = ExportedReport(analysis);
+    EXPECT_NE(html.find("<th>Module version</th><td>AXN_3.8_3333 / 20261212</td>"),
+              std::string::npos);
 }
 
 // A replay is a session of its own: the epochs before it, and those of the replay before, are
@@ -388,16 +451,9 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
             << figures();
         EXPECT_NE(figures().find(L"Fixes: 4\r\n"), std::wstring::npos) << figures();
         // The report names the replay as the source and gives no rate.
-        SendMessageW(analysis, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_EXPORT, BN_CLICKED), 0);
-        const std::wstring status = WindowText(GetDlgItem(analysis, IDC_ANALYSIS_STATUS));
-        const size_t at = status.find(L"report_");
-        ASSERT_NE(at, std::wstring::npos) << status;
-        const std::wstring report = ProgramFolder() + status.substr(at, status.find(L" and ") - at);
-        const std::string html = ReadFile(report);
+        const std::string html = ExportedReport(analysis);
         EXPECT_NE(html.find("<th>Source</th><td>a replayed recording</td>"), std::string::npos);
         EXPECT_EQ(html.find("<th>Rate</th>"), std::string::npos);
-        DeleteFileW(report.c_str());
-        DeleteFileW((report.substr(0, report.size() - 4) + L"csv").c_str());
         window.Click(IDC_START);
         ASSERT_EQ(window.Text(IDC_START), L"Start GPS");
         // Collecting goes on after the replay: a line heard later is an epoch of its own, counted

@@ -2,6 +2,7 @@
 // tick and clear the panel's hidden box, and the RMC's UTC shows in the machine's time zone.
 #include "ControlTestWindow.h"
 
+#include "nmea/CivilDays.h"
 #include "res/resource.h"
 #include "skyview/SkyView.h"
 
@@ -24,16 +25,6 @@ TEST(HostReplies, WaasAnswersTickAndClearThePanelsBox) {
     EXPECT_TRUE(window.Checked(IDC_WAAS)) << "a line without an answer leaves it";
     window.Feed(L"$GPTXT,01,01,02,WAAS Disable*3D\r\n");
     EXPECT_FALSE(window.Checked(IDC_WAAS));
-}
-
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-long long DaysFromCivil(int year, int month, int day) {
-    year -= month <= 2;
-    const long long era = (year >= 0 ? year : year - 399) / 400;
-    const int yearOfEra = year - static_cast<int>(era * 400);
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
 }
 
 std::string CivilText(long long seconds) {

@@ -3,6 +3,7 @@
 #include "control/SessionRecorder.h"
 #include "nmea/TagBlock.h"
 
+#include "tests/native/TaggedLinesRead.h"
 #include "tests/win32/FileBytes.h"
 
 #include <gtest/gtest.h>
@@ -49,15 +50,57 @@ TEST(SessionRecorder, WritesLinesAsTheyCameWithTheirTimes) {
     const std::string expected =
         Tagged(1000, "", "", "$GPGGA,1*00\r\n") + Tagged(1010, "", "", "$GPGSA,2*00\r\n") +
         Tagged(1010, "", "", "JUNK\n") + Tagged(1020, kHostSource, "", written) +
-        // The piece before the loss ends its line.
-        Tagged(1010, "", "", std::string("\xB5\x00hal\r\n", 7)) +
+        // The pieces before the loss and the stop end their lines, and say the line end is not
+        // the receiver's.
+        Tagged(1010, "", kCutText, std::string("\xB5\x00hal\r\n", 7)) +
         Tagged(1030, kHostSource, "port lost", "\r\n") + Tagged(1040, "", "", "after\r\n") +
-        Tagged(1050, "", "", "cut\r\n");
+        Tagged(1050, "", kCutText, "cut\r\n");
     EXPECT_EQ(FileBytes(recorder.Path()), expected);
     const std::wstring name = recorder.Path().substr(recorder.Path().rfind(L'\\') + 1);
     EXPECT_EQ(name.rfind(L"session_", 0), 0u) << name.c_str();
     EXPECT_EQ(name.size(), std::size(L"session_20261213_050021.nmea") - 1) << name.c_str();
     DeleteFileW(recorder.Path().c_str());
+}
+
+// Junk longer than any recorded line, a sentence cut by a port loss: every line of the file fits
+// the one length rule, and the file reads back as the port reader took the bytes, the cut
+// sentence lost with the port.
+TEST(SessionRecorder, CutsLongJunkAndMarksTheCutSoItReadsBackAsHeard) {
+    SessionRecorder recorder;
+    ASSERT_TRUE(recorder.Start(TempFolder()));
+    const std::string beforeLoss = std::string(10000, 'J') + "\n$GPGGA,1*00\r\n" +
+                                   std::string(600, 'K') + "$GPGLL,2*00\r\n$GPRMC,12";
+    constexpr size_t kRead = 4096;
+    for (size_t at = 0; at < beforeLoss.size(); at += kRead) {
+        const std::string read = beforeLoss.substr(at, kRead);
+        recorder.Received(read.data(), read.size(), 1000);
+    }
+    recorder.Note("port lost", 1010);
+    const std::string afterLoss = "$GPGSA,1*00\r\n";
+    recorder.Received(afterLoss.data(), afterLoss.size(), 1020);
+    ASSERT_TRUE(recorder.Stop());
+    const std::string bytes = FileBytes(recorder.Path());
+    DeleteFileW(recorder.Path().c_str());
+
+    for (size_t start = 0, end = 0; start < bytes.size(); start = end + 1) {
+        end = bytes.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LE(end + 1 - start, kLongestRecordedLine) << bytes.substr(start, 40);
+    }
+    std::vector<SeenLine> heard;
+    LineAssembler port;
+    const auto take = [&](const std::string& part, int64_t unixMs) {
+        port.AddBytes(reinterpret_cast<const uint8_t*>(part.data()), part.size(),
+                      [&](const char16_t* line) {
+                          heard.push_back({TaggedLines::Kind::Heard, line, true, unixMs});
+                      });
+    };
+    take(beforeLoss, 1000);
+    port.Reset();
+    heard.push_back({TaggedLines::Kind::Note, u"port lost", true, 1010});
+    take(afterLoss, 1020);
+    EXPECT_EQ(ReadTaggedLines(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kRead),
+              heard);
 }
 
 struct Producer {

@@ -1,13 +1,9 @@
 #include "Checksum.h"
 
-#include <cstdio>
+#include "nmea/Checksum.h"
 
 std::string WithChecksum(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body) {
-        sum ^= static_cast<unsigned char>(c);
-    }
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
+    std::string sentence = "$" + body;
+    AppendChecksum(sentence, XorOfUnits(std::string_view(body)));
+    return sentence + "\r\n";
 }

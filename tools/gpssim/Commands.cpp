@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "Checksum.h"
+#include "nmea/Checksum.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -28,15 +29,9 @@ constexpr DataReply kDataReplies[] = {
 };
 
 bool ChecksumMatches(const std::string& line, std::size_t star) {
-    if (star + 3 != line.size() || !std::isxdigit(static_cast<unsigned char>(line[star + 1])) ||
-        !std::isxdigit(static_cast<unsigned char>(line[star + 2]))) {
-        return false;
-    }
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < star; ++i) {
-        sum ^= static_cast<unsigned char>(line[i]);
-    }
-    return sum == std::strtoul(line.substr(star + 1).c_str(), nullptr, 16);
+    return star + 3 == line.size() &&
+           ChecksumStates(line[star + 1], line[star + 2],
+                          XorOfUnits(std::string_view(line).substr(1, star - 1)));
 }
 
 std::string Ack(const std::string& number, int flag) {

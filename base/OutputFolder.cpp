@@ -1,7 +1,9 @@
-#include "control/OutputFolder.h"
+#include "base/OutputFolder.h"
 
-#include <windows.h>
 #include <shlobj.h>
+
+#include <cwchar>
+#include <iterator>
 
 namespace {
 
@@ -45,4 +47,12 @@ std::wstring OutputFolder(const std::wstring& first) {
     }
     std::wstring documents = DocumentsFolder();
     return !documents.empty() && Writable(documents) ? documents : std::wstring{};
+}
+
+std::wstring TimestampedName(const wchar_t* kind, const SYSTEMTIME& when,
+                             const wchar_t* extension) {
+    wchar_t stamp[24] = {};
+    swprintf(stamp, std::size(stamp), L"_%04u%02u%02u_%02u%02u%02u", when.wYear, when.wMonth,
+             when.wDay, when.wHour, when.wMinute, when.wSecond);
+    return kind + std::wstring(stamp) + extension;
 }
