@@ -8,7 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -31,6 +33,49 @@ TEST(AnalyseLog, ReadsEveryLineAndEpoch) {
     EXPECT_EQ(history.EpochsAdded(), 3);
     EXPECT_EQ(ComputeSessionFigures(history, Reference{}).position.fixes, 3);
     EXPECT_EQ(lastProgress, static_cast<long long>(info.st_size));
+}
+
+// Line ends with the checksum the receiver would send.
+std::string Sentence(const std::string& body) {
+    unsigned sum = 0;
+    for (const char c : body) {
+        sum ^= static_cast<unsigned char>(c);
+    }
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
+// A log far longer than one read chunk and than 65,536 lines: an epoch a second of four lines,
+// each epoch a fix, read to its last byte.
+TEST(AnalyseLog, ReadsALongLogToItsEnd) {
+    constexpr int kEpochs = 25000;
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    for (int i = 0; i < kEpochs; ++i) {
+        char time[16];
+        std::snprintf(time, sizeof time, "%02d%02d%02d.00", i / 3600, i / 60 % 60, i % 60);
+        const std::string t(time);
+        const std::string epoch =
+            Sentence("GPRMC," + t + ",A,4717.11437,N,00833.91522,E,0.0,0.0,131226,,,A") +
+            Sentence("GPGGA," + t + ",4717.11437,N,00833.91522,E,1,08,0.9,400.0,M,48.0,M,,") +
+            Sentence("GPGSA,A,3,05,,,,,,,,,,,,1.6,0.9,1.3") + Sentence("GPGSV,1,1,01,05,45,090,41");
+        ASSERT_EQ(std::fwrite(epoch.data(), 1, epoch.size(), file), epoch.size());
+    }
+    const long size = std::ftell(file);
+    std::rewind(file);
+
+    SessionHistory history;
+    const std::atomic<bool> cancel{false};
+    long long lastProgress = 0;
+    const LogAnalysisResult result =
+        AnalyseLog(file, history, cancel, [&](long long bytes) { lastProgress = bytes; });
+    std::fclose(file);
+    EXPECT_EQ(result.outcome, LogAnalysisResult::Outcome::Done);
+    EXPECT_EQ(result.lines, 4 * kEpochs);
+    EXPECT_EQ(history.EpochsAdded(), kEpochs);
+    EXPECT_EQ(ComputeSessionFigures(history, Reference{}).position.fixes, kEpochs);
+    EXPECT_EQ(lastProgress, size);
 }
 
 TEST(AnalyseLog, CancelAndUnreadableFile) {
