@@ -307,6 +307,8 @@ TEST(AnalysisFromTheMainWindow, MenuOpensItAndEpochsArriveWhileClosed) {
         << figures();
     EXPECT_NE(figures().find(L"Epochs: 3"), std::wstring::npos) << figures();
     EXPECT_NE(figures().find(L"Mean latitude: 23.11876000"), std::wstring::npos) << figures();
+    // The texts show the time in the zone of the machine; the analysis holds it in UTC.
+    EXPECT_NE(figures().find(L"Start: 2006-04-26 06:49:51 UTC"), std::wstring::npos) << figures();
 }
 
 // A replay is a session of its own: the epochs before it, and those of the replay before, are
@@ -353,6 +355,8 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
         })) << figures();
         EXPECT_NE(figures().find(L"Fixes: 3\r\n"), std::wstring::npos) << figures();
         EXPECT_NE(figures().find(L"Mean latitude: 48.00000000"), std::wstring::npos) << figures();
+        EXPECT_NE(figures().find(L"Start: 2026-12-13 08:00:00 UTC"), std::wstring::npos)
+            << figures();
         // The report names the replay as the source and gives no rate.
         SendMessageW(analysis, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_EXPORT, BN_CLICKED), 0);
         const std::wstring status = WindowText(GetDlgItem(analysis, IDC_ANALYSIS_STATUS));
