@@ -1,6 +1,7 @@
 // The recommended-minimum sentence and the time-to-first-fix title.
 #include "nmea/SentenceIntake.h"
 
+#include "nmea/RoundedTenths.h"
 #include "nmea/TextBuilder.h"
 
 namespace {
@@ -195,8 +196,13 @@ void SentenceIntake::RecordFirstFix() {
     }
     fixReached = 1;
     fixTick = clock.TickCount();
-    const uint32_t seconds = (fixTick - ttffStart) / 1000;
-    TextBuilder(titleText).Append(u"Stellwen for MTK ").AppendNumber(seconds).Append(u" Sec");
+    const uint32_t tenths = RoundedTenths(fixTick - ttffStart);
+    TextBuilder(titleText)
+        .Append(u"Stellwen for MTK ")
+        .AppendNumber(tenths / 10)
+        .Append(u".")
+        .AppendNumber(tenths % 10)
+        .Append(u" Sec");
     if (shell != nullptr) {
         shell->SetTitle(titleText);
     }

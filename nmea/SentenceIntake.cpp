@@ -206,6 +206,12 @@ void SentenceIntake::RestartFirstFixClock() {
     ttffStart = 0;
 }
 
+void SentenceIntake::StartFirstFixClock(uint32_t tick) {
+    fixReached = 0;
+    // 0 would mean not armed.
+    ttffStart = tick != 0 ? tick : 1;
+}
+
 void SentenceIntake::ArmReenable() {
     reenablePending = 1;
 }

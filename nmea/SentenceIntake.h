@@ -31,8 +31,11 @@ public:
     // every step, 0 when the busy guard refused a nested call.
     int ParseSentence(const char16_t* line);
 
-    // A port was opened or a reset sent: no first fix yet, and the next line arms the clock.
+    // A port was opened or a replay started: no first fix yet, and the next line arms the clock.
     void RestartFirstFixClock();
+    // A restart was written at tick: no first fix yet, and the clock runs from the write, as the
+    // receiver restarts then, however long its next line takes.
+    void StartFirstFixClock(uint32_t tick);
     // A reset command has sent its sentences; the next line re-enables the reset buttons.
     void ArmReenable();
     // Hands each line's verdict to listener (null: to nobody).
