@@ -3,6 +3,7 @@
 #include "analysis/LogAnalysis.h"
 #include "analysis/SampleAdapter.h"
 #include "analysis/SessionFigures.h"
+#include "tools/gpssim/Checksum.h"
 
 #include <gtest/gtest.h>
 
@@ -16,34 +17,34 @@ namespace {
 
 const std::string kLog = std::string(STELLWEN_GOLDEN_DIR) + "/ublox-neo-m9n.nmea";
 
+// A whole file analysed (and closed), with the last progress it reported.
+struct Analysed {
+    SessionHistory history;
+    LogAnalysisResult result;
+    long long lastProgress = 0;
+};
+
+Analysed AnalyseWhole(std::FILE* file) {
+    Analysed analysed;
+    const std::atomic<bool> cancel{false};
+    analysed.result = AnalyseLog(file, analysed.history, cancel,
+                                 [&](long long bytes) { analysed.lastProgress = bytes; });
+    std::fclose(file);
+    return analysed;
+}
+
 TEST(AnalyseLog, ReadsEveryLineAndEpoch) {
     std::FILE* file = std::fopen(kLog.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     struct stat info {};
     ASSERT_EQ(stat(kLog.c_str(), &info), 0);
-    SessionHistory history;
-    const std::atomic<bool> cancel{false};
-    long long lastProgress = 0;
-    const LogAnalysisResult result =
-        AnalyseLog(file, history, cancel, [&](long long bytes) { lastProgress = bytes; });
-    std::fclose(file);
-    EXPECT_EQ(result.outcome, LogAnalysisResult::Outcome::Done);
+    const Analysed analysed = AnalyseWhole(file);
+    EXPECT_EQ(analysed.result.outcome, LogAnalysisResult::Outcome::Done);
     // As stellwen-replay --format summary reports for this log: three epochs, each a DGPS fix.
-    EXPECT_EQ(result.lines, 49);
-    EXPECT_EQ(history.EpochsAdded(), 3);
-    EXPECT_EQ(ComputeSessionFigures(history, Reference{}).position.fixes, 3);
-    EXPECT_EQ(lastProgress, static_cast<long long>(info.st_size));
-}
-
-// Line ends with the checksum the receiver would send.
-std::string Sentence(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body) {
-        sum ^= static_cast<unsigned char>(c);
-    }
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
+    EXPECT_EQ(analysed.result.lines, 49);
+    EXPECT_EQ(analysed.history.EpochsAdded(), 3);
+    EXPECT_EQ(ComputeSessionFigures(analysed.history, Reference{}).position.fixes, 3);
+    EXPECT_EQ(analysed.lastProgress, static_cast<long long>(info.st_size));
 }
 
 // A log far longer than one read chunk and than 65,536 lines: an epoch a second of four lines,
@@ -57,25 +58,21 @@ TEST(AnalyseLog, ReadsALongLogToItsEnd) {
         std::snprintf(time, sizeof time, "%02d%02d%02d.00", i / 3600, i / 60 % 60, i % 60);
         const std::string t(time);
         const std::string epoch =
-            Sentence("GPRMC," + t + ",A,4717.11437,N,00833.91522,E,0.0,0.0,131226,,,A") +
-            Sentence("GPGGA," + t + ",4717.11437,N,00833.91522,E,1,08,0.9,400.0,M,48.0,M,,") +
-            Sentence("GPGSA,A,3,05,,,,,,,,,,,,1.6,0.9,1.3") + Sentence("GPGSV,1,1,01,05,45,090,41");
+            WithChecksum("GPRMC," + t + ",A,4717.11437,N,00833.91522,E,0.0,0.0,131226,,,A") +
+            WithChecksum("GPGGA," + t + ",4717.11437,N,00833.91522,E,1,08,0.9,400.0,M,48.0,M,,") +
+            WithChecksum("GPGSA,A,3,05,,,,,,,,,,,,1.6,0.9,1.3") +
+            WithChecksum("GPGSV,1,1,01,05,45,090,41");
         ASSERT_EQ(std::fwrite(epoch.data(), 1, epoch.size(), file), epoch.size());
     }
     const long size = std::ftell(file);
     std::rewind(file);
 
-    SessionHistory history;
-    const std::atomic<bool> cancel{false};
-    long long lastProgress = 0;
-    const LogAnalysisResult result =
-        AnalyseLog(file, history, cancel, [&](long long bytes) { lastProgress = bytes; });
-    std::fclose(file);
-    EXPECT_EQ(result.outcome, LogAnalysisResult::Outcome::Done);
-    EXPECT_EQ(result.lines, 4 * kEpochs);
-    EXPECT_EQ(history.EpochsAdded(), kEpochs);
-    EXPECT_EQ(ComputeSessionFigures(history, Reference{}).position.fixes, kEpochs);
-    EXPECT_EQ(lastProgress, size);
+    const Analysed analysed = AnalyseWhole(file);
+    EXPECT_EQ(analysed.result.outcome, LogAnalysisResult::Outcome::Done);
+    EXPECT_EQ(analysed.result.lines, 4 * kEpochs);
+    EXPECT_EQ(analysed.history.EpochsAdded(), kEpochs);
+    EXPECT_EQ(ComputeSessionFigures(analysed.history, Reference{}).position.fixes, kEpochs);
+    EXPECT_EQ(analysed.lastProgress, size);
 }
 
 TEST(AnalyseLog, CancelAndUnreadableFile) {
