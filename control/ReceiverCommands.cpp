@@ -57,7 +57,7 @@ LRESULT ReceiverCommands::ResetReceiver(int trigger, const wchar_t* sentence,
     // The receiver restarts as its restart goes out: the title's first fix is timed from that
     // write, as the Receiver window's campaign times it. Its first line re-enables the buttons.
     if (result != 0) {
-        intake.StartFirstFixClock(GetTickCount());
+        intake.StartFirstFixClock(session.LastWriteMs());
     }
     intake.ArmReenable();
     return result;

@@ -85,9 +85,11 @@ LRESULT ReceiverWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return TRUE;
     case UM_COMMAND_WRITTEN:
-        OnCommandWritten(reinterpret_cast<const wchar_t*>(lParam));
+        OnCommandWritten(reinterpret_cast<const wchar_t*>(lParam), static_cast<DWORD>(wParam));
         return TRUE;
-    case UM_RECEIVER_LINE: OnLine(*reinterpret_cast<const LineReading*>(lParam)); return TRUE;
+    case UM_RECEIVER_LINE:
+        OnLine(*reinterpret_cast<const LineReading*>(lParam), static_cast<DWORD>(wParam));
+        return TRUE;
     case UM_LINK_STATE: OnLinkState(wParam); return TRUE;
     case UM_BAUD_FOUND: OnBaudFound(wParam); return TRUE;
     case UM_REPLAY_PROGRESS: OnReplayProgress(wParam, lParam); return TRUE;
@@ -196,17 +198,16 @@ void ReceiverWindow::OnTick() {
     ttff.OnTick(now);
 }
 
-void ReceiverWindow::OnCommandWritten(const wchar_t* sentence) {
-    const DWORD now = GetTickCount();
-    commandLog.Written(sentence, now);
-    ttff.OnWritten(now);
+void ReceiverWindow::OnCommandWritten(const wchar_t* sentence, DWORD writtenMs) {
+    commandLog.Written(sentence, writtenMs);
+    ttff.OnWritten(writtenMs);
 }
 
-void ReceiverWindow::OnLine(const LineReading& line) {
+void ReceiverWindow::OnLine(const LineReading& line, DWORD cameMs) {
     if (line.answers) {
         commandLog.Answered(line.reply);
     }
-    ttff.OnFix(line.fix, GetTickCount());
+    ttff.OnFix(line.fix, cameMs);
 }
 
 void ReceiverWindow::OnLinkState(WPARAM state) {

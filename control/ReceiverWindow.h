@@ -37,8 +37,10 @@ private:
     void OnClose();
     void OnDestroy();
     void OnTick();
-    void OnCommandWritten(const wchar_t* sentence);
-    void OnLine(const LineReading& line);
+    // The times as the main window took them, when the sentence went out and the line came in:
+    // the title's time to first fix is taken from the same two.
+    void OnCommandWritten(const wchar_t* sentence, DWORD writtenMs);
+    void OnLine(const LineReading& line, DWORD cameMs);
     void OnLinkState(WPARAM state);
     void OnNotice(WPARAM told, const wchar_t* text);
     void OnBaudFound(WPARAM rate);

@@ -191,11 +191,11 @@ void SentenceIntake::DecodeRmc(const FixViews& fields) {
 }
 
 void SentenceIntake::RecordFirstFix() {
-    if (fixReached != 0 || clock.TickCount() - ttffStart <= kFirstFixSettleMs) {
+    if (fixReached != 0 || lineTick - ttffStart <= kFirstFixSettleMs) {
         return;
     }
     fixReached = 1;
-    fixTick = clock.TickCount();
+    fixTick = lineTick;
     const uint32_t tenths = RoundedTenths(fixTick - ttffStart);
     TextBuilder(titleText)
         .Append(u"Stellwen for MTK ")

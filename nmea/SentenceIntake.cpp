@@ -91,7 +91,8 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     // checksum out do so in their own sentences ($POLYN), which no decoder reads. A "$$" line's
     // checksum covers what follows its last "$", as any other line's does.
     const size_t leading = static_cast<size_t>(address.sentence - text);
-    const LineVerdict verdict{text, len, ChecksumPasses(address.sentence, len - leading)};
+    const LineVerdict verdict{text, len, ChecksumPasses(address.sentence, len - leading),
+                              clock.TickCount()};
     if (verdict.checksumRight) {
         view.SetConsoleColor(kConsoleBlack);
         if (shell != nullptr) {
@@ -106,11 +107,12 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
         return 0;
     }
     parsing = 1;
+    lineTick = verdict.tick;
 
     // The line that arms the first-fix clock is decoded like any other; a fix it reports is
     // too early to count.
     if (ttffStart == 0) {
-        ttffStart = clock.TickCount();
+        ttffStart = lineTick;
     }
     if (verdict.checksumRight) {
         Dispatch(address, RouteOf(address));

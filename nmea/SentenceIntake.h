@@ -142,6 +142,9 @@ private:
     uint32_t spokenForSeen = ~uint32_t{0};
     bool usedCleared = false;    // the used flags were cleared this epoch
     int32_t epochTimeOfDay = -1; // milliseconds since midnight; -1: no epoch yet
+    // When the line at hand came in: a fix it reports is timed by it, as the listeners time it,
+    // not by how long the line then took to show.
+    uint32_t lineTick = 0;
     int32_t reenablePending = 0;
     int32_t repaintPending = 0;
 };

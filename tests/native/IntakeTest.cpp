@@ -164,6 +164,24 @@ TEST(Intake, RestartWrittenTimesTheFirstFixFromTheWrite) {
     }
 }
 
+// The title and the intake's listener (the Receiver window's test) time a line alike: by the tick
+// as it came in, however long it then takes to show.
+TEST(Intake, AFixIsTimedAsItsLineCameInAsTheListenerHearsIt) {
+    struct TickRecorder final : IntakeListener {
+        void Judged(const LineVerdict& verdict) override { ticks.push_back(verdict.tick); }
+        std::vector<uint32_t> ticks;
+    } listener;
+    IntakeFixture f;
+    f.intake.Listen(&listener);
+    f.intake.StartFirstFixClock(10000);
+    f.host.tick = 16280;
+    f.host.onAppend = [&] { f.host.tick += 400; }; // a slow console
+    f.Feed({u"$GPRMC,064957.000,A,,,,,,,260406,,,A"});
+    EXPECT_EQ(f.intake.fixTick, 16280u);
+    EXPECT_EQ(listener.ticks, std::vector<uint32_t>{16280});
+    EXPECT_EQ(f.host.title, u"Stellwen for MTK 6.3 Sec");
+}
+
 TEST(Intake, RestartedClockMakesTheNextLineArmIt) {
     IntakeFixture f;
     f.intake.RestartFirstFixClock();
