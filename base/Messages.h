@@ -34,6 +34,8 @@ constexpr UINT UM_REPLAY_PAUSE = 2750;
 constexpr UINT UM_REPLAY_STEP = 2751;
 constexpr UINT UM_REPLAY_PROGRESS = 2752;
 constexpr UINT UM_LINK_STATE = 2753;
+// A note of the link for the Receiver window's status: lParam the text, wParam the LinkState it
+// tells of, as UM_LINK_STATE will tell it.
 constexpr UINT UM_RECEIVER_NOTICE = 2754;
 // From the reader thread to the main window: the open port's device has gone (wParam: the
 // session's generation when it was opened).

@@ -21,7 +21,6 @@ constexpr const wchar_t* kCommandEcho = L"$PSRF\r\n...OK\r\n";
 constexpr const wchar_t* kCustomEcho = L"Send Message\r\n...OK\r\n";
 
 constexpr DWORD kFollowUpDelayMs = 1000;
-constexpr DWORD kResetSettleMs = 500;
 
 constexpr int kCustomCapacity = 1024;
 constexpr int kCustomMaxCount = 1023;
@@ -55,8 +54,11 @@ LRESULT ReceiverCommands::ResetReceiver(int trigger, const wchar_t* sentence,
         Sleep(kFollowUpDelayMs);
         result = session.SendSentence(followUp);
     }
-    // The receiver restarts; its first line re-enables the reset buttons.
-    Sleep(kResetSettleMs);
+    // The receiver restarts as its restart goes out: the title's first fix is timed from that
+    // write, as the Receiver window's campaign times it. Its first line re-enables the buttons.
+    if (result != 0) {
+        intake.StartFirstFixClock(session.LastWriteMs());
+    }
     intake.ArmReenable();
     return result;
 }

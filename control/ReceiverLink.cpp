@@ -49,6 +49,7 @@ void ReceiverLink::Judged(const LineVerdict& verdict) {
     const LineReading reading = ReadLine({verdict.text, verdict.length});
     speaksPair = speaksPair || reading.speaksPair;
     if (window.hwnd != nullptr) {
-        SendMessageW(window.hwnd, UM_RECEIVER_LINE, 0, reinterpret_cast<LPARAM>(&reading));
+        SendMessageW(window.hwnd, UM_RECEIVER_LINE, verdict.tick,
+                     reinterpret_cast<LPARAM>(&reading));
     }
 }

@@ -41,6 +41,18 @@ int Selected(HWND box) {
     return static_cast<int>(SendMessageW(box, CB_GETCURSEL, 0, 0));
 }
 
+// What the status says of the source the window's commands go to.
+const wchar_t* SourceText(LinkState link) {
+    switch (link) {
+    case LinkState::Port: return L"Port open: commands go to the receiver.";
+    case LinkState::Replay: return L"A replay is running: commands go nowhere.";
+    case LinkState::Closed:
+    case LinkState::Searching:
+    case LinkState::Reopening: break;
+    }
+    return L"No port is open.";
+}
+
 } // namespace
 
 void ReceiverWindow::Open(HWND ownerWindow) {
@@ -66,13 +78,17 @@ LRESULT ReceiverWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return TRUE;
     case UM_COMMAND_WRITTEN:
-        OnCommandWritten(reinterpret_cast<const wchar_t*>(lParam));
+        OnCommandWritten(reinterpret_cast<const wchar_t*>(lParam), static_cast<DWORD>(wParam));
         return TRUE;
-    case UM_RECEIVER_LINE: OnLine(*reinterpret_cast<const LineReading*>(lParam)); return TRUE;
+    case UM_RECEIVER_LINE:
+        OnLine(*reinterpret_cast<const LineReading*>(lParam), static_cast<DWORD>(wParam));
+        return TRUE;
     case UM_LINK_STATE: OnLinkState(wParam); return TRUE;
     case UM_BAUD_FOUND: OnBaudFound(wParam); return TRUE;
     case UM_REPLAY_PROGRESS: OnReplayProgress(wParam, lParam); return TRUE;
-    case UM_RECEIVER_NOTICE: Say(reinterpret_cast<const wchar_t*>(lParam)); return TRUE;
+    case UM_RECEIVER_NOTICE:
+        OnNotice(wParam, reinterpret_cast<const wchar_t*>(lParam));
+        return TRUE;
     default: return FALSE;
     }
 }
@@ -175,23 +191,27 @@ void ReceiverWindow::OnTick() {
     ttff.OnTick(now);
 }
 
-void ReceiverWindow::OnCommandWritten(const wchar_t* sentence) {
-    const DWORD now = GetTickCount();
-    commandLog.Written(sentence, now);
-    ttff.OnWritten(now);
+void ReceiverWindow::OnCommandWritten(const wchar_t* sentence, DWORD writtenMs) {
+    commandLog.Written(sentence, writtenMs);
+    ttff.OnWritten(writtenMs);
 }
 
-void ReceiverWindow::OnLine(const LineReading& line) {
+void ReceiverWindow::OnLine(const LineReading& line, DWORD cameMs) {
     if (line.answers) {
         commandLog.Answered(line.reply);
     }
-    ttff.OnFix(line.fix, GetTickCount());
+    ttff.OnFix(line.fix, cameMs);
 }
 
 void ReceiverWindow::OnLinkState(WPARAM state) {
     link.reset();
     if (state <= static_cast<WPARAM>(LinkState::Replay)) {
         link = static_cast<LinkState>(state);
+    }
+    // A note of the link gives way once the link has moved on: the status names the new source.
+    if (statusLink && link && *link != *statusLink) {
+        Say(SourceText(*link));
+        statusLink = link;
     }
     if (link != LinkState::Port && ttff.Running()) {
         ttff.Stop(L"Test stopped: the port closed.");
@@ -442,7 +462,13 @@ bool ReceiverWindow::SendSentence(const std::u16string& sentence) {
     return SendMessageW(owner, UM_RECEIVER_SEND, 0, reinterpret_cast<LPARAM>(text.c_str())) != 0;
 }
 
-void ReceiverWindow::Say(const std::wstring& text) const {
+void ReceiverWindow::OnNotice(WPARAM told, const wchar_t* text) {
+    Say(text);
+    statusLink = static_cast<LinkState>(told);
+}
+
+void ReceiverWindow::Say(const std::wstring& text) {
+    statusLink.reset();
     SetDlgItemTextW(hwnd, IDC_RECEIVER_STATUS, text.c_str());
 }
 

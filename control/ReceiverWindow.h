@@ -37,9 +37,12 @@ private:
     void OnClose();
     void OnDestroy();
     void OnTick();
-    void OnCommandWritten(const wchar_t* sentence);
-    void OnLine(const LineReading& line);
+    // The times as the main window took them, when the sentence went out and the line came in:
+    // the title's time to first fix is taken from the same two.
+    void OnCommandWritten(const wchar_t* sentence, DWORD writtenMs);
+    void OnLine(const LineReading& line, DWORD cameMs);
     void OnLinkState(WPARAM state);
+    void OnNotice(WPARAM told, const wchar_t* text);
     void OnBaudFound(WPARAM rate);
     void OnReplayProgress(WPARAM percent, LPARAM secondsOfDay);
 
@@ -64,12 +67,15 @@ private:
     // The count in field id, from 1 to limit; 0, with the reason shown, for anything else.
     int ReadCountField(int id, int limit, const wchar_t* label);
     bool SendSentence(const std::u16string& sentence);
-    void Say(const std::wstring& text) const;
+    void Say(const std::wstring& text);
     std::wstring Text(int id) const;
 
     HWND owner = nullptr;
     DialogScale scale;
     std::optional<LinkState> link; // none until the main window has told it
+    // The link's state the status line describes (a notice of the link, or the source named when
+    // the link changed since); none while it answers something the user did.
+    std::optional<LinkState> statusLink;
     CommandLog commandLog;
     TtffCampaign ttff;
     SessionRecorder recorder;

@@ -74,6 +74,7 @@ struct LineVerdict {
     const char16_t* text; // as the intake read it: at most 255 units, the line end kept
     size_t length;
     bool checksumRight;
+    uint32_t tick; // the intake's clock as the line came in, which also times the first fix
 };
 
 // Told of every line once the intake is done with it.

@@ -1,6 +1,7 @@
 // The recommended-minimum sentence and the time-to-first-fix title.
 #include "nmea/SentenceIntake.h"
 
+#include "nmea/RoundedTenths.h"
 #include "nmea/TextBuilder.h"
 
 namespace {
@@ -185,13 +186,18 @@ void SentenceIntake::DecodeRmc(const FixViews& fields) {
 }
 
 void SentenceIntake::RecordFirstFix() {
-    if (fixReached != 0 || clock.TickCount() - ttffStart <= kFirstFixSettleMs) {
+    if (fixReached != 0 || lineTick - ttffStart <= kFirstFixSettleMs) {
         return;
     }
     fixReached = 1;
-    fixTick = clock.TickCount();
-    const uint32_t seconds = (fixTick - ttffStart) / 1000;
-    TextBuilder(titleText).Append(u"Stellwen for MTK ").AppendNumber(seconds).Append(u" Sec");
+    fixTick = lineTick;
+    const uint32_t tenths = RoundedTenths(fixTick - ttffStart);
+    TextBuilder(titleText)
+        .Append(u"Stellwen for MTK ")
+        .AppendNumber(tenths / 10)
+        .Append(u".")
+        .AppendNumber(tenths % 10)
+        .Append(u" Sec");
     if (shell != nullptr) {
         shell->SetTitle(titleText);
     }

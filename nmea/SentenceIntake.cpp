@@ -96,9 +96,10 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
     // A line whose sentence came after other bytes is shown as it came, black, since its sentence
     // is decoded; the log and the listener get the sentence alone.
     const size_t leading = static_cast<size_t>(carried.start - text);
+    const uint32_t tick = clock.TickCount();
     const LineVerdict verdict = carried.checksumRight
-                                    ? LineVerdict{carried.start, len - leading, true}
-                                    : LineVerdict{text, len, false};
+                                    ? LineVerdict{carried.start, len - leading, true, tick}
+                                    : LineVerdict{text, len, false, tick};
     if (verdict.checksumRight) {
         view.SetConsoleColor(kConsoleBlack);
         if (shell != nullptr) {
@@ -113,11 +114,12 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
         return 0;
     }
     parsing = 1;
+    lineTick = verdict.tick;
 
     // The line that arms the first-fix clock is decoded like any other; a fix it reports is
     // too early to count.
     if (ttffStart == 0) {
-        ttffStart = clock.TickCount();
+        ttffStart = lineTick;
     }
     if (verdict.checksumRight) {
         Dispatch(address, RouteOf(address));
@@ -204,6 +206,12 @@ void SentenceIntake::Dispatch(const Address& address, Route route) {
 void SentenceIntake::RestartFirstFixClock() {
     fixReached = 0;
     ttffStart = 0;
+}
+
+void SentenceIntake::StartFirstFixClock(uint32_t tick) {
+    fixReached = 0;
+    // 0 would mean not armed.
+    ttffStart = tick != 0 ? tick : 1;
 }
 
 void SentenceIntake::ArmReenable() {

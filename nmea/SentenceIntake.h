@@ -28,8 +28,11 @@ public:
     // every step, 0 when the busy guard refused a nested call.
     int ParseSentence(const char16_t* line);
 
-    // A port was opened or a reset sent: no first fix yet, and the next line arms the clock.
+    // A port was opened or a replay started: no first fix yet, and the next line arms the clock.
     void RestartFirstFixClock();
+    // A restart was written at tick: no first fix yet, and the clock runs from the write, as the
+    // receiver restarts then, however long its next line takes.
+    void StartFirstFixClock(uint32_t tick);
     // A reset command has sent its sentences; the next line re-enables the reset buttons.
     void ArmReenable();
     // Hands each line's verdict to listener (null: to nobody).
@@ -160,6 +163,9 @@ private:
     // Behind a pointer: the record's header stays out of every file that includes this one.
     std::unique_ptr<EpochAssembly> epochAssembly;
     EpochAssembly& assembly;
+    // When the line at hand came in: a fix it reports is timed by it, as the listeners time it,
+    // not by how long the line then took to show.
+    uint32_t lineTick = 0;
     int32_t reenablePending = 0;
     int32_t repaintPending = 0;
 };

@@ -55,7 +55,8 @@ private:
     // progress of a replay.
     void StartFresh();
     void TellReceiver(UINT message, WPARAM wParam, LPARAM lParam) const;
-    void Notice(const wchar_t* text) const;
+    // told: the link's state the notice describes, as ReportLinkState tells it.
+    void Notice(const wchar_t* text, LinkState told) const;
 
     void TryRate();
     void OnSearchTimer();

@@ -34,7 +34,7 @@ LRESULT PortLink::OnPortLost(LONG generation) {
     job = Job::Reopen;
     panel.SetConsoleColor(kNoticeColor);
     panel.AppendToConsole(kLostText);
-    Notice(kLostText);
+    Notice(kLostText, LinkState::Closed);
     SetTimer(owner.hwnd, TIMER_REOPEN, kReopenEveryMs, nullptr);
     ReportLinkState();
     return 1;
@@ -53,7 +53,7 @@ void PortLink::TryReopen() {
     StopReopening();
     panel.SetConsoleColor(kNoticeColor);
     panel.AppendToConsole(kBackText);
-    Notice(kBackText);
+    Notice(kBackText, LinkState::Port);
     ReportLinkState();
 }
 

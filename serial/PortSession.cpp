@@ -210,11 +210,13 @@ int PortSession::SendSentence(const wchar_t* sentence) {
     if (!WriteFile(portHandle, bytes, static_cast<DWORD>(count), &written, nullptr)) {
         return 0;
     }
+    lastWriteMs = GetTickCount();
     if (tap != nullptr) {
         tap->Written(bytes, count, HostUnixMs());
     }
     if (writeWatcher != nullptr && writeWatcher->hwnd != nullptr) {
-        SendMessageW(writeWatcher->hwnd, UM_COMMAND_WRITTEN, 0, reinterpret_cast<LPARAM>(sentence));
+        SendMessageW(writeWatcher->hwnd, UM_COMMAND_WRITTEN, lastWriteMs,
+                     reinterpret_cast<LPARAM>(sentence));
     }
     return 1;
 }

@@ -37,6 +37,8 @@ public:
     void ClosePortNow();
     // Writes sentence and CR LF to the open port. 1 when written; 0 on failure and during replay.
     int SendSentence(const wchar_t* sentence);
+    // The tick count as the last sentence was written, which UM_COMMAND_WRITTEN also carries.
+    DWORD LastWriteMs() const { return lastWriteMs; }
     bool IsOpen() const { return portHandle != INVALID_HANDLE_VALUE; }
     bool ReplayOpen() const { return replayOpen; }
     // Counts the open periods: a loss reported for an earlier one is old news.
@@ -80,4 +82,5 @@ private:
     std::atomic<LONG> validLines{0};
     DWORD baudRate = 0;
     bool replayOpen = false; // UI thread only: nothing is ever written into a replay file
+    DWORD lastWriteMs = 0;   // UI thread only
 };

@@ -137,9 +137,10 @@ void PortLink::TellReceiver(UINT message, WPARAM wParam, LPARAM lParam) const {
     }
 }
 
-void PortLink::Notice(const wchar_t* text) const {
+void PortLink::Notice(const wchar_t* text, LinkState told) const {
     if (receiverWindow != nullptr && receiverWindow->hwnd != nullptr) {
-        SendMessageW(receiverWindow->hwnd, UM_RECEIVER_NOTICE, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageW(receiverWindow->hwnd, UM_RECEIVER_NOTICE, static_cast<WPARAM>(told),
+                     reinterpret_cast<LPARAM>(text));
     }
 }
 

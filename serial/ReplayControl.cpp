@@ -33,6 +33,6 @@ void PortLink::OnProgressTimer() {
         gapsTold = pace.GapCount();
         const std::wstring text =
             L"gap of " + std::to_wstring(pace.LastGapSeconds()) + L" s shortened to 1 s";
-        Notice(text.c_str());
+        Notice(text.c_str(), LinkState::Replay);
     }
 }

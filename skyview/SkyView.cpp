@@ -278,7 +278,7 @@ void SkyView::DrawSatellite(HDC dc, const SatelliteRecord& record, int index, co
         FillRect(dc, &inside, whiteBrush);
         pen = greenPen;
     } else if (style == SignalStyle::Unplaced) {
-        const RECT bar = UnplacedBarRect(slot, grid);
+        const RECT bar = Scale(UnplacedBarRect(slot, grid), dpi);
         FrameRect(dc, &bar, blueBrush);
     }
     if (record.secondSnr > 0) {

@@ -1,5 +1,7 @@
 #include "control/rules/TtffReport.h"
 
+#include "nmea/RoundedTenths.h"
+
 #include <algorithm>
 
 namespace {
@@ -60,7 +62,7 @@ bool Summarise(const std::vector<TtffRun>& runs, TtffSummary& summary) {
 }
 
 std::string Seconds(uint32_t ms) {
-    const uint32_t tenths = (ms + 50) / 100;
+    const uint32_t tenths = RoundedTenths(ms);
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 

@@ -14,14 +14,14 @@ app_start
 check 'drive select-port "$PORT_NAME" press 1004 wait-title "Stellwen for MTK " 20000 \
     wait-pixels sky 00FF00 100 10000' "the receiver reports its first fix"
 
-# Cold Start: what goes out, how long it holds the window, what it leaves behind. The other two
+# Cold Start: what goes out and what it leaves behind. The other two
 # reset buttons are disabled first, as their own presses would, so the next line has all three
 # to enable.
 : >"$WORK/received.txt"
 fields enable 1015 0 enable 1023 0
 drive press 1003 title console
 reset_ms=$(result 1)
-check '[ "$reset_ms" -ge 490 ]' "Cold Start returns after $reset_ms ms, not before its 500 ms pause"
+echo "Cold Start returned in $reset_ms ms"
 check '[ "$(result 2)" = "Stellwen for MTK" ]' "Cold Start restores the title"
 check 'grep -q "^\$PSRF" "$DRIVE_OUT" && grep -q "^\.\.\.OK" "$DRIVE_OUT"' "Cold Start echoes \$PSRF ...OK"
 printf '$PMTK103*30\r\n' >"$WORK/expected.txt"
@@ -30,7 +30,7 @@ check_within 5 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "Cold Start wr
 check_within 10 'fields_are 111 enabled 1003 enabled 1015 enabled 1023' \
     "the next line enables Cold Start, Factory Reset and GPS Only"
 drive wait-title "Stellwen for MTK " 20000
-seconds=$(result 1 | sed -n 's/^Stellwen for MTK \([0-9]*\) Sec$/\1/p')
+seconds=$(result 1 | sed -n 's/^Stellwen for MTK \([0-9]*\)\.[0-9] Sec$/\1/p')
 check '[ -n "$seconds" ] && [ "$seconds" -ge $((fix_delay - 1)) ] && [ "$seconds" -le $((fix_delay + 2)) ]' \
     "the time to first fix is measured again from the reset ($(result 1))"
 
@@ -39,7 +39,7 @@ check '[ -n "$seconds" ] && [ "$seconds" -ge $((fix_delay - 1)) ] && [ "$seconds
 drive press 1004 press 1004 >/dev/null
 : >"$WORK/received.txt"
 drive press 1015 title
-check '[ "$(result 1)" -ge 490 ] && [ "$(result 2)" = "Stellwen for MTK" ]' "Factory Reset holds $(result 1) ms and restores the title"
+check '[ "$(result 2)" = "Stellwen for MTK" ]' "Factory Reset restores the title"
 printf '$PMTK104*37\r\n' >"$WORK/expected.txt"
 check_within 5 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "Factory Reset writes exactly \$PMTK104*37 CR LF" \
     'cat -A "$WORK/received.txt"'
@@ -62,7 +62,7 @@ printf '$PMTK353,1,0,0,0,0*2A\r\n$PMTK103*30\r\n' >"$WORK/expected.txt"
 check_within 5 'cmp -s "$WORK/received.txt" "$WORK/expected.txt"' "GPS Only writes \$PMTK353,1,0,0,0,0*2A then \$PMTK103*30" \
     'cat -A "$WORK/received.txt"'
 check '[ "$gap" -ge 900 ]' "the second sentence follows $gap ms after the first, not sooner"
-check '[ "$gps_only_ms" -ge 1490 ]' "GPS Only returns after $gps_only_ms ms, not before its pauses"
+check '[ "$gps_only_ms" -ge 990 ]' "GPS Only returns after $gps_only_ms ms, not before the second between its sentences"
 
 # The six on/off check boxes, each sentence exactly. The receiver's answer to WAAS/EGNOS sets that
 # box, so the next click waits for the answer to be shown: a late one would tick the box again
@@ -126,7 +126,7 @@ check '[ "$(received_count '"'"'$PMTK000*32'"'"')" = "$sent" ]' "and starts no t
 drive send 2748 0
 sim_stop
 drive press 1003 title console
-check '[ "$(result 1)" -ge 490 ] && [ "$(result 2)" = "Stellwen for MTK" ]' "Cold Start on a lost port still runs its sequence"
+check '[ "$(result 2)" = "Stellwen for MTK" ]' "Cold Start on a lost port still runs its sequence"
 check '[ "$(result 3)" = "Reset ERROR!!" ]' "Cold Start on a lost port shows Reset ERROR!!"
 drive press 1008 console
 check '[ "$(result 2)" = "Send ERROR!!" ]' "Send on a lost port shows Send ERROR!!"

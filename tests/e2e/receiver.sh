@@ -25,7 +25,7 @@ check 'drive wait-console-lines 30 20000 wait-pixels console FF0000 20 10000 \
     wait-pixels console 000000 200 10000' "the console fills with black lines and red ones with a bad checksum"
 
 drive wait-title "Stellwen for MTK " 30000
-seconds=$(result 1 | sed -n 's/^Stellwen for MTK \([0-9]*\) Sec$/\1/p')
+seconds=$(result 1 | sed -n 's/^Stellwen for MTK \([0-9]*\)\.[0-9] Sec$/\1/p')
 check '[ -n "$seconds" ] && [ "$seconds" -ge $((fix_delay - 1)) ] && [ "$seconds" -le $((fix_delay + 1)) ]' \
     "the title shows the time to first fix ($(result 1), simulated $fix_delay s)"
 check 'drive wait-pixels sky 00FF00 100 10000' "satellites appear in the sky view"

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Receiver window against the simulated receiver on COM7: each restart button's sentence,
 # a typed command framed and its answers in words, silence as "no reply", and a TTFF test of
-# three cold starts whose fixes come 4, 6 and 5 s after each restart.
+# three cold starts whose fixes come 4, 6 and 5 s after each restart, timed alike by the title.
 set -eu
 . "$(dirname "$0")/e2e-lib.sh"
 . "$(dirname "$0")/control-lib.sh"
@@ -70,3 +70,12 @@ for row, expected in zip(rows, (4, 6, 5)):
     assert expected - 0.3 <= seconds <= expected + 1.3, (row, expected)
 print('ok: the three times are', [r['ttff_s'] for r in rows])
 PY
+
+# One clock: the title times the test's last cold start from the restart's write, as the test
+# does, in tenths.
+drive title >/dev/null
+title_seconds=$(result 1 | sed -n 's/^Stellwen for MTK \([0-9]*\.[0-9]\) Sec$/\1/p')
+last_seconds=$(tail -n 1 "$WORK/ttff.csv" | cut -d, -f3)
+check 'python3 -c "import sys; sys.exit(abs(float(sys.argv[1]) - float(sys.argv[2])) > 0.2)" \
+    "$title_seconds" "$last_seconds"' \
+    "the title's time to first fix ($(result 1)) and the test's last run ($last_seconds s) agree within 0.2 s"

@@ -1,14 +1,16 @@
 // The session analysis's arithmetic: local east-north-up offsets on WGS-84 against baselines
 // worked out from the ellipsoid's radii of curvature, the accuracy figures on hand-computed
-// errors, and the reference the user types.
+// errors, the reference the user types and the session's length as text.
 #include "analysis/Geodesy.h"
 #include "analysis/PositionFigures.h"
 #include "analysis/Reference.h"
+#include "analysis/SessionFigures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -200,6 +202,22 @@ TEST(ParseReference, AcceptedAndRefusedTexts) {
         EXPECT_DOUBLE_EQ(input.reference->latitude, c.latitude) << c.text;
         EXPECT_DOUBLE_EQ(input.reference->longitude, c.longitude) << c.text;
         EXPECT_EQ(input.reference->altitude, c.altitude) << c.text;
+    }
+}
+
+// Minutes and seconds wrap at 60 and the hours run on past a day.
+TEST(DurationText, AcrossTheMinuteTheHourAndADay) {
+    const std::pair<double, const char*> cases[] = {
+        {59, "0 h 00 min 59 s"},
+        {60, "0 h 01 min 00 s"},
+        {3599, "0 h 59 min 59 s"},
+        {3600, "1 h 00 min 00 s"},
+        {3725, "1 h 02 min 05 s"},
+        {86400, "24 h 00 min 00 s"},
+        {86400 + 3599.6, "25 h 00 min 00 s"},
+    };
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(DurationText(seconds), text) << seconds;
     }
 }
 

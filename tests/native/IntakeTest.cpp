@@ -112,8 +112,8 @@ TEST(Intake, RecordsFirstFixAfterThreeSeconds) {
     EXPECT_EQ(f.intake.fixReached, 1);
     EXPECT_EQ(f.intake.fixTick, 4600u);
     EXPECT_EQ(f.intake.ttffStart, 0u);
-    EXPECT_EQ(f.host.title, u"Stellwen for MTK 3 Sec");
-    EXPECT_EQ(std::u16string(f.intake.titleText), u"Stellwen for MTK 3 Sec");
+    EXPECT_EQ(f.host.title, u"Stellwen for MTK 3.6 Sec");
+    EXPECT_EQ(std::u16string(f.intake.titleText), u"Stellwen for MTK 3.6 Sec");
 
     // The next line re-arms the clock and is decoded; later fixes leave the title.
     f.host.tick = 20000;
@@ -122,7 +122,7 @@ TEST(Intake, RecordsFirstFixAfterThreeSeconds) {
     EXPECT_EQ(f.intake.ttffStart, 20000u);
     f.host.tick = 90000;
     f.Feed({u"$GPGSA,A,3,04,,,,,,,,,,,,2.5,1.3,2.1"});
-    EXPECT_EQ(f.host.title, u"Stellwen for MTK 3 Sec");
+    EXPECT_EQ(f.host.title, u"Stellwen for MTK 3.6 Sec");
 }
 
 TEST(Intake, FirstFixTimeSurvivesTheTickCountWrapping) {
@@ -133,7 +133,53 @@ TEST(Intake, FirstFixTimeSurvivesTheTickCountWrapping) {
     intake.ParseSentence(u"$PMTK011,MTKGPS*08\r\n");
     host.tick = 0x00000F00u; // 7936 ms later
     intake.ParseSentence(Sentence(u"$GPGSA,A,3,04,,,,,,,,,,,,2.5,1.3,2.1").c_str());
-    EXPECT_EQ(host.title, u"Stellwen for MTK 7 Sec");
+    EXPECT_EQ(host.title, u"Stellwen for MTK 7.9 Sec");
+}
+
+// A restart is timed from its write, as the Receiver window's campaign times it: the lines before
+// the fix neither restart the clock nor count, and the time shows in tenths, rounded as the
+// campaign rounds.
+TEST(Intake, RestartWrittenTimesTheFirstFixFromTheWrite) {
+    struct Case {
+        uint32_t fixAfterMs;
+        const char16_t* title;
+    } const cases[] = {
+        {6280, u"Stellwen for MTK 6.3 Sec"},   {6249, u"Stellwen for MTK 6.2 Sec"},
+        {6250, u"Stellwen for MTK 6.3 Sec"},   {3001, u"Stellwen for MTK 3.0 Sec"},
+        {12000, u"Stellwen for MTK 12.0 Sec"},
+    };
+    for (const Case& c : cases) {
+        IntakeFixture f;
+        f.host.tick = 50000;
+        f.intake.StartFirstFixClock(50000);
+        f.host.tick = 50600;
+        f.Feed({u"$GPRMC,064950.000,V,,,,,,,260406,,,N"});
+        // A fix the module still reports from before the restart, within the first 3 s.
+        f.host.tick = 52900;
+        f.Feed({u"$GPRMC,064951.000,A,,,,,,,260406,,,A"});
+        EXPECT_EQ(f.intake.fixReached, 0) << c.fixAfterMs;
+        f.host.tick = 50000 + c.fixAfterMs;
+        f.Feed({u"$GPRMC,064957.000,A,,,,,,,260406,,,A"});
+        EXPECT_EQ(f.host.title, c.title) << c.fixAfterMs;
+    }
+}
+
+// The title and the intake's listener (the Receiver window's test) time a line alike: by the tick
+// as it came in, however long it then takes to show.
+TEST(Intake, AFixIsTimedAsItsLineCameInAsTheListenerHearsIt) {
+    struct TickRecorder final : IntakeListener {
+        void Judged(const LineVerdict& verdict) override { ticks.push_back(verdict.tick); }
+        std::vector<uint32_t> ticks;
+    } listener;
+    IntakeFixture f;
+    f.intake.Listen(&listener);
+    f.intake.StartFirstFixClock(10000);
+    f.host.tick = 16280;
+    f.host.onAppend = [&] { f.host.tick += 400; }; // a slow console
+    f.Feed({u"$GPRMC,064957.000,A,,,,,,,260406,,,A"});
+    EXPECT_EQ(f.intake.fixTick, 16280u);
+    EXPECT_EQ(listener.ticks, std::vector<uint32_t>{16280});
+    EXPECT_EQ(f.host.title, u"Stellwen for MTK 6.3 Sec");
 }
 
 TEST(Intake, RestartedClockMakesTheNextLineArmIt) {

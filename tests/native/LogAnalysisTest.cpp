@@ -4,13 +4,16 @@
 #include "analysis/SampleAdapter.h"
 #include "analysis/SessionFigures.h"
 #include "nmea/TagBlock.h"
+#include "tools/gpssim/Checksum.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -37,6 +40,22 @@ std::string Recording() {
     AppendTagBlock(recording, unixMs, kHostSource, "port lost");
     recording += "\r\n";
     return recording;
+}
+
+// A whole file analysed (and closed), with the last progress it reported.
+struct Analysed {
+    SessionHistory history;
+    LogAnalysisResult result;
+    long long lastProgress = 0;
+};
+
+Analysed AnalyseWhole(std::FILE* file) {
+    Analysed analysed;
+    const std::atomic<bool> cancel{false};
+    analysed.result = AnalyseLog(file, analysed.history, cancel,
+                                 [&](long long bytes) { analysed.lastProgress = bytes; });
+    std::fclose(file);
+    return analysed;
 }
 
 // A plain log and a session recording alike: every heard line and epoch, progress to the end.
@@ -77,6 +96,34 @@ TEST(AnalyseLog, ReadsEveryLineAndEpoch) {
         EXPECT_EQ(ComputeSessionFigures(history, Reference{}).position.fixes, c.fixes);
         EXPECT_EQ(lastProgress, c.size);
     }
+}
+
+// A log far longer than one read chunk and than 65,536 lines: an epoch a second of four lines,
+// each epoch a fix, read to its last byte.
+TEST(AnalyseLog, ReadsALongLogToItsEnd) {
+    constexpr int kEpochs = 25000;
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    for (int i = 0; i < kEpochs; ++i) {
+        char time[16];
+        std::snprintf(time, sizeof time, "%02d%02d%02d.00", i / 3600, i / 60 % 60, i % 60);
+        const std::string t(time);
+        const std::string epoch =
+            WithChecksum("GPRMC," + t + ",A,4717.11437,N,00833.91522,E,0.0,0.0,131226,,,A") +
+            WithChecksum("GPGGA," + t + ",4717.11437,N,00833.91522,E,1,08,0.9,400.0,M,48.0,M,,") +
+            WithChecksum("GPGSA,A,3,05,,,,,,,,,,,,1.6,0.9,1.3") +
+            WithChecksum("GPGSV,1,1,01,05,45,090,41");
+        ASSERT_EQ(std::fwrite(epoch.data(), 1, epoch.size(), file), epoch.size());
+    }
+    const long size = std::ftell(file);
+    std::rewind(file);
+
+    const Analysed analysed = AnalyseWhole(file);
+    EXPECT_EQ(analysed.result.outcome, LogAnalysisResult::Outcome::Done);
+    EXPECT_EQ(analysed.result.lines, 4 * kEpochs);
+    EXPECT_EQ(analysed.history.EpochsAdded(), kEpochs);
+    EXPECT_EQ(ComputeSessionFigures(analysed.history, Reference{}).position.fixes, kEpochs);
+    EXPECT_EQ(analysed.lastProgress, size);
 }
 
 TEST(AnalyseLog, CancelAndUnreadableFile) {

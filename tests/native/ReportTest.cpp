@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -248,6 +250,43 @@ TEST_F(ReportFixture, ChartsFollowTheHistory) {
     ASSERT_EQ(scatter.circles.size(), 2u);
     EXPECT_NEAR(scatter.circles[0].radius, figures.position.figures.cep50, 1e-12);
     EXPECT_GE(scatter.xMax, figures.position.figures.cep95);
+}
+
+std::vector<std::pair<double, double>> Points(const ChartSeries& series) {
+    std::vector<std::pair<double, double>> points;
+    for (const ChartPoint& point : series.points) {
+        points.emplace_back(point.x, point.y);
+    }
+    return points;
+}
+
+// Four minutes of one satellite folded into minute buckets, then one epoch still in detail: each
+// bucket is one point at its middle (C/N0: the minute's mean; sky: its last direction), the
+// detail epoch one more at its own time.
+TEST(Charts, FoldedMinutesAndDetailPointByPoint) {
+    SessionHistory history({1, 60, 1000});
+    const double start = 1765584000; // on a whole minute
+    for (int i = 0; i <= 24; ++i) {
+        const int minute = i / 6;
+        EpochSample sample;
+        sample.utcSeconds = start + 10 * i;
+        const uint8_t cn0 = i == 24 ? 45 : static_cast<uint8_t>(30 + 2 * minute + (i % 2) * 4);
+        sample.satellites = {{GnssSystem::Gps, 5, cn0, true, true, static_cast<int8_t>(10 + i),
+                              static_cast<uint16_t>(100 + 2 * i)}};
+        history.Add(sample);
+    }
+    ASSERT_EQ(history.Detail().size(), 1u);
+
+    const Chart cn0 = Cn0Chart(history, SystemMask().set());
+    ASSERT_EQ(cn0.series.size(), 1u);
+    EXPECT_EQ(Points(cn0.series[0]), (std::vector<std::pair<double, double>>{
+                                         {0.5, 32}, {1.5, 34}, {2.5, 36}, {3.5, 38}, {4, 45}}));
+    EXPECT_EQ(cn0.xMax, 4);
+
+    const Chart sky = SkyChart(history);
+    ASSERT_EQ(sky.series.size(), 1u);
+    EXPECT_EQ(Points(sky.series[0]), (std::vector<std::pair<double, double>>{
+                                         {110, 15}, {122, 21}, {134, 27}, {146, 33}, {148, 34}}));
 }
 
 } // namespace

@@ -386,6 +386,8 @@ TEST(AnalysisFromTheMainWindow, MenuOpensItAndEpochsArriveWhileClosed) {
         << figures();
     EXPECT_NE(figures().find(L"Epochs: 3"), std::wstring::npos) << figures();
     EXPECT_NE(figures().find(L"Mean latitude: 23.11876000"), std::wstring::npos) << figures();
+    // The texts show the time in the zone of the machine; the analysis holds it in UTC.
+    EXPECT_NE(figures().find(L"Start: 2006-04-26 06:49:51 UTC"), std::wstring::npos) << figures();
 }
 
 // The module's version reply reaches the report through the main window, not its panel's texts.
@@ -450,6 +452,8 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
             kQuietReplayMs))
             << figures();
         EXPECT_NE(figures().find(L"Fixes: 4\r\n"), std::wstring::npos) << figures();
+        EXPECT_NE(figures().find(L"Start: 2026-12-13 08:00:00 UTC"), std::wstring::npos)
+            << figures();
         // The report names the replay as the source and gives no rate.
         const std::string html = ExportedReport(analysis);
         EXPECT_NE(html.find("<th>Source</th><td>a replayed recording</td>"), std::string::npos);

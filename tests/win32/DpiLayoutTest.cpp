@@ -449,14 +449,15 @@ private:
     const HBITMAP original;
 };
 
-// A used satellite's bar, a tracked one's mark and the picture, each where the 96-dpi pane has it
-// times dpi/96.
+// A used satellite's bar, the hollow bar of a used one that no satellites-in-view line placed, a
+// tracked one's mark and the picture, each where the 96-dpi pane has it times dpi/96.
 TEST_F(DpiLayoutTest, SkyViewPlacesPictureBarsAndMarksAtTheScale) {
     ExpectSkyViewAt(ExpectedDpi());
 }
 
 void DpiLayoutTest::ExpectSkyViewAt(int dpi) {
     SkyViewAtScale sky(skyView, false);
+    sky.view.data.satellites[2] = {0, 1, 45, 77, 77};
     sky.view.data.satellites[5] = {1, 1, 40, 40, 40};
     sky.view.data.satellites[9] = {1, 0, 30, 110, 110};
     const std::vector<COLORREF> pixels = sky.Paint();
@@ -466,8 +467,13 @@ void DpiLayoutTest::ExpectSkyViewAt(int dpi) {
     EXPECT_EQ(BoundsOf(pixels, width, sky.client, kNavy).right, picture.right);
     EXPECT_EQ(BoundsOf(pixels, width, sky.client, kNavy).bottom, picture.bottom);
 
-    const RECT grid{Scale(320, dpi), 0, width, sky.client.bottom};
-    ExpectNear(BoundsOf(pixels, width, grid, kBlue), Scale(BarRect(SlotOrigin(0), 40), dpi), 1);
+    // The first two slots of the roomy grid, 30 by 45 from x = 320 at 96 dpi.
+    const RECT firstSlot = Scale(RECT{320, 0, 350, 45}, dpi);
+    const RECT secondSlot = Scale(RECT{350, 0, 380, 45}, dpi);
+    ExpectNear(BoundsOf(pixels, width, firstSlot, kBlue), Scale(RECT{320, 14, 338, 40}, dpi), 1);
+    EXPECT_EQ(BoundsOf(pixels, width, Scale(RECT{322, 16, 336, 38}, dpi), kBlue).right, 0)
+        << "the unplaced bar is hollow";
+    ExpectNear(BoundsOf(pixels, width, secondSlot, kBlue), Scale(RECT{350, 19, 368, 40}, dpi), 1);
 
     // The dashed pen of the mark, a scaled width about the scaled box.
     const RECT mark = Scale(MarkBox(sky.view.data.satellites[9]), dpi);

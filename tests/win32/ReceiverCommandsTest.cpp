@@ -1,5 +1,6 @@
 // The receiver commands of the main window: what goes out on the port, what the console and the
-// panel show, and how long the resets hold the window.
+// panel show, and how long the resets hold the window (only GPS Only's second between its two
+// sentences).
 #include "ControlTestWindow.h"
 #include "PaneTestSupport.h"
 
@@ -78,11 +79,11 @@ TEST_P(ResetCommand, RunsTheWholeSequenceAndComesBackOnTheNextLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, ResetCommand,
-    ::testing::Values(ResetCase{"ColdStart", UM_COLD_START, IDC_COLD_START, "$PMTK103*30\r\n", 500},
+    ::testing::Values(ResetCase{"ColdStart", UM_COLD_START, IDC_COLD_START, "$PMTK103*30\r\n", 0},
                       ResetCase{"FactoryReset", UM_FACTORY_RESET, IDC_FACTORY_RESET,
-                                "$PMTK104*37\r\n", 500},
+                                "$PMTK104*37\r\n", 0},
                       ResetCase{"GpsOnly", UM_GPS_ONLY, IDC_GPS_ONLY,
-                                "$PMTK353,1,0,0,0,0*2A\r\n$PMTK103*30\r\n", 1500}),
+                                "$PMTK353,1,0,0,0,0*2A\r\n$PMTK103*30\r\n", 1000}),
     [](const ::testing::TestParamInfo<ResetCase>& info) { return std::string(info.param.name); });
 
 TEST(GpsOnly, SendsTheColdStartASecondAfterTheModeSentence) {

@@ -382,6 +382,39 @@ TEST_F(ReceiverWindowTest, HiddenCommandsRunThroughTheMainWindowsOwnHandlers) {
     }
 }
 
+// A note of the link stands while the link is as it tells, and gives way to the present source
+// once the link moves on; what the user's own actions brought stays.
+TEST_F(ReceiverWindowTest, StatusFollowsTheLinkPastItsNotices) {
+    ASSERT_NE(Open(), nullptr);
+    RecordingPort port(window.Port());
+    SendMessageW(window.Main(), UM_SET_REOPEN, 1, 0);
+    SendMessageW(receiver, UM_LINK_STATE, static_cast<WPARAM>(LinkState::Port), 0);
+    SendMessageW(window.Main(), UM_PORT_LOST, static_cast<WPARAM>(window.Port().Generation()), 0);
+    DrainMessages();
+    EXPECT_EQ(Status().rfind(L"GPS port lost", 0), 0u) << Narrow(Status());
+
+    struct Step {
+        LinkState link;
+        const wchar_t* status;
+    };
+    const Step steps[] = {
+        {LinkState::Closed, L"GPS port lost: reopening it every second...\r\n"},
+        {LinkState::Replay, L"A replay is running: commands go nowhere."},
+        {LinkState::Replay, L"A replay is running: commands go nowhere."},
+        {LinkState::Closed, L"No port is open."},
+        {LinkState::Port, L"Port open: commands go to the receiver."},
+    };
+    for (const Step& step : steps) {
+        SendMessageW(receiver, UM_LINK_STATE, static_cast<WPARAM>(step.link), 0);
+        EXPECT_EQ(Status(), step.status) << static_cast<int>(step.link);
+    }
+
+    Type(IDC_COMMAND_TEXT, L"  ");
+    Click(IDC_SEND_COMMAND);
+    SendMessageW(receiver, UM_LINK_STATE, static_cast<WPARAM>(LinkState::Closed), 0);
+    EXPECT_EQ(Status().rfind(L"Type a command", 0), 0u) << Narrow(Status());
+}
+
 TEST_F(ReceiverWindowTest, BadInputAndOddStatesSayWhyAndChangeNothing) {
     ASSERT_NE(Open(), nullptr);
     const std::wstring tooLong(254, L'A');
