@@ -1,6 +1,8 @@
 // stellwen-replay: decodes a recorded NMEA file the way the program decodes its port, and
 // writes the decoded state as each of the receiver's epochs ends and at the end: as JSON lines,
-// a GPX track or CSV rows; or the session's analysis as one JSON object or a report page.
+// a GPX track or CSV rows; or the session's analysis as one JSON object or a report page. With
+// --epo it tells what a file of predicted orbits holds instead.
+#include "EpoJson.h"
 #include "EpochCsv.h"
 #include "ReplayHost.h"
 #include "SessionOutput.h"
@@ -11,7 +13,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -22,7 +26,8 @@ constexpr size_t kReadChunk = 1 << 16;
 constexpr long long kProgressFileBytes = 4 << 20;
 
 constexpr char kUsage[] = "usage: stellwen-replay [--format json|gpx|csv|summary|html] "
-                          "[--reference LAT,LON[,ALT]] [--local-time] FILE\n";
+                          "[--reference LAT,LON[,ALT]] [--local-time] FILE\n"
+                          "       stellwen-replay --epo FILE [--now UNIX-SECONDS]\n";
 
 class JsonLines : public StateWriter {
 public:
@@ -164,8 +169,14 @@ int main(int argc, char** argv) {
     bool localTime = false;
     const char* path = nullptr;
     Reference reference;
+    bool epo = false;
+    int64_t now = static_cast<int64_t>(std::time(nullptr));
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--epo") == 0) {
+            epo = true;
+        } else if (std::strcmp(argv[i], "--now") == 0 && i + 1 < argc) {
+            now = std::strtoll(argv[++i], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) {
             format = argv[++i];
         } else if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc) {
             const ReferenceInput input = ParseReference(argv[++i]);
@@ -186,6 +197,9 @@ int main(int argc, char** argv) {
     if (path == nullptr) {
         std::fputs(kUsage, stderr);
         return 2;
+    }
+    if (epo) {
+        return WriteEpoJson(path, now, stdout);
     }
     const std::unique_ptr<StateWriter> writer = MakeWriter(format, reference, path);
     if (writer == nullptr) {
