@@ -1,5 +1,9 @@
 #include "control/rules/EpoFile.h"
 
+#include "nmea/CivilDays.h"
+
+#include <cstdio>
+
 namespace {
 
 uint32_t HourAt(const uint8_t* record) {
@@ -40,6 +44,24 @@ size_t RecordBytesOf(const uint8_t* data, size_t size) {
         }
     }
     return 0;
+}
+
+std::u16string Widened(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+std::string UtcText(int64_t utc) {
+    const CivilTime t = CivilOfUnix(utc);
+    char text[128]; // room for any year the type holds
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld",
+                  static_cast<long long>(t.year), static_cast<long long>(t.month),
+                  static_cast<long long>(t.day), static_cast<long long>(t.hour),
+                  static_cast<long long>(t.minute));
+    return text;
+}
+
+std::string Span(int64_t fromUtc, int64_t untilUtc) {
+    return "from " + UtcText(fromUtc) + " to " + UtcText(untilUtc) + " UTC";
 }
 
 } // namespace
@@ -136,4 +158,29 @@ bool ReadEpoStore(std::u16string_view line, EpoStore& store) {
     store.firstUtc = UtcOfGpsWeek(values[1], values[2]);
     store.validUntilUtc = UtcOfGpsWeek(values[3], values[4]) + kEpoSetHours * 3600;
     return true;
+}
+
+std::u16string EpoSummaryWords(const EpoSummary& epo, int64_t nowUtc) {
+    switch (epo.problem) {
+    case EpoProblem::Empty: return u"The file is empty.";
+    case EpoProblem::NotEpo: return u"Not an EPO file: its records do not make sets of GPS orbits.";
+    case EpoProblem::CutShort:
+        return Widened("The file is cut short: " + std::to_string(epo.sets) +
+                       " whole sets and part of another.");
+    case EpoProblem::None: break;
+    }
+    static const char* const kCurrency[] = {"not valid yet", "current", "out of date"};
+    return Widened(std::string(epo.recordBytes == kEpoIIRecordBytes ? "EPO-II, " : "EPO, ") +
+                   std::to_string(epo.sets) + (epo.sets == 1 ? " set, " : " sets, ") +
+                   std::to_string(SatelliteCount(epo.satellites)) + " satellites, valid " +
+                   Span(epo.validFromUtc, epo.validUntilUtc) + ": " +
+                   kCurrency[static_cast<int>(EpoCurrencyAt(epo, nowUtc))]);
+}
+
+std::u16string EpoStoreWords(const EpoStore& store) {
+    if (store.sets == 0) {
+        return u"no EPO held";
+    }
+    return Widened(std::to_string(store.sets) + " EPO sets held, " +
+                   Span(store.firstUtc, store.validUntilUtc));
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 constexpr size_t kEpoSatellites = 32;    // records in a set, one per GPS PRN
@@ -47,3 +48,9 @@ struct EpoStore {
 };
 // False when the line is not a whole $PMTK707.
 bool ReadEpoStore(std::u16string_view line, EpoStore& store);
+
+// What the command log and the window say: "EPO-II, 28 sets, 32 satellites, valid from
+// 2026-12-12 23:59 to 2026-12-19 23:59 UTC: current", or what is wrong with the file.
+std::u16string EpoSummaryWords(const EpoSummary& epo, int64_t nowUtc);
+// "28 EPO sets held, from 2026-12-12 23:59 to 2026-12-19 23:59 UTC", or "no EPO held".
+std::u16string EpoStoreWords(const EpoStore& store);

@@ -92,6 +92,22 @@ TEST(EpoCurrencyAt, OutOfDateOnceTheLastSetHasRunOut) {
     EXPECT_EQ(EpoCurrencyAt(epo, until), EpoCurrency::OutOfDate);
 }
 
+TEST(EpoSummaryWords, SayWhatTheFileHoldsOrWhatIsWrong) {
+    const std::string whole = EpoFixture(72, 28, 0x40);
+    const EpoSummary epo = Read(whole);
+    const std::u16string current = EpoSummaryWords(epo, kFixtureHourUtc + 60);
+    EXPECT_EQ(std::string(current.begin(), current.end()),
+              "EPO-II, 28 sets, 31 satellites, valid from 2026-12-12 23:59 to 2026-12-19 23:59 "
+              "UTC: current");
+    const std::u16string old = EpoSummaryWords(Read(EpoFixture(60, 1)), kFixtureHourUtc + 86400);
+    EXPECT_EQ(std::string(old.begin(), old.end()),
+              "EPO, 1 set, 32 satellites, valid from 2026-12-12 23:59 to 2026-12-13 05:59 UTC: "
+              "out of date");
+    const std::u16string cut = EpoSummaryWords(Read(whole.substr(0, 3 * 2304 + 7)), 0);
+    EXPECT_EQ(std::string(cut.begin(), cut.end()),
+              "The file is cut short: 3 whole sets and part of another.");
+}
+
 TEST(ReadEpoStore, ReadsSetsAndTheirTimesAndRefusesOtherLines) {
     EpoStore store;
     // 28 sets from GPS week 2449 TOW 0; the last set starts 162 hours later.
