@@ -19,6 +19,11 @@ bool AllZero(const uint8_t* bytes, size_t size) {
     return true;
 }
 
+// Sets start every six hours from midnight GPS time, and files come from this century: a file of
+// repeated bytes has the same three bytes everywhere too.
+constexpr uint32_t kFirstPlausibleHour = 175200; // 2000-01-01
+constexpr uint32_t kLastPlausibleHour = 1051800; // 2100-01-01
+
 // Every record of the set (as far as the data reaches) carries the set's hour or is an empty
 // slot of zeros; the first one is never empty.
 bool SetHolds(const uint8_t* set, size_t available, size_t recordBytes) {
@@ -26,6 +31,9 @@ bool SetHolds(const uint8_t* set, size_t available, size_t recordBytes) {
         return false;
     }
     const uint32_t hour = HourAt(set);
+    if (hour % kEpoSetHours != 0 || hour < kFirstPlausibleHour || hour >= kLastPlausibleHour) {
+        return false;
+    }
     for (size_t at = 0; at + recordBytes <= available && at < kEpoSatellites * recordBytes;
          at += recordBytes) {
         if (HourAt(set + at) != hour && !AllZero(set + at, recordBytes)) {
@@ -162,11 +170,11 @@ bool ReadEpoStore(std::u16string_view line, EpoStore& store) {
 
 std::u16string EpoSummaryWords(const EpoSummary& epo, int64_t nowUtc) {
     switch (epo.problem) {
-    case EpoProblem::Empty: return u"The file is empty.";
-    case EpoProblem::NotEpo: return u"Not an EPO file: its records do not make sets of GPS orbits.";
+    case EpoProblem::Empty: return u"The file is empty";
+    case EpoProblem::NotEpo: return u"Not an EPO file: its records do not make sets of GPS orbits";
     case EpoProblem::CutShort:
         return Widened("The file is cut short: " + std::to_string(epo.sets) +
-                       " whole sets and part of another.");
+                       " whole sets and part of another");
     case EpoProblem::None: break;
     }
     static const char* const kCurrency[] = {"not valid yet", "current", "out of date"};

@@ -49,7 +49,7 @@ struct EpoStore {
 // False when the line is not a whole $PMTK707.
 bool ReadEpoStore(std::u16string_view line, EpoStore& store);
 
-// What the command log and the window say: "EPO-II, 28 sets, 32 satellites, valid from
+// What the window says, without a closing stop: "EPO-II, 28 sets, 32 satellites, valid from
 // 2026-12-12 23:59 to 2026-12-19 23:59 UTC: current", or what is wrong with the file.
 std::u16string EpoSummaryWords(const EpoSummary& epo, int64_t nowUtc);
 // "28 EPO sets held, from 2026-12-12 23:59 to 2026-12-19 23:59 UTC", or "no EPO held".

@@ -69,6 +69,10 @@ TEST(ReadEpo, NamesWhatIsWrongWithAFile) {
         {"empty", "", EpoProblem::Empty, 0},
         {"NMEA text", text, EpoProblem::NotEpo, 0},
         {"zeros", std::string(2304, '\0'), EpoProblem::NotEpo, 0},
+        // The same bytes everywhere repeat the "hour" at every record too.
+        {"one byte repeated", std::string(4608, 'x'), EpoProblem::NotEpo, 0},
+        {"a set not on a six-hour mark", EpoFixture(72, 1, 0, kFixtureHour + 1), EpoProblem::NotEpo,
+         0},
         {"a single record", EpoFixture(72, 1).substr(0, 72), EpoProblem::NotEpo, 0},
         {"cut in the third set", EpoFixture(72, 3).substr(0, 2 * 2304 + 100), EpoProblem::CutShort,
          2},
@@ -105,7 +109,7 @@ TEST(EpoSummaryWords, SayWhatTheFileHoldsOrWhatIsWrong) {
               "out of date");
     const std::u16string cut = EpoSummaryWords(Read(whole.substr(0, 3 * 2304 + 7)), 0);
     EXPECT_EQ(std::string(cut.begin(), cut.end()),
-              "The file is cut short: 3 whole sets and part of another.");
+              "The file is cut short: 3 whole sets and part of another");
 }
 
 TEST(ReadEpoStore, ReadsSetsAndTheirTimesAndRefusesOtherLines) {

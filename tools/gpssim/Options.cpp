@@ -73,7 +73,8 @@ Usage: gpssim [options]
                           second, ...; the last value holds for the later ones
   --vanish-at SECONDS     SECONDS after a program first opens the pty, the pty and --link go
                           away (the program's reads fail), and come back under the same --link
-                          after --vanish-for seconds (default 5)
+                          after --vanish-for seconds (default 5), in NMEA mode with no upload
+                          under way
   --vanish-for SECONDS
   --baud N                the module's rate: while the other side has set another rate, it
                           reads what a UART at that rate makes of the sentences (garbage), and

@@ -172,6 +172,9 @@ bool Simulator::Vanished(double now) {
         return false;
     }
     link.Close();
+    // A bus-powered module goes down with its bridge and comes back speaking NMEA.
+    binary = false;
+    received.clear();
     returnAt = now + options.vanishFor;
     std::puts("gpssim: vanished");
     std::fflush(stdout);
