@@ -60,8 +60,8 @@ echo "cold start with EPO held: $aided s"
 check 'python3 -c "import sys; sys.exit(abs($unaided - $aided - $gain) > 1.5)"' \
     "EPO brings the cold start forward by the simulator's $gain s ($unaided s to $aided s)"
 
-receiver press "$AID_TIME" wait-list "$LOG" '$PMTK740,' 3000 >/dev/null
-receiver wait-list "$LOG" '  ->  ' 3000 >/dev/null
+# Nothing before it was acknowledged: the restarts wait for no answer.
+receiver press "$AID_TIME" wait-list "$LOG" '  ->  succeeded' 3000 >/dev/null
 check 'grep -q "^\$PMTK740,[0-9,]*\*[0-9A-F][0-9A-F]  ->  succeeded" "$DRIVE_OUT"' \
     "Aid Time's answer shows in words ($(result 1))"
 
