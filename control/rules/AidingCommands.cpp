@@ -1,7 +1,7 @@
 #include "control/rules/AidingCommands.h"
 
 #include "control/rules/CommandText.h"
-#include "nmea/CivilDays.h"
+#include "control/rules/UtcText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -22,13 +22,7 @@ std::u16string Widened(const char* text) {
 }
 
 std::string TimeFields(int64_t utc) {
-    const CivilTime t = CivilOfUnix(utc);
-    char text[128]; // room for any year the type holds
-    std::snprintf(text, sizeof text, "%04lld,%02lld,%02lld,%02lld,%02lld,%02lld",
-                  static_cast<long long>(t.year), static_cast<long long>(t.month),
-                  static_cast<long long>(t.day), static_cast<long long>(t.hour),
-                  static_cast<long long>(t.minute), static_cast<long long>(t.second));
-    return text;
+    return UtcText(utc, "%04lld,%02lld,%02lld,%02lld,%02lld,%02lld");
 }
 
 std::string PositionFields(const AidPosition& p) {

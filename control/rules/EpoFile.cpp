@@ -1,6 +1,6 @@
 #include "control/rules/EpoFile.h"
 
-#include "nmea/CivilDays.h"
+#include "control/rules/UtcText.h"
 
 #include <cstdio>
 
@@ -58,18 +58,9 @@ std::u16string Widened(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
 
-std::string UtcText(int64_t utc) {
-    const CivilTime t = CivilOfUnix(utc);
-    char text[128]; // room for any year the type holds
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld",
-                  static_cast<long long>(t.year), static_cast<long long>(t.month),
-                  static_cast<long long>(t.day), static_cast<long long>(t.hour),
-                  static_cast<long long>(t.minute));
-    return text;
-}
-
 std::string Span(int64_t fromUtc, int64_t untilUtc) {
-    return "from " + UtcText(fromUtc) + " to " + UtcText(untilUtc) + " UTC";
+    constexpr const char* kMinute = "%04lld-%02lld-%02lld %02lld:%02lld";
+    return "from " + UtcText(fromUtc, kMinute) + " to " + UtcText(untilUtc, kMinute) + " UTC";
 }
 
 } // namespace

@@ -9,5 +9,6 @@ native_dir=$2
 mkdir -p "$native_dir"
 # The binary packets and the orbit file's rules are the program's own.
 c++ -std=c++17 -O2 -I"$source_dir" -o "$native_dir/gpssim" "$source_dir"/tools/gpssim/*.cpp \
-    "$source_dir"/control/rules/BinaryPacket.cpp "$source_dir"/control/rules/EpoFile.cpp
+    "$source_dir"/control/rules/BinaryPacket.cpp "$source_dir"/control/rules/EpoFile.cpp \
+    "$source_dir"/control/rules/UtcText.cpp
 echo "gpssim built in $native_dir"

@@ -85,6 +85,15 @@ protected:
     std::vector<std::wstring> Log() const {
         return ListBoxEntries(GetDlgItem(receiver, IDC_COMMAND_LOG));
     }
+    // Loads the file and lets the module answer the first three packets.
+    template <typename Module> void StartUpload(const std::wstring& path, Module& module) {
+        AnswerNextFileDialog(path);
+        Click(IDC_LOAD_EPO);
+        PumpUntil([&] {
+            module.Answer([this](const std::string& b) { Hear(b); }, {});
+            return module.packetsSeen >= 3;
+        });
+    }
     // Bytes reach the upload as the port reader hands them on.
     void Hear(const std::string& bytes) {
         window.Port().tap->Received(bytes.data(), bytes.size(), 0);
@@ -227,12 +236,7 @@ TEST_F(ReceiverAidingTest, CancelAndUnplugEndTheUploadAndSaySo) {
     {
         RecordingPort port(window.Port());
         ModuleSide module(port);
-        AnswerNextFileDialog(path);
-        Click(IDC_LOAD_EPO);
-        PumpUntil([&] {
-            module.Answer([this](const std::string& b) { Hear(b); }, {});
-            return module.packetsSeen >= 3;
-        });
+        StartUpload(path, module);
         Click(IDC_EPO_CANCEL);
         EXPECT_TRUE(PumpUntil([&] { return Status().find(L"cancelled") != std::wstring::npos; }))
             << Narrow(Status());
@@ -245,12 +249,7 @@ TEST_F(ReceiverAidingTest, CancelAndUnplugEndTheUploadAndSaySo) {
     {
         RecordingPort port(window.Port());
         ModuleSide module(port);
-        AnswerNextFileDialog(path);
-        Click(IDC_LOAD_EPO);
-        PumpUntil([&] {
-            module.Answer([this](const std::string& b) { Hear(b); }, {});
-            return module.packetsSeen >= 3;
-        });
+        StartUpload(path, module);
         BrokenPort unplugged(window.Port());
         module.Answer([this](const std::string& b) { Hear(b); }, {});
         EXPECT_TRUE(PumpUntil([&] { return Status().find(L"went away") != std::wstring::npos; }))

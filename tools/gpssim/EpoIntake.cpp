@@ -1,12 +1,13 @@
 #include "EpoIntake.h"
 
 #include "Checksum.h"
+#include "control/rules/EpoUpload.h"
 
 #include <vector>
 
 namespace {
 
-constexpr size_t kRecordsPerPacket = 3;
+constexpr size_t kRecordsPerPacket = EpoUpload::kRecordsPerPacket;
 constexpr uint32_t kHoursPerWeek = 168;
 
 bool AllZero(const std::string& bytes, size_t from, size_t size) {
@@ -51,7 +52,7 @@ std::string EpoIntake::Answer(const ReceivedPacket& packet) {
     }
     const uint16_t sequence = U16At(packet.payload, 0);
     const size_t recordBytes = (packet.payload.size() - 2) / kRecordsPerPacket;
-    if ((recordBytes != 60 && recordBytes != 72) ||
+    if ((recordBytes != kEpoRecordBytes && recordBytes != kEpoIIRecordBytes) ||
         packet.payload.size() != 2 + kRecordsPerPacket * recordBytes) {
         return Acknowledge(sequence, false);
     }

@@ -1,7 +1,7 @@
 #include "EpoJson.h"
 
 #include "control/rules/EpoFile.h"
-#include "nmea/CivilDays.h"
+#include "control/rules/UtcText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,13 +10,7 @@
 namespace {
 
 std::string IsoTime(int64_t utc) {
-    const CivilTime t = CivilOfUnix(utc);
-    char text[128]; // room for any year the type holds
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ",
-                  static_cast<long long>(t.year), static_cast<long long>(t.month),
-                  static_cast<long long>(t.day), static_cast<long long>(t.hour),
-                  static_cast<long long>(t.minute), static_cast<long long>(t.second));
-    return text;
+    return UtcText(utc, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ");
 }
 
 const char* ProblemName(EpoProblem problem) {
