@@ -21,8 +21,12 @@ EpoUploader::~EpoUploader() {
 }
 
 bool EpoUploader::Start(HWND target, const EpoUploadRequest& request) {
+    // One that still runs is never waited for here: the window's thread would stand still.
+    if (thread != nullptr && WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) {
+        return false;
+    }
     Join();
-    if (thread != nullptr || !session.IsOpen() || session.ReplayOpen()) {
+    if (!session.IsOpen() || session.ReplayOpen()) {
         return false;
     }
     if (wake == nullptr) {
