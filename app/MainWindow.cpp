@@ -131,6 +131,10 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
         return commands.ResetReceiver(IDC_GPS_ONLY, kGpsOnlySentence, kColdStartSentence);
     case UM_RECEIVER_SEND: return receiver.Send(reinterpret_cast<const wchar_t*>(lParam));
     case UM_RESTART: return receiver.Restart(wParam);
+    case UM_EPO_UPLOAD:
+        return receiver.UploadEpo(*reinterpret_cast<const EpoUploadRequest*>(lParam));
+    case UM_EPO_CANCEL: return receiver.CancelEpo();
+    case UM_LAST_FIX: return receiver.LastFix(*reinterpret_cast<AidPosition*>(lParam));
     case UM_FIND_BAUD: return link.FindBaudRate();
     case UM_SET_REOPEN: return link.SetReopen(wParam != 0);
     case UM_REPLAY_SPEED: return link.SetReplaySpeed(wParam);

@@ -49,3 +49,13 @@ constexpr UINT UM_TTFF_RESULTS = 2758;
 // From the link to the main window: a port was opened or a replay started, a new session; lParam
 // points to its SessionFacts for the time of the call.
 constexpr UINT UM_SESSION_STARTED = 2759;
+// From the Receiver window to the main window: upload orbits (lParam: an EpoUploadRequest, valid
+// during the call; 1 when it started), cancel the upload, and fill lParam's AidPosition with the
+// last fix seen in this run or an earlier one (1 when there is one).
+constexpr UINT UM_EPO_UPLOAD = 2790;
+constexpr UINT UM_EPO_CANCEL = 2791;
+constexpr UINT UM_LAST_FIX = 2792;
+// From the upload's thread to the Receiver window: wParam packets acknowledged of lParam, and the
+// end (lParam: an EpoUploadOutcome the window deletes).
+constexpr UINT UM_EPO_PROGRESS = 2793;
+constexpr UINT UM_EPO_DONE = 2794;

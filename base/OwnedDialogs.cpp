@@ -26,14 +26,14 @@ void OpenOwnedDialog(WindowObject& object, int templateId, HWND owner) {
     }
 }
 
-bool ChooseLogFile(HWND owner, const wchar_t* title, wchar_t (&path)[MAX_PATH]) {
+namespace {
+
+bool ChooseFile(HWND owner, const wchar_t* title, const wchar_t* filter,
+                wchar_t (&path)[MAX_PATH]) {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    // Text logs stay the first choice; recordings are as often named .nmea or .log.
-    dialog.lpstrFilter = L"Log Files(*.txt)\0*.txt\0"
-                         L"NMEA logs (*.nmea;*.log;*.nma;*.txt)\0*.nmea;*.log;*.nma;*.txt\0"
-                         L"All files (*.*)\0*.*\0";
+    dialog.lpstrFilter = filter;
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path;
     dialog.nMaxFile = MAX_PATH;
@@ -41,4 +41,21 @@ bool ChooseLogFile(HWND owner, const wchar_t* title, wchar_t (&path)[MAX_PATH]) 
     dialog.Flags =
         OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     return GetOpenFileNameW(&dialog) != 0;
+}
+
+} // namespace
+
+bool ChooseLogFile(HWND owner, const wchar_t* title, wchar_t (&path)[MAX_PATH]) {
+    // Text logs stay the first choice; recordings are as often named .nmea or .log.
+    return ChooseFile(owner, title,
+                      L"Log Files(*.txt)\0*.txt\0"
+                      L"NMEA logs (*.nmea;*.log;*.nma;*.txt)\0*.nmea;*.log;*.nma;*.txt\0"
+                      L"All files (*.*)\0*.*\0",
+                      path);
+}
+
+bool ChooseEpoFile(HWND owner, wchar_t (&path)[MAX_PATH]) {
+    return ChooseFile(owner, L"Load EPO",
+                      L"EPO files (*.dat;*.epo;*.bin)\0*.dat;*.epo;*.bin\0All files (*.*)\0*.*\0",
+                      path);
 }

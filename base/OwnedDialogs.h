@@ -9,3 +9,5 @@ void OpenOwnedDialog(WindowObject& object, int templateId, HWND owner);
 
 // The open dialog for a recorded log; false when the user chose none.
 bool ChooseLogFile(HWND owner, const wchar_t* title, wchar_t (&path)[MAX_PATH]);
+// The same for a file of predicted orbits.
+bool ChooseEpoFile(HWND owner, wchar_t (&path)[MAX_PATH]);

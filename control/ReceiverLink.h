@@ -2,8 +2,12 @@
 // restarts the window asks for, and passes on the lines that arrive.
 #pragma once
 
+#include "control/EpoUploader.h"
 #include "control/ReceiverWindow.h"
+#include "control/rules/AidingCommands.h"
 #include "nmea/IntakeHost.h"
+
+#include <optional>
 
 class PortSession;
 class ReceiverCommands;
@@ -13,6 +17,8 @@ class ReceiverLink final : public IntakeListener {
 public:
     // Listens to intake for the lines the window follows.
     ReceiverLink(ReceiverCommands& commands, PortSession& session, SentenceIntake& intake);
+    // Keeps the last fix for the next run.
+    ~ReceiverLink();
     ReceiverLink(const ReceiverLink&) = delete;
     ReceiverLink& operator=(const ReceiverLink&) = delete;
 
@@ -27,12 +33,22 @@ public:
     // Every received line, after the intake has taken it; the window hears those with a right
     // checksum, read once (UM_RECEIVER_LINE with a LineReading).
     void Judged(const LineVerdict& verdict) override;
+    // UM_EPO_UPLOAD, UM_EPO_CANCEL: the upload reports to the Receiver window.
+    LRESULT UploadEpo(const EpoUploadRequest& request);
+    LRESULT CancelEpo();
+    // UM_LAST_FIX: the last fix of this run, or else the one kept from an earlier run.
+    LRESULT LastFix(AidPosition& position);
 
 private:
     bool Writable() const;
+    std::wstring LastFixFile() const;
 
     ReceiverCommands& commands;
     PortSession& session;
+    const SentenceIntake& intake;
     ReceiverWindow window;
+    EpoUploader uploader{session, window.Recorder()};
     bool speaksPair = false; // the module sent a PAIR line: an Airoha module
+    std::optional<AidPosition> lastFix;
+    bool fixThisRun = false;
 };

@@ -7,13 +7,18 @@
 #include "control/CommandPresets.h"
 #include "control/LogFile.h"
 #include "control/ReceiverCommands.h"
+#include "control/rules/AidingCommands.h"
 #include "control/rules/CommandText.h"
+#include "control/rules/EpoFile.h"
 #include "control/rules/RestartKinds.h"
 #include "control/rules/TtffReport.h"
 #include "res/resource.h"
 
+#include <commctrl.h>
+
 #include <cwchar>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -36,6 +41,38 @@ constexpr SpeedChoice kSpeedChoices[] = {
 constexpr int kMaxRepeatSeconds = 3600;
 
 constexpr const wchar_t* kNotSent = L"Nothing was sent: no port is open, or a replay is running.";
+
+// The PC's clock as UNIX seconds (UTC).
+int64_t PcUtc() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    constexpr int64_t kUnixEpochIn100ns = 116444736000000000;
+    const int64_t ticks =
+        static_cast<int64_t>(static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime);
+    return (ticks - kUnixEpochIn100ns) / 10000000;
+}
+
+// The whole file, or nothing when it cannot be read.
+bool ReadWholeFile(const wchar_t* path, std::string& bytes) {
+    const HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LARGE_INTEGER size{};
+    // EPO files hold weeks of orbits in tens of kilobytes; anything far larger is not one.
+    constexpr LONGLONG kLargestEpo = 16 << 20;
+    bool read = GetFileSizeEx(file, &size) && size.QuadPart <= kLargestEpo;
+    if (read) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD got = 0;
+        read = bytes.empty() ||
+               (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+                got == bytes.size());
+    }
+    CloseHandle(file);
+    return read;
+}
 
 int Selected(HWND box) {
     return static_cast<int>(SendMessageW(box, CB_GETCURSEL, 0, 0));
@@ -89,6 +126,13 @@ LRESULT ReceiverWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
     case UM_RECEIVER_NOTICE:
         OnNotice(wParam, reinterpret_cast<const wchar_t*>(lParam));
         return TRUE;
+    case UM_EPO_PROGRESS: OnEpoProgress(wParam, lParam); return TRUE;
+    case UM_EPO_DONE: {
+        const std::unique_ptr<EpoUploadOutcome> outcome(
+            reinterpret_cast<EpoUploadOutcome*>(lParam));
+        OnEpoDone(*outcome);
+        return TRUE;
+    }
     default: return FALSE;
     }
 }
@@ -168,6 +212,11 @@ void ReceiverWindow::OnCommand(int id, int notification) {
     case IDC_REPLAY_PAUSE: TogglePause(); break;
     case IDC_REPLAY_STEP: PostMessageW(owner, UM_REPLAY_STEP, 0, 0); break;
     case IDC_RECORD_SESSION: ToggleRecording(); break;
+    case IDC_AID_TIME: SendTimeAid(); break;
+    case IDC_AID_POSITION: SendPositionAid(); break;
+    case IDC_LOAD_EPO: LoadEpo(); break;
+    case IDC_CLEAR_EPO: ClearEpo(); break;
+    case IDC_EPO_CANCEL: PostMessageW(owner, UM_EPO_CANCEL, 0, 0); break;
     case IDCANCEL: OnClose(); break;
     default: break;
     }
@@ -181,6 +230,10 @@ void ReceiverWindow::OnClose() {
 void ReceiverWindow::OnDestroy() {
     KillTimer(hwnd, kTickTimer);
     ttff.Stop(L"Test stopped: the window closed.");
+    if (uploading) {
+        PostMessageW(owner, UM_EPO_CANCEL, 0, 0);
+        uploading = false;
+    }
     recorder.Stop();
     recordingShown = false;
 }
@@ -197,6 +250,7 @@ void ReceiverWindow::OnCommandWritten(const wchar_t* sentence, DWORD writtenMs) 
 }
 
 void ReceiverWindow::OnLine(const LineReading& line, DWORD cameMs) {
+    speaksPair = speaksPair || line.speaksPair;
     if (line.answers) {
         commandLog.Answered(line.reply);
     }
@@ -478,4 +532,121 @@ std::wstring ReceiverWindow::Text(int id) const {
     text.resize(
         static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+void ReceiverWindow::SendTimeAid() {
+    if (!LinkReady()) {
+        return;
+    }
+    const std::u16string sentence = TimeAidSentence(PcUtc(), speaksPair);
+    Say(SendSentence(sentence) ? L"Sent the PC's UTC time: " + Wide(sentence) : kNotSent);
+}
+
+void ReceiverWindow::SendPositionAid() {
+    AidPosition position;
+    const std::wstring typed = Text(IDC_AID_POSITION_TEXT);
+    if (typed.empty()) {
+        if (SendMessageW(owner, UM_LAST_FIX, 0, reinterpret_cast<LPARAM>(&position)) == 0) {
+            Say(L"No fix seen yet: type the position as lat, lon, alt.");
+            return;
+        }
+        SetDlgItemTextW(hwnd, IDC_AID_POSITION_TEXT, Wide(AidPositionText(position)).c_str());
+    } else if (!ReadAidPosition(Utf16(typed), position)) {
+        Say(L"Type the position as lat, lon, alt in degrees and metres, e.g. 52.52, 13.405, 48.");
+        return;
+    }
+    if (!LinkReady()) {
+        return;
+    }
+    bool sent = true;
+    for (const std::u16string& sentence : PositionAidSentences(position, PcUtc(), speaksPair)) {
+        sent = sent && SendSentence(sentence);
+    }
+    Say(sent ? L"Sent the position " + Wide(AidPositionText(position)) + L" with the PC's UTC time."
+             : kNotSent);
+}
+
+void ReceiverWindow::ClearEpo() {
+    if (uploading) {
+        Say(L"An EPO upload runs: cancel it first.");
+        return;
+    }
+    if (!LinkReady()) {
+        return;
+    }
+    Say(SendSentence(std::u16string(kClearEpoSentence)) ? L"Asked the module to clear its EPO."
+                                                        : kNotSent);
+}
+
+void ReceiverWindow::LoadEpo() {
+    if (uploading) {
+        Say(L"An EPO upload runs already.");
+        return;
+    }
+    if (!LinkReady()) {
+        return;
+    }
+    wchar_t path[MAX_PATH] = {};
+    if (!ChooseEpoFile(hwnd, path)) {
+        return;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        Say(L"Could not read " + std::wstring(path) + L".");
+        return;
+    }
+    const int64_t now = PcUtc();
+    const EpoSummary epo = ReadEpo(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const std::wstring words = Wide(EpoSummaryWords(epo, now));
+    // A file the module could not use goes nowhere.
+    if (epo.problem != EpoProblem::None || EpoCurrencyAt(epo, now) == EpoCurrency::OutOfDate) {
+        Say(words + L". Nothing was sent.");
+        return;
+    }
+    epoRecords = bytes;
+    const EpoUploadRequest request{&epoRecords, epo.recordBytes};
+    if (SendMessageW(owner, UM_EPO_UPLOAD, 0, reinterpret_cast<LPARAM>(&request)) == 0) {
+        Say(kNotSent);
+        return;
+    }
+    ShowUploading(true);
+    Say(words + L". Uploading...");
+}
+
+void ReceiverWindow::ShowUploading(bool on) {
+    uploading = on;
+    EnableWindow(GetDlgItem(hwnd, IDC_EPO_CANCEL), on);
+    EnableWindow(GetDlgItem(hwnd, IDC_LOAD_EPO), !on);
+    SendDlgItemMessageW(hwnd, IDC_EPO_PROGRESS, PBM_SETPOS, 0, 0);
+}
+
+void ReceiverWindow::OnEpoProgress(WPARAM acknowledged, LPARAM packets) {
+    const HWND bar = GetDlgItem(hwnd, IDC_EPO_PROGRESS);
+    SendMessageW(bar, PBM_SETRANGE32, 0, packets);
+    SendMessageW(bar, PBM_SETPOS, acknowledged, 0);
+}
+
+void ReceiverWindow::OnEpoDone(const EpoUploadOutcome& outcome) {
+    ShowUploading(false);
+    epoRecords.clear();
+    const std::wstring resends =
+        outcome.resends == 0 ? L"" : L" (" + std::to_wstring(outcome.resends) + L" resent)";
+    switch (outcome.phase) {
+    case EpoUpload::Phase::Done:
+        SendDlgItemMessageW(hwnd, IDC_EPO_PROGRESS, PBM_SETPOS, 0x7FFFFFFF, 0);
+        Say(L"EPO uploaded" + resends + L"; the module says: " +
+            (outcome.storeKnown ? Wide(EpoStoreWords(outcome.store)) : L"nothing to $PMTK607."));
+        return;
+    case EpoUpload::Phase::Cancelled:
+        Say(L"EPO upload cancelled; the module is back in NMEA at its baud rate.");
+        return;
+    default:
+        if (outcome.portLost) {
+            Say(L"EPO upload ended: the port closed or went away.");
+            return;
+        }
+        Say(L"EPO upload failed: " + Wide(outcome.failure) +
+            L". The module was told to go back to NMEA at its baud rate.");
+        return;
+    }
 }

@@ -8,6 +8,7 @@
 #include "base/OutputFolder.h"
 #include "base/WindowObject.h"
 #include "control/CommandLog.h"
+#include "control/EpoUploader.h"
 #include "control/SessionRecorder.h"
 #include "control/TtffCampaign.h"
 #include "control/rules/LineReading.h"
@@ -45,6 +46,8 @@ private:
     void OnNotice(WPARAM told, const wchar_t* text);
     void OnBaudFound(WPARAM rate);
     void OnReplayProgress(WPARAM percent, LPARAM secondsOfDay);
+    void OnEpoProgress(WPARAM acknowledged, LPARAM packets);
+    void OnEpoDone(const EpoUploadOutcome& outcome);
 
     void Restart(int kind);
     void SendTyped();
@@ -61,6 +64,12 @@ private:
     void ShowRecording();
 
     void StartTtff();
+
+    void SendTimeAid();
+    void SendPositionAid();
+    void LoadEpo();
+    void ClearEpo();
+    void ShowUploading(bool on);
 
     // Commands need a port; false, with the reason shown, when the link says there is none.
     bool LinkReady();
@@ -86,4 +95,7 @@ private:
     bool logging = false;
     int replaySpeedIndex = 0;
     bool replayPaused = false;
+    bool speaksPair = false; // the module sent a PAIR line
+    bool uploading = false;  // an orbit upload runs
+    std::string epoRecords;  // what the upload sends, kept while it runs
 };

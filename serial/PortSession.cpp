@@ -193,6 +193,15 @@ void PortSession::ClosePortNow() {
     CloseTakenPort();
 }
 
+bool PortSession::WriteBytes(const char* bytes, size_t size, LONG expected) {
+    // Under the lock, so the handle cannot be closed, and its value handed out again, meanwhile.
+    SrwLockGuard guard(handleLock);
+    DWORD written = 0;
+    return expected == generation && portHandle != INVALID_HANDLE_VALUE &&
+           WriteFile(portHandle, bytes, static_cast<DWORD>(size), &written, nullptr) &&
+           written == size;
+}
+
 int PortSession::SendSentence(const wchar_t* sentence) {
     if (replayOpen) {
         return 0;

@@ -39,6 +39,9 @@ public:
     int SendSentence(const wchar_t* sentence);
     // The tick count as the last sentence was written, which UM_COMMAND_WRITTEN also carries.
     DWORD LastWriteMs() const { return lastWriteMs; }
+    // Any thread: writes bytes as they are while the port opened as `generation` is still open.
+    // Nothing is recorded: what goes out is binary, not lines.
+    bool WriteBytes(const char* bytes, size_t size, LONG generation);
     bool IsOpen() const { return portHandle != INVALID_HANDLE_VALUE; }
     bool ReplayOpen() const { return replayOpen; }
     // Counts the open periods: a loss reported for an earlier one is old news.

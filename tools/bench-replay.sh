@@ -41,7 +41,7 @@ if [ ! -f "$build/bin/stellwen.exe" ] || [ ! -f "$build/bin/stwdrive.exe" ] ||
 fi
 mkdir -p "$build/native-tools"
 [ -x "$build/native-tools/gpssim" ] ||
-    c++ -std=c++17 -O2 -I "$root" -o "$build/native-tools/gpssim" "$root"/tools/gpssim/*.cpp
+    bash "$root/tools/build-gpssim.sh" "$root" "$build/native-tools/gpssim"
 
 export STELLWEN_WINE_HOME="$build/bench-wine" E2E_BIN="$build/bin" E2E_WORK="$build/bench"
 export GPSSIM="$build/native-tools/gpssim"

@@ -35,7 +35,7 @@ fi
 mkdir -p "$build/native-tools"
 if [ ! -x "$build/native-tools/gpssim" ] ||
     [ -n "$(find "$root/tools/gpssim" -maxdepth 1 -newer "$build/native-tools/gpssim")" ]; then
-    c++ -std=c++17 -O2 -I "$root" -o "$build/native-tools/gpssim" "$root"/tools/gpssim/*.cpp
+    bash "$root/tools/build-gpssim.sh" "$root" "$build/native-tools/gpssim"
 fi
 
 export E2E_BIN="$build/bin" E2E_WORK="$build/demo" GPSSIM="$build/native-tools/gpssim"

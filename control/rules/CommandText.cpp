@@ -1,5 +1,6 @@
 #include "control/rules/CommandText.h"
 
+#include "control/rules/EpoFile.h"
 #include "control/rules/RestartKinds.h"
 #include "nmea/Checksum.h"
 #include "nmea/TextFields.h"
@@ -154,8 +155,20 @@ bool ReadReply(const LeadingFields& fields, CommandReply& reply) {
         reply.to.append(fields.first);
         return AckWords(fields.second, kPairAckWords, reply.words);
     }
+    // Clearing the orbits is answered so by some modules, by an acknowledgement by others.
+    if (name == u"CLR" && fields.first == u"EPO") {
+        reply.to = u"PMTK127";
+        reply.words = u"succeeded";
+        return true;
+    }
     // Query replies: PMTK5xx answers PMTK4xx and PMTK7xx answers PMTK6xx (605 gives 705).
     const int number = CommandNumber(name, u"PMTK");
+    EpoStore store;
+    if (number == 707 && ReadEpoStore(fields.line, store)) {
+        reply.to = u"PMTK607";
+        reply.words = EpoStoreWords(store);
+        return true;
+    }
     if ((number >= 500 && number < 600) || (number >= 700 && number < 800)) {
         reply.to = PmtkName(number - 100);
         reply.words = std::u16string(fields.line);

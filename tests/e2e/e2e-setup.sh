@@ -7,7 +7,7 @@ set -eu
 source_dir=$1
 native_dir=$2
 mkdir -p "$native_dir"
-c++ -std=c++17 -O2 -I "$source_dir" -o "$native_dir/gpssim" "$source_dir"/tools/gpssim/*.cpp
+bash "$source_dir/tools/build-gpssim.sh" "$source_dir" "$native_dir/gpssim"
 echo "gpssim built in $native_dir"
 cmake -S "$source_dir" -B "$native_dir/replay-build" -DCMAKE_BUILD_TYPE=Release -DSTELLWEN_BENCH=OFF \
     >"$native_dir/replay-build.log"

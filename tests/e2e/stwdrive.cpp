@@ -30,7 +30,8 @@
 //   pixels console|sky RRGGBB     print how many pixels of that colour the pane shows
 //   wait-pixels console|sky RRGGBB N TIMEOUT   wait until at least N such pixels show
 //   wait-pixels-at-most console|sky RRGGBB N TIMEOUT   wait until at most N show
-//   dialog-open PATH TIMEOUT      in the open-file dialog, enter PATH and press OK
+//   dialog-open PATH TIMEOUT      in the open-file dialog (the replay's or the orbit file's),
+//                                 enter PATH and press OK
 //   dialog-cancel TIMEOUT         cancel the open-file dialog
 //   dialog-filters TIMEOUT        print the open-file dialog's file types, one a line, then the
 //                                 position (from 1) of the one selected
@@ -60,7 +61,8 @@ namespace {
 
 constexpr DWORD kPollMs = 50;
 constexpr DWORD kSampleMs = 5;
-constexpr wchar_t kDialogTitle[] = L"WAVE Files";
+// The replay's open-file dialog, and the Receiver window's for orbit files.
+constexpr const wchar_t* kDialogTitles[] = {L"WAVE Files", L"Load EPO"};
 constexpr int kFileNameControls[] = {0x47C, 0x480}; // cmb13 (explorer style), edt1
 constexpr int kFileTypeList = 0x470;                // cmb1
 
@@ -127,7 +129,14 @@ private:
         return true;
     }
 
-    static HWND FileDialog() { return FindWindowW(L"#32770", kDialogTitle); }
+    static HWND FileDialog() {
+        for (const wchar_t* title : kDialogTitles) {
+            if (const HWND dialog = FindWindowW(L"#32770", title)) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
 
     bool Step(const std::wstring& command) override {
         if (command == L"find") {

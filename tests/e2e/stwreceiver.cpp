@@ -10,6 +10,7 @@
 //   tab ID INDEX              choose tab INDEX of tab control ID with the arrow keys, as a
 //                             user does, and wait until it is chosen
 //   press ID                  press button ID (sent: returns when handled)
+//   post-press ID             press button ID without waiting (for one that opens a dialog)
 //   check ID 0|1              set check box ID and click it, as a user's click does
 //   type ID TEXT              set the text of control ID
 //   select ID INDEX           choose entry INDEX of list ID, as a user's choice does
@@ -125,6 +126,10 @@ private:
             SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                          reinterpret_cast<LPARAM>(control));
             return true;
+        }
+        if (command == L"post-press") {
+            return PostMessageW(Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(control)) != FALSE;
         }
         if (command == L"check") {
             SendMessageW(control, BM_SETCHECK, TakeNumber() ? BST_CHECKED : BST_UNCHECKED, 0);

@@ -102,6 +102,12 @@ TEST(ReadReply, WordsAcknowledgementsAndPassesDataReplies) {
         {u"$PMTK705,AXN_5.1.7_3333,0002,1.0*55\r\n", "PMTK605",
          "$PMTK705,AXN_5.1.7_3333,0002,1.0*55"},
         {u"$PMTK513,1*28", "PMTK413", "$PMTK513,1*28"},
+        // What a module holds of predicted orbits, and two ways of saying they are cleared.
+        {u"$PMTK707,28,2449,0,2449,583200,2449,0,2449,583200*14", "PMTK607",
+         "28 EPO sets held, from 2026-12-12 23:59 to 2026-12-19 23:59 UTC"},
+        {u"$PMTK707,0,0,0,0,0,0,0,0,0*2E", "PMTK607", "no EPO held"},
+        {u"$CLR,EPO,000f6000*57", "PMTK127", "succeeded"},
+        {u"$PMTK001,127,3*34", "PMTK127", "succeeded"},
         {u"$PAIR067,1,1,1,1,1,0*3A", "PAIR067", "$PAIR067,1,1,1,1,1,0*3A"},
     };
     for (const Case& c : cases) {

@@ -85,7 +85,7 @@ int ConsoleTextPixels(HWND console) {
 }
 
 // The Receiver window's client area as it stands at 96 dpi.
-constexpr SIZE kReceiverClient{450, 564};
+constexpr SIZE kReceiverClient{450, 639};
 constexpr PlacedControl kReceiverLayout[] = {
     {-1, L"Restart", {6, 3, 444, 48}},
     {IDC_HOT_START, nullptr, {15, 20, 114, 41}},
@@ -121,17 +121,25 @@ constexpr PlacedControl kReceiverLayout[] = {
     {IDC_LOG_FILE_NAME, nullptr, {147, 419, 267, 437}},
     {-1, L"Mod:", {279, 422, 309, 434}},
     {IDC_LOG_MOD, nullptr, {312, 419, 357, 437}},
-    {-1, L"Port", {6, 453, 444, 498}},
-    {IDC_FIND_BAUD, nullptr, {15, 470, 120, 491}},
-    {IDC_REOPEN, nullptr, {129, 474, 318, 489}},
-    {IDC_RECORD_SESSION, nullptr, {330, 470, 435, 491}},
-    {-1, L"Replay", {6, 504, 444, 549}},
-    {-1, L"Spee&d:", {15, 525, 54, 537}},
-    {IDC_REPLAY_SPEED, nullptr, {57, 522, 117, 542}},
-    {IDC_REPLAY_PAUSE, nullptr, {126, 521, 192, 542}},
-    {IDC_REPLAY_STEP, nullptr, {198, 521, 258, 542}},
-    {IDC_REPLAY_PROGRESS, nullptr, {267, 525, 435, 537}},
-    {IDC_RECEIVER_STATUS, nullptr, {9, 552, 441, 564}},
+    {-1, L"Aiding", {6, 453, 444, 522}},
+    {IDC_AID_TIME, nullptr, {15, 470, 90, 491}},
+    {IDC_AID_POSITION, nullptr, {96, 470, 180, 491}},
+    {IDC_AID_POSITION_TEXT, nullptr, {189, 471, 435, 489}},
+    {IDC_LOAD_EPO, nullptr, {15, 495, 90, 516}},
+    {IDC_CLEAR_EPO, nullptr, {96, 495, 180, 516}},
+    {IDC_EPO_PROGRESS, nullptr, {189, 498, 354, 513}},
+    {IDC_EPO_CANCEL, nullptr, {360, 495, 435, 516}},
+    {-1, L"Port", {6, 528, 444, 573}},
+    {IDC_FIND_BAUD, nullptr, {15, 545, 120, 566}},
+    {IDC_REOPEN, nullptr, {129, 549, 318, 564}},
+    {IDC_RECORD_SESSION, nullptr, {330, 545, 435, 566}},
+    {-1, L"Replay", {6, 579, 444, 624}},
+    {-1, L"Spee&d:", {15, 600, 54, 612}},
+    {IDC_REPLAY_SPEED, nullptr, {57, 597, 117, 617}},
+    {IDC_REPLAY_PAUSE, nullptr, {126, 596, 192, 617}},
+    {IDC_REPLAY_STEP, nullptr, {198, 596, 258, 617}},
+    {IDC_REPLAY_PROGRESS, nullptr, {267, 600, 435, 612}},
+    {IDC_RECEIVER_STATUS, nullptr, {9, 627, 441, 639}},
 };
 
 // The Analysis window's client area and controls as they stand at 96 dpi; the status, the tabs

@@ -6,8 +6,18 @@ namespace {
 
 std::wstring AnswerPath;
 
+// The replay's and the log analysis's open dialog, and the Receiver window's for orbit files.
+HWND FileDialog() {
+    for (const wchar_t* title : {L"WAVE Files", L"Load EPO"}) {
+        if (const HWND dialog = FindWindowW(L"#32770", title)) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
 void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-    const HWND dialog = FindWindowW(L"#32770", L"WAVE Files");
+    const HWND dialog = FileDialog();
     if (dialog == nullptr) {
         return;
     }

@@ -13,8 +13,8 @@ constexpr int kUnsupported = 1;
 constexpr int kSucceeded = 3;
 
 // Set commands a module takes and acknowledges with flag 3.
-constexpr int kSetCommands[] = {161, 183, 184, 185, 220, 223, 225, 286, 300, 301,
-                                313, 314, 320, 351, 352, 353, 386, 397, 622, 869};
+constexpr int kSetCommands[] = {127, 161, 183, 184, 185, 220, 223, 225, 286, 300, 301, 313,
+                                314, 320, 351, 352, 353, 386, 397, 622, 740, 741, 869};
 
 struct DataReply {
     int command;
@@ -59,6 +59,16 @@ Response ModuleAnswer(const std::string& line, int command, const std::string& n
         answer.lines.push_back(WithChecksum("PMTK010,001"));
         return answer;
     case 251: return answer;
+    case 253:
+        if (line.compare(0, 11, "$PMTK253,1,") == 0) {
+            answer.action = Response::Action::ToBinary;
+            return answer;
+        }
+        break;
+    case 607: answer.action = Response::Action::QueryEpo; return answer;
+    case 127: answer.action = Response::Action::ClearEpo; break;
+    case 740: answer.action = Response::Action::AidTime; break;
+    case 741: answer.action = Response::Action::AidPosition; break;
     default: break;
     }
     if (line == "$PMTK353,1,0,0,0,0*2A") {
@@ -107,6 +117,13 @@ Response AnswerLine(const std::string& line, const AckTable& acks) {
     const auto chosen = acks.find(command);
     if (chosen != acks.end()) {
         answer.lines.clear();
+        // Aiding the module says it did not take has no effect.
+        const bool aiding = answer.action == Response::Action::AidTime ||
+                            answer.action == Response::Action::AidPosition ||
+                            answer.action == Response::Action::ClearEpo;
+        if (aiding && chosen->second != kSucceeded) {
+            answer.action = Response::Action::None;
+        }
         if (chosen->second != kSilent) {
             answer.lines.push_back(Ack(number, chosen->second));
         }

@@ -26,6 +26,14 @@ Received commands are recorded and answered:
   other $PMTK set commands     -> $PMTK001,<cmd>,3 (1 for numbers a module does not know,
                                   0 for a bad checksum)
   $PSRF151,01*0F / 00*0E       -> a line with "WAAS Enable" / "WAAS Disable"
+  $PMTK740 / $PMTK741          -> $PMTK001,740,3 / 741,3; time (and position) aiding until the
+                                  next start, worth --aid-time-gain (and --aid-position-gain)
+  $PMTK253,1,0                 -> the binary protocol: orbit packets (command 722, sequence
+                                  from 0, three 60- or 72-byte records, the end at 0xFFFF) are
+                                  acknowledged with command 2; command 253 with protocol 0
+                                  goes back to NMEA. The orbits held outlast restarts
+  $PMTK607                     -> $PMTK707 with the orbit sets held
+  $PMTK127                     -> $PMTK001,127,3 and the orbits are gone
 
 Usage: gpssim [options]
   --link PATH             make a pty pair and PATH a symlink to its slave (e.g. a Wine
@@ -65,11 +73,23 @@ Usage: gpssim [options]
                           second, ...; the last value holds for the later ones
   --vanish-at SECONDS     SECONDS after a program first opens the pty, the pty and --link go
                           away (the program's reads fail), and come back under the same --link
-                          after --vanish-for seconds (default 5)
+                          after --vanish-for seconds (default 5), in NMEA mode with no upload
+                          under way
   --vanish-for SECONDS
   --baud N                the module's rate: while the other side has set another rate, it
                           reads what a UART at that rate makes of the sentences (garbage), and
                           commands reach the module garbled the same way
+  --aid-time-gain S       the fix comes S seconds sooner after $PMTK740 (or 741) since the start
+  --aid-position-gain S   S seconds more after $PMTK741
+  --aid-epo-gain S        S seconds sooner while uploaded orbits are valid at the module's time
+                          (the fix never comes sooner than 1 s after a start)
+  --drop-ack N            do not send the Nth acknowledgement of the binary orbit upload
+                          (counted from 1 over the run); repeat for more
+  --spoil-ack N           send the Nth with a wrong checksum; repeat for more
+  --quiet-in-binary       send no NMEA while the binary protocol is on (some modules do so)
+  --wire                  bytes take their time on the line at --baud, 10 bits each, both ways:
+                          what the program writes is taken only once all of it has crossed, and
+                          what the module sends arrives only once it has (a pty is instant)
   --help                  this text
 It prints "gpssim: on <slave>" when it is up, "gpssim: line at <N> baud" when the other side
 sets the line speed, and "gpssim: hung up after <sentence>" and "gpssim: back on <slave>" around a
@@ -169,6 +189,14 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
             options.scatter = true;
             continue;
         }
+        if (std::strcmp(name, "--wire") == 0) {
+            options.wire = true;
+            continue;
+        }
+        if (std::strcmp(name, "--quiet-in-binary") == 0) {
+            options.quietInBinary = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "gpssim: %s needs a value (see --help)\n", name);
             return false;
@@ -214,6 +242,21 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
         } else if (std::strcmp(name, "--vanish-for") == 0) {
             options.vanishFor = number;
             known = numeric;
+        } else if (std::strcmp(name, "--aid-time-gain") == 0) {
+            options.aidGains.time = number;
+            known = numeric;
+        } else if (std::strcmp(name, "--aid-position-gain") == 0) {
+            options.aidGains.position = number;
+            known = numeric;
+        } else if (std::strcmp(name, "--aid-epo-gain") == 0) {
+            options.aidGains.orbits = number;
+            known = numeric;
+        } else if (std::strcmp(name, "--drop-ack") == 0) {
+            options.dropAcks.insert(static_cast<long>(number));
+            known = numeric && number >= 1;
+        } else if (std::strcmp(name, "--spoil-ack") == 0) {
+            options.spoilAcks.insert(static_cast<long>(number));
+            known = numeric && number >= 1;
         } else if (std::strcmp(name, "--baud") == 0) {
             options.baud = static_cast<long>(number);
             known = numeric && number > 0;
@@ -226,6 +269,10 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
     // Only a pty shows the other side's rate and can vanish from under it.
     if (!options.device.empty() && (options.baud > 0 || options.vanishAt >= 0)) {
         std::fputs("gpssim: --baud and --vanish-at need a pty, not --device\n", stderr);
+        return false;
+    }
+    if (options.wire && options.baud <= 0) {
+        std::fputs("gpssim: --wire needs --baud\n", stderr);
         return false;
     }
     if (!options.output.empty() && options.epochs < 0) {

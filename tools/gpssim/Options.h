@@ -2,7 +2,9 @@
 #pragma once
 
 #include "Commands.h"
+#include "Receiver.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,11 @@ struct Options {
     double vanishAt = -1;         // seconds after the first opening; below 0: never
     double vanishFor = 5;
     long baud = 0; // 0: clean lines at any rate
+    AidGains aidGains;
+    std::set<long> dropAcks; // orbit upload acknowledgements, counted from 1
+    std::set<long> spoilAcks;
+    bool quietInBinary = false; // no NMEA while the binary protocol is on
+    bool wire = false;          // bytes take their time on the line at --baud
 };
 
 // False (after printing why, or the help) when the program should end; exitCode says how.

@@ -19,6 +19,7 @@ constexpr double kMetresPerKnotSecond = 0.514444;
 constexpr double kMetresPerDegree = 111320.0;
 constexpr int kMaxUsed = 12;
 constexpr double kAltitude = 48.2; // metres above mean sea level
+constexpr double kFastestFix = 1;  // seconds: no aiding brings the fix closer than this
 
 std::vector<Satellite> Constellation(const std::vector<int>& prns, double seed) {
     std::vector<Satellite> satellites;
@@ -100,6 +101,16 @@ Receiver::Receiver(double fixDelay, long long startTime)
     : gps(Constellation(Run(1, 12), 0)), glonass(Constellation(Run(65, 8), 3.5)),
       beidou(Constellation(Run(201, 8), 7.25)), systems(ModernSystems()), fixDelay(fixDelay),
       currentFixDelay(fixDelay), startTime(startTime) {}
+
+double Receiver::FixDelay(double seconds) const {
+    const double utc = static_cast<double>(startTime) + seconds;
+    double gain = timeAided ? aidGains.time : 0;
+    gain += positionAided ? aidGains.position : 0;
+    gain += utc >= static_cast<double>(orbitsFrom) && utc < static_cast<double>(orbitsUntil)
+                ? aidGains.orbits
+                : 0;
+    return std::max(std::min(kFastestFix, currentFixDelay), currentFixDelay - gain);
+}
 
 void Receiver::CommandedRestart(double seconds) {
     if (fixAfter.empty()) {

@@ -28,6 +28,13 @@ struct GnssSystem {
     std::vector<Signal> signals;
 };
 
+// Seconds by which each kind of aiding the module holds brings its fix forward.
+struct AidGains {
+    double time = 0;
+    double position = 0; // on top of the time, which a position always comes with
+    double orbits = 0;   // predicted orbits valid at the moment
+};
+
 class Receiver {
 public:
     // fixDelay: seconds without a fix after a start. startTime: seconds since 1970 (UTC).
@@ -41,6 +48,7 @@ public:
         restartAt = seconds;
         currentFixDelay = delay;
         scatteredFixes = 0;
+        timeAided = positionAided = false;
     }
     void Restart(double seconds) { Restart(seconds, fixDelay); }
     // A restart command at `seconds`: the fix comes after the next of the delays given to
@@ -56,7 +64,20 @@ public:
     // Scatter.h, from the first fix after each start; positions then have six decimals of a
     // minute.
     void SetScatter(bool on) { scatter = on; }
-    bool HasFix(double seconds) const { return seconds - restartAt >= currentFixDelay; }
+    bool HasFix(double seconds) const { return seconds - restartAt >= FixDelay(seconds); }
+
+    void SetAidGains(const AidGains& gains) { aidGains = gains; }
+    // Time and position aiding last until the next start.
+    void AidTime() { timeAided = true; }
+    void AidPosition() { timeAided = positionAided = true; }
+    // Predicted orbits valid from fromUtc until untilUtc (seconds since 1970); they outlast
+    // restarts. Equal times: none held.
+    void HoldOrbits(long long fromUtc, long long untilUtc) {
+        orbitsFrom = fromUtc;
+        orbitsUntil = untilUtc;
+    }
+    // The delay of the current start with the aiding held at `seconds`; never below a second.
+    double FixDelay(double seconds) const;
 
 private:
     struct Sky {
@@ -98,4 +119,9 @@ private:
     bool rmcFirst = false;
     bool scatter = false;
     long long scatteredFixes = 0; // since the last start
+    AidGains aidGains;
+    bool timeAided = false;
+    bool positionAided = false;
+    long long orbitsFrom = 0;
+    long long orbitsUntil = 0;
 };

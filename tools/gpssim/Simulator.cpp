@@ -1,7 +1,9 @@
 #include "Simulator.h"
 
 #include "Uart.h"
+#include "control/rules/EpoFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -26,11 +28,14 @@ constexpr int kGarbageBytes = 64;
 constexpr double kFirstEpochAfterOpen = 0.3;
 // While the line is away, how often it looks whether to come back.
 constexpr int kAwayPollMs = 20;
+constexpr int kBitsPerByte = 10; // start, 8 data bits, stop
 
 } // namespace
 
 Simulator::Simulator(const Options& options)
-    : options(options), receiver(options.fixDelay, options.startTime), random(options.seed) {
+    : options(options), receiver(options.fixDelay, options.startTime),
+      epo(options.dropAcks, options.spoilAcks), random(options.seed) {
+    receiver.SetAidGains(options.aidGains);
     receiver.SetGpsOnly(options.gpsOnly);
     receiver.SetModern(options.modern);
     receiver.SetRmcFirst(options.rmcFirst);
@@ -56,10 +61,20 @@ Simulator::~Simulator() {
     }
 }
 
+void Simulator::CrossWire(double& lineFree, size_t size) {
+    if (!options.wire || size == 0) {
+        return;
+    }
+    lineFree = std::max(lineFree, Seconds()) +
+               static_cast<double>(size * kBitsPerByte) / static_cast<double>(options.baud);
+    std::this_thread::sleep_for(std::chrono::duration<double>(lineFree - Seconds()));
+}
+
 void Simulator::Emit(const std::string& bytes) {
     if (output) {
         std::fwrite(bytes.data(), 1, bytes.size(), output);
     } else {
+        CrossWire(sendingUntil, bytes.size());
         const std::string sent = RatesDiffer() ? ReadAtRate(bytes, options.baud, lineSpeed) : bytes;
         LogTimed('S', sent);
         link.Write(sent);
@@ -157,6 +172,9 @@ bool Simulator::Vanished(double now) {
         return false;
     }
     link.Close();
+    // A bus-powered module goes down with its bridge and comes back speaking NMEA.
+    binary = false;
+    received.clear();
     returnAt = now + options.vanishFor;
     std::puts("gpssim: vanished");
     std::fflush(stdout);
@@ -168,6 +186,14 @@ void Simulator::Answer(const std::string& command, double now) {
     switch (answer.action) {
     case Response::Action::Restart: receiver.CommandedRestart(now); break;
     case Response::Action::GpsOnly: receiver.SetGpsOnly(true); break;
+    case Response::Action::AidTime: receiver.AidTime(); break;
+    case Response::Action::AidPosition: receiver.AidPosition(); break;
+    case Response::Action::ClearEpo:
+        epo.Clear();
+        receiver.HoldOrbits(0, 0);
+        break;
+    case Response::Action::ToBinary: binary = true; break;
+    case Response::Action::QueryEpo: Emit(epo.StoreReply()); break;
     case Response::Action::None: break;
     }
     for (const std::string& line : answer.lines) {
@@ -175,15 +201,39 @@ void Simulator::Answer(const std::string& command, double now) {
     }
 }
 
+void Simulator::TakeBinary() {
+    bool back = false;
+    std::string after;
+    Emit(epo.Take(received, back, after));
+    received = after;
+    if (back) {
+        binary = false;
+        const EpoHeld& held = epo.Held();
+        const long long from = UtcOfGpsHour(held.firstHour);
+        receiver.HoldOrbits(
+            from, held.sets == 0 ? from : UtcOfGpsHour(held.lastHour) + kEpoSetHours * 3600);
+        std::printf("gpssim: back to NMEA holding %d orbit sets\n", held.sets);
+        std::fflush(stdout);
+    }
+}
+
 void Simulator::TakeCommands(double now) {
+    if (binary) {
+        TakeBinary();
+    }
     size_t end;
-    while ((end = received.find('\n')) != std::string::npos) {
+    while (!binary && (end = received.find('\n')) != std::string::npos) {
         std::string command = received.substr(0, end);
         received.erase(0, end + 1);
         if (!command.empty() && command.back() == '\r') {
             command.pop_back();
         }
         Answer(command, now);
+        if (binary) {
+            std::puts("gpssim: binary protocol");
+            std::fflush(stdout);
+            TakeBinary();
+        }
     }
 }
 
@@ -226,7 +276,7 @@ int Simulator::RunOnLine() {
 
         const double now = Seconds();
         if (now >= nextEpoch) {
-            if (peerPresent) {
+            if (peerPresent && !(binary && options.quietInBinary)) {
                 for (const std::string& sentence : receiver.Epoch(now)) {
                     SendSentence(sentence);
                 }
@@ -240,6 +290,7 @@ int Simulator::RunOnLine() {
         std::string arrived;
         const double wait = nextEpoch - Seconds();
         link.Read(arrived, wait > 0 ? static_cast<int>(wait * 1000) + 1 : 0);
+        CrossWire(receivingUntil, arrived.size());
         LogTimed('R', arrived);
         if (record && !arrived.empty()) {
             std::fwrite(arrived.data(), 1, arrived.size(), record);

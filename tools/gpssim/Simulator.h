@@ -2,6 +2,7 @@
 // faults and answers the commands that come back.
 #pragma once
 
+#include "EpoIntake.h"
 #include "Link.h"
 #include "Options.h"
 #include "Receiver.h"
@@ -26,6 +27,7 @@ private:
     void LogTimed(char kind, const std::string& bytes);
     void Answer(const std::string& command, double now);
     void TakeCommands(double now);
+    void TakeBinary();
     void HangUp();
     // Opens the line again after a hang-up or a vanishing, under the same --link.
     void Reopen();
@@ -33,9 +35,13 @@ private:
     bool Vanished(double now);
     // The other side reads at another rate than the module speaks.
     bool RatesDiffer() const;
+    // --wire: waits while `size` bytes cross the line in that direction.
+    void CrossWire(double& lineFree, size_t size);
 
     const Options& options;
     Receiver receiver;
+    EpoIntake epo;
+    bool binary = false; // the host switched the module to the binary protocol
     Link link;
     std::FILE* output = nullptr;
     std::FILE* record = nullptr;
@@ -49,4 +55,6 @@ private:
     double firstOpenAt = -1; // when a program first opened the line
     double returnAt = -1;    // while vanished: when the line comes back
     bool vanishDone = false;
+    double sendingUntil = 0;   // --wire: when the line out is free again
+    double receivingUntil = 0; // and the line in
 };

@@ -1,6 +1,8 @@
 // stellwen-replay: decodes a recorded NMEA file the way the program decodes its port, and
 // writes each of the receiver's epochs as it ends and the decoded state at the end: as JSON lines
-// or a GPX track; or the session's analysis as one JSON object, a report page or CSV rows.
+// or a GPX track; or the session's analysis as one JSON object, a report page or CSV rows. With
+// --epo it tells what a file of predicted orbits holds instead.
+#include "EpoJson.h"
 #include "ReplayHost.h"
 #include "SessionOutput.h"
 #include "StateJson.h"
@@ -11,7 +13,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -22,7 +26,8 @@ constexpr size_t kReadChunk = 1 << 16;
 constexpr long long kProgressFileBytes = 4 << 20;
 
 constexpr char kUsage[] = "usage: stellwen-replay [--format json|gpx|csv|summary|html] "
-                          "[--reference LAT,LON[,ALT]] [--local-time] FILE\n";
+                          "[--reference LAT,LON[,ALT]] [--local-time] FILE\n"
+                          "       stellwen-replay --epo FILE [--now UNIX-SECONDS]\n";
 
 class JsonLines : public StateWriter {
 public:
@@ -165,8 +170,14 @@ int main(int argc, char** argv) {
     bool localTime = false;
     const char* path = nullptr;
     Reference reference;
+    bool epo = false;
+    int64_t now = static_cast<int64_t>(std::time(nullptr));
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--epo") == 0) {
+            epo = true;
+        } else if (std::strcmp(argv[i], "--now") == 0 && i + 1 < argc) {
+            now = std::strtoll(argv[++i], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) {
             format = argv[++i];
         } else if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc) {
             const ReferenceInput input = ParseReference(argv[++i]);
@@ -187,6 +198,9 @@ int main(int argc, char** argv) {
     if (path == nullptr) {
         std::fputs(kUsage, stderr);
         return 2;
+    }
+    if (epo) {
+        return WriteEpoJson(path, now, stdout);
     }
     const std::unique_ptr<StateWriter> writer = MakeWriter(format, reference, path);
     if (writer == nullptr) {

@@ -171,6 +171,50 @@ TEST(Receiver, FixDelayPerCommandedRestartTheLastOneRepeating) {
     EXPECT_TRUE(withoutList.HasFix(10 + kFixDelay));
 }
 
+TEST(Receiver, AidingBringsTheFixForwardUntilTheNextStart) {
+    // 30 s unaided; time saves 4 s, a position 6 s more, orbits valid at the moment 15 s.
+    const long long start = 1797062400;
+    struct Case {
+        const char* name;
+        bool time;
+        bool position;
+        long long orbitsFrom; // relative to the start; orbits held for 6 h from then
+        double delay;
+    };
+    const Case cases[] = {
+        {"none", false, false, -1, 30},
+        {"time", true, false, -1, 26},
+        {"time and position", false, true, -1, 20},
+        {"orbits", false, false, -3600, 15},
+        {"all", true, true, -3600, 5},
+        {"orbits run out", false, false, -6 * 3600 - 5, 30},
+        {"orbits not yet valid", false, false, 3600, 30},
+    };
+    for (const Case& c : cases) {
+        Receiver receiver(30, start);
+        receiver.SetAidGains({4, 6, 15});
+        receiver.CommandedRestart(10);
+        if (c.time) {
+            receiver.AidTime();
+        }
+        if (c.position) {
+            receiver.AidPosition();
+        }
+        if (c.orbitsFrom != -1) {
+            receiver.HoldOrbits(start + c.orbitsFrom, start + c.orbitsFrom + 6 * 3600);
+        }
+        EXPECT_FALSE(receiver.HasFix(10 + c.delay - 0.1)) << c.name;
+        EXPECT_TRUE(receiver.HasFix(10 + c.delay)) << c.name;
+        // The next start forgets time and position, not the orbits.
+        receiver.CommandedRestart(100);
+        EXPECT_EQ(receiver.FixDelay(100), c.orbitsFrom == -3600 ? 15 : 30) << c.name;
+    }
+    Receiver greedy(6, start);
+    greedy.SetAidGains({10, 10, 10});
+    greedy.AidPosition();
+    EXPECT_EQ(greedy.FixDelay(0), 1);
+}
+
 TEST(ModernReceiver, GpsOnlyDropsTheOtherSystems) {
     const std::vector<std::string> epoch = ModernEpoch(kFixDelay + 1, true);
     EXPECT_EQ(Named(epoch, "GSA").size(), 1u);
