@@ -9,7 +9,7 @@
 #include "res/resource.h"
 #include "serial/PortSession.h"
 
-#include "control/OutputFolder.h"
+#include "base/OutputFolder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -103,7 +103,7 @@ void ReceiverLink::Judged(const LineVerdict& verdict) {
     const LineReading reading = ReadLine({verdict.text, verdict.length});
     speaksPair = speaksPair || reading.speaksPair;
     const FixValues& fix = intake.fixValues;
-    if (reading.fix != FixKind::Silent && reading.fix != FixKind::NoFix && fix.latitude &&
+    if (reading.fix != FixReport::Silent && reading.fix != FixReport::NoFix && fix.latitude &&
         fix.longitude) {
         lastFix = AidPosition{*fix.latitude, *fix.longitude, fix.altitude.value_or(0)};
         fixThisRun = true;
