@@ -17,6 +17,7 @@
 
 namespace {
 
+constexpr wchar_t kFarReferenceTitle[] = L"Far reference";
 constexpr const wchar_t* kViewNames[] = {L"Signals", L"Sky", L"Position", L"Time to first fix"};
 constexpr int kFiguresWidth = 230;
 constexpr int kGap = 6;
@@ -123,9 +124,21 @@ RECT Cell(const RECT& area, size_t index, size_t count) {
 
 // A multi-line edit box that takes a new text repaints itself and its scroll bar there and then,
 // which under Wine costs more than working out the figures; held, it is painted with the charts.
-void SetTextHeld(HWND box, const wchar_t* text) {
+// The reader's scroll position and selection come back with the new text, and an unchanged text
+// is left alone, so lines below the fold can be read while a session streams in.
+void SetTextInPlace(HWND box, const std::wstring& text) {
+    if (WindowString(box) == text) {
+        return;
+    }
+    const LRESULT firstLine = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+    DWORD selectionStart = 0;
+    DWORD selectionEnd = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                 reinterpret_cast<LPARAM>(&selectionEnd));
     SendMessageW(box, WM_SETREDRAW, FALSE, 0);
-    SetWindowTextW(box, text);
+    SetWindowTextW(box, text.c_str());
+    SendMessageW(box, EM_SETSEL, selectionStart, selectionEnd);
+    SendMessageW(box, EM_LINESCROLL, 0, firstLine - SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0));
     SendMessageW(box, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
@@ -214,7 +227,7 @@ BOOL AnalysisWindow::OnInitDialog() {
         SendMessageW(filterBox, CB_SETITEMDATA, index, s);
     }
     SendMessageW(filterBox, CB_SETCURSEL, 0, 0);
-    SetDlgItemTextW(hwnd, IDC_ANALYSIS_REFERENCE, L"Mean");
+    ShowReference();
     OnSize();
     RefreshNow();
     return TRUE;
@@ -388,10 +401,13 @@ void AnalysisWindow::ShowFigures() {
     for (int s = 0; s < kGnssSystemCount; ++s) {
         const SystemFigures& system = figures.systems[s];
         if (system.satellites > 0) {
+            char cn0[48] = "no C/N0 sent";
+            if (system.cn0Sent) {
+                std::snprintf(cn0, sizeof cn0, "mean C/N0 %.1f dB-Hz", system.meanCn0);
+            }
             char line[96];
-            std::snprintf(line, sizeof line, "%s: mean C/N0 %.1f dB-Hz, %d satellites\r\n",
-                          StyleOf(static_cast<GnssSystem>(s)).label, system.meanCn0,
-                          system.satellites);
+            std::snprintf(line, sizeof line, "%s: %s, %d satellites\r\n",
+                          StyleOf(static_cast<GnssSystem>(s)).label, cn0, system.satellites);
             text += line;
         }
     }
@@ -409,7 +425,7 @@ void AnalysisWindow::ShowFigures() {
             text += line;
         }
     }
-    SetTextHeld(GetDlgItem(hwnd, IDC_ANALYSIS_FIGURES), Widen(text).c_str());
+    SetTextInPlace(GetDlgItem(hwnd, IDC_ANALYSIS_FIGURES), Widen(text));
 }
 
 void AnalysisWindow::OnPaint() {
@@ -547,16 +563,43 @@ void AnalysisWindow::Reset() {
     RefreshNow();
 }
 
+// The box always ends showing the reference in force, so what it says is what was measured from.
 void AnalysisWindow::ApplyReference() {
-    const ReferenceInput input =
-        ParseReference(Utf8(WindowString(GetDlgItem(hwnd, IDC_ANALYSIS_REFERENCE))));
+    const std::string typed = Utf8(WindowString(GetDlgItem(hwnd, IDC_ANALYSIS_REFERENCE)));
+    const ReferenceInput input = ParseReference(typed);
     if (!input.reference) {
-        Say(Widen(input.error + "; the last reference is kept."));
+        ShowReference();
+        Say(Widen(input.error + "; \"" + typed + "\" is not used, the last reference is kept."));
+        return;
+    }
+    if (!ConfirmFarReference(*input.reference)) {
+        ShowReference();
+        Say(L"The last reference is kept.");
         return;
     }
     reference = *input.reference;
+    ShowReference();
     Say(reference.mean ? L"Reference: the mean of the fixes." : L"Reference applied.");
     RefreshNow();
+}
+
+bool AnalysisWindow::ConfirmFarReference(const Reference& candidate) const {
+    const PositionFigures aboutMean = ComputePositionFigures(Shown().Epochs(), Reference{});
+    const double distance = DistanceFromMean(aboutMean, candidate);
+    if (distance <= kFarReferenceMetres) {
+        return true;
+    }
+    wchar_t question[200];
+    swprintf(question, std::size(question),
+             L"This reference lies %.1f km from the mean of the %lld fixes. Measure the "
+             L"figures from it all the same?",
+             distance / 1000, aboutMean.fixes);
+    return MessageBoxW(hwnd, question, kFarReferenceTitle,
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void AnalysisWindow::ShowReference() {
+    SetDlgItemTextW(hwnd, IDC_ANALYSIS_REFERENCE, Widen(ReferenceBoxText(reference)).c_str());
 }
 
 ReportSession AnalysisWindow::Session() const {

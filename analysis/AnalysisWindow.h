@@ -76,6 +76,9 @@ private:
 
     void Reset();
     void ApplyReference();
+    // A typed reference far from the mean is used only when the user says so.
+    bool ConfirmFarReference(const Reference& candidate) const;
+    void ShowReference();
     void ExportReport();
     void Changed();
     void RefreshWhenDue();

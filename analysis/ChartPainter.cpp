@@ -4,6 +4,7 @@
 #include "base/ScopedGdi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -116,14 +117,13 @@ void Dots(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
 void Bars(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
     for (const ChartSeries& series : chart.series) {
         const ChartPoint value = series.points.front();
-        const POINT top = Pixel(chart, plot, {value.x + 0.2, value.y});
+        const bool none = std::isnan(value.y);
+        const POINT top = Pixel(chart, plot, {value.x + 0.2, none ? 0 : value.y});
         const POINT base = Pixel(chart, plot, {value.x + 0.8, 0});
         const ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ToColorref(series.colour)));
         const RECT bar = {top.x, top.y, base.x, base.y};
         FillRect(dc, &bar, brush.Get());
-        char text[16];
-        std::snprintf(text, sizeof text, "%.1f", value.y);
-        Text(dc, top.x, top.y - m.Px(14), text);
+        Text(dc, top.x, top.y - m.Px(14), BarText(value.y));
     }
 }
 

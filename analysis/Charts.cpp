@@ -177,8 +177,13 @@ Chart MeanCn0Chart(const SessionFigures& figures) {
         }
         const SystemStyle& style = StyleOf(static_cast<GnssSystem>(s));
         const double x = static_cast<double>(chart.series.size());
-        chart.series.push_back({style.label, style.colour, {{x, system.meanCn0}}});
         chart.key.push_back({style.label, style.colour});
+        if (!system.cn0Sent) {
+            // A bar of nothing: the painters say "none" where a zero bar would mislead.
+            chart.series.push_back({style.label, style.colour, {{x, std::nan("")}}});
+            continue;
+        }
+        chart.series.push_back({style.label, style.colour, {{x, system.meanCn0}}});
         chart.yMax = std::max(chart.yMax, RoundUp(system.meanCn0, 10));
     }
     chart.xMax = std::max<double>(1, static_cast<double>(chart.series.size()));
@@ -338,6 +343,15 @@ Chart AltitudeErrorChart(const SessionHistory& history, const SessionFigures& fi
     chart.series = {{"Up", kFixColour, Thinned(std::move(points))}};
     chart.key = {{"Up", kFixColour}};
     return chart;
+}
+
+std::string BarText(double value) {
+    if (std::isnan(value)) {
+        return "none";
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
 }
 
 std::vector<Chart> AllCharts(const SessionHistory& history, const SessionFigures& figures) {

@@ -65,6 +65,9 @@ Chart AltitudeErrorChart(const SessionHistory& history, const SessionFigures& fi
 // The campaign's minimum, median, mean and maximum; no bars before a run reached a fix.
 Chart TtffChart(const TtffResults& results);
 
+// The value written over a bar: "41.5", or "none" for a bar without a value (NaN).
+std::string BarText(double value);
+
 // Every chart of the report, in order.
 std::vector<Chart> AllCharts(const SessionHistory& history, const SessionFigures& figures);
 

@@ -80,8 +80,10 @@ void FigureTables(Html& html, const ReportSession& session, const SessionFigures
     for (int s = 0; s < kGnssSystemCount; ++s) {
         const SystemFigures& system = figures.systems[s];
         if (system.satellites > 0) {
-            html.Printf("<tr><td>%s</td><td>%.1f dB-Hz</td><td>%d</td></tr>\n",
-                        StyleOf(static_cast<GnssSystem>(s)).label, system.meanCn0,
+            html.Printf("<tr><td>%s</td><td>%s</td><td>%d</td></tr>\n",
+                        StyleOf(static_cast<GnssSystem>(s)).label,
+                        system.cn0Sent ? Number("%.1f dB-Hz", system.meanCn0).c_str()
+                                       : "no C/N0 sent",
                         system.satellites);
         }
     }
@@ -131,14 +133,15 @@ void Dots(Html& html, const Chart& chart, const PlotRect& plot, const ChartSerie
 void Bars(Html& html, const Chart& chart, const PlotRect& plot) {
     for (const ChartSeries& series : chart.series) {
         const ChartPoint value = series.points.front();
-        const ChartPoint top = ToPixels(chart, plot, {value.x + 0.2, value.y});
+        const ChartPoint top =
+            ToPixels(chart, plot, {value.x + 0.2, std::isnan(value.y) ? 0 : value.y});
         const ChartPoint base = ToPixels(chart, plot, {value.x + 0.8, 0});
         html.Printf("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"", top.x,
                     top.y, base.x - top.x, base.y - top.y);
         Colour(html, series.colour);
         html.Text("\"/><text x=\"");
-        html.Printf("%.1f\" y=\"%.1f\" text-anchor=\"middle\">%.1f</text>\n", (top.x + base.x) / 2,
-                    top.y - 4, value.y);
+        html.Printf("%.1f\" y=\"%.1f\" text-anchor=\"middle\">%s</text>\n", (top.x + base.x) / 2,
+                    top.y - 4, BarText(value.y).c_str());
     }
 }
 

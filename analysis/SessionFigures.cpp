@@ -24,9 +24,11 @@ SessionFigures ComputeSessionFigures(const SessionHistory& history, const Refere
         figures.length = epochs.back().time - epochs.front().time;
     }
     figures.position = ComputePositionFigures(epochs, reference);
+    figures.reference = reference;
     for (size_t s = 0; s < figures.systems.size(); ++s) {
         const SystemTotals& totals = history.Systems()[s];
-        figures.systems[s] = {MeanCn0(totals), static_cast<int>(totals.seen.count())};
+        figures.systems[s] = {MeanCn0(totals), totals.cn0Samples > 0,
+                              static_cast<int>(totals.seen.count())};
     }
     return figures;
 }
@@ -38,6 +40,7 @@ std::vector<FigureLine> PositionLines(const SessionFigures& figures) {
         lines.push_back({"Position", "no fix in this session"});
         return lines;
     }
+    lines.push_back({"Reference", ReferenceDescription(figures.reference, position.fixes)});
     const ErrorFigures& errors = position.figures;
     lines.push_back({"CEP50", Format("%.2f m", errors.cep50)});
     lines.push_back({"CEP95", Format("%.2f m", errors.cep95)});

@@ -13,6 +13,7 @@
 
 struct SystemFigures {
     double meanCn0 = 0; // dB-Hz over every sample with a C/N0
+    bool cn0Sent = false; // some satellite of the system came with a C/N0
     int satellites = 0; // distinct satellites seen
 };
 
@@ -21,6 +22,7 @@ struct SessionFigures {
     double start = 0;  // seconds since 1970 UTC of the first epoch
     double length = 0; // seconds from the first epoch to the last
     PositionFigures position;
+    Reference reference; // what position is measured from
     std::array<SystemFigures, kGnssSystemCount> systems;
 };
 
@@ -31,7 +33,7 @@ struct FigureLine {
     std::string value; // "1.23 m"
 };
 
-// "Fixes", "CEP50", "CEP95", "2DRMS", the mean position and the sigmas; with no fix, one line
+// "Fixes", "Reference" (what the rest is measured from), "CEP50", "CEP95", "2DRMS", the mean position and the sigmas; with no fix, one line
 // that says so.
 std::vector<FigureLine> PositionLines(const SessionFigures& figures);
 

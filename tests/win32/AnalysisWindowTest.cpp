@@ -40,7 +40,8 @@ EpochSample Fix(double time, double latitude, double altitude) {
     sample.hdop = 0.9;
     sample.pdop = 1.6;
     sample.satellites = {{GnssSystem::Gps, 7, 44, true, true, 60, 45},
-                         {GnssSystem::Glonass, 70, 33, true, true, 30, 250}};
+                         {GnssSystem::Glonass, 70, 33, true, true, 30, 250},
+                         {GnssSystem::Galileo, 11, 0, false, true, 20, 100}};
     return sample;
 }
 
@@ -118,7 +119,8 @@ TEST_F(AnalysisWindowTest, FiguresAreTextInAnEditControl) {
     for (const wchar_t* part :
          {L"Epochs: 3", L"Fixes: 2", L"CEP50: 5.56 m", L"CEP95: 5.56 m", L"2DRMS: 11.12 m",
           L"Mean latitude: 48.00005000", L"Mean altitude: 501.00 m", L"\u03c3 up: 1.00 m",
-          L"GPS: mean C/N0 44.0 dB-Hz, 1 satellites", L"Time to first fix: no campaign ran"}) {
+          L"GPS: mean C/N0 44.0 dB-Hz, 1 satellites", L"Galileo: no C/N0 sent, 1 satellites",
+          L"Time to first fix: no campaign ran"}) {
         EXPECT_NE(figures.find(part), std::wstring::npos) << part << "\n" << figures;
     }
 }
@@ -144,15 +146,65 @@ TEST_F(AnalysisWindowTest, ShowsTheTimeToFirstFixCampaign) {
 }
 
 TEST_F(AnalysisWindowTest, ReferenceIsParsedAndABadOneKeepsTheLast) {
+    const auto box = [&] { return WindowText(GetDlgItem(analysis.hwnd, IDC_ANALYSIS_REFERENCE)); };
+    EXPECT_EQ(box(), L"Mean");
+    EXPECT_NE(Figures().find(L"Fixes: 2\r\nReference: about the mean of 2 fixes\r\n"),
+              std::wstring::npos)
+        << Figures();
     Apply(L"48.0001, 11, 502");
     EXPECT_NE(Figures().find(L"CEP50: 5.56 m"), std::wstring::npos);
     EXPECT_NE(Figures().find(L"CEP95: 10.56 m"), std::wstring::npos) << Figures();
+    EXPECT_NE(Figures().find(L"Reference: about 48.000100, 11.000000, 502.0 m (typed)"),
+              std::wstring::npos)
+        << Figures();
+    // The refused text goes from the box, which shows the reference still in force.
     Apply(L"48, 200");
     EXPECT_NE(Status().find(L"longitude must lie between -180 and 180"), std::wstring::npos)
         << Status();
+    EXPECT_NE(Status().find(L"\"48, 200\" is not used"), std::wstring::npos) << Status();
+    EXPECT_EQ(box(), L"48.000100, 11.000000, 502.00");
     EXPECT_NE(Figures().find(L"CEP95: 10.56 m"), std::wstring::npos) << Figures();
+    Apply(L"48.00005, 11");
+    EXPECT_NE(Figures().find(L"Reference: about 48.000050, 11.000000 (typed), at the mean "
+                             L"altitude"),
+              std::wstring::npos)
+        << Figures();
     Apply(L"Mean");
     EXPECT_NE(Figures().find(L"CEP95: 5.56 m"), std::wstring::npos) << Figures();
+    EXPECT_EQ(box(), L"Mean");
+}
+
+// A reference 400 km from every fix is a typing slip more often than not: the window asks.
+TEST_F(AnalysisWindowTest, AFarReferenceIsUsedOnlyWhenConfirmed) {
+    const auto box = [&] { return WindowText(GetDlgItem(analysis.hwnd, IDC_ANALYSIS_REFERENCE)); };
+    AnswerNextMessageBox(L"Far reference", IDNO);
+    Apply(L"44.4, 11");
+    EXPECT_NE(Figures().find(L"Reference: about the mean of 2 fixes"), std::wstring::npos)
+        << Figures();
+    EXPECT_EQ(box(), L"Mean");
+    EXPECT_EQ(Status(), L"The last reference is kept.");
+    AnswerNextMessageBox(L"Far reference", IDYES);
+    Apply(L"44.4, 11");
+    EXPECT_NE(Figures().find(L"Reference: about 44.400000, 11.000000 (typed)"), std::wstring::npos)
+        << Figures();
+    EXPECT_EQ(box(), L"44.400000, 11.000000");
+    // 9 km away is taken without a question; a question left unanswered would hang here.
+    Apply(L"48.08, 11");
+    EXPECT_NE(Figures().find(L"Reference: about 48.080000, 11.000000 (typed)"), std::wstring::npos)
+        << Figures();
+}
+
+// A reader who scrolled the figures down keeps that place while a session streams in.
+TEST_F(AnalysisWindowTest, FiguresKeepTheirScrollPositionAcrossRefreshes) {
+    SetWindowPos(analysis.hwnd, nullptr, 0, 0, 700, 300, SWP_NOMOVE | SWP_NOZORDER);
+    const HWND box = GetDlgItem(analysis.hwnd, IDC_ANALYSIS_FIGURES);
+    SendMessageW(box, EM_LINESCROLL, 0, 4);
+    const LRESULT scrolled = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+    ASSERT_GT(scrolled, 0) << "the box shows every line at this size";
+    analysis.TakeEpoch(Fix(1765600010, 48.0002, 503));
+    ASSERT_TRUE(PumpUntil([&] { return Figures().find(L"Epochs: 4") != std::wstring::npos; }))
+        << Figures();
+    EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), scrolled);
 }
 
 // The Signals view's C/N0 chart draws the GPS satellite in the GPS colour.
@@ -187,6 +239,8 @@ TEST_F(AnalysisWindowTest, ExportWritesTheReportBesideTheProgram) {
     const std::string html = ReadFile(ProgramFolder() + base + L".html");
     const std::string csv = ReadFile(ProgramFolder() + base + L".csv");
     EXPECT_NE(html.find("<th>CEP50</th><td>5.56 m</td>"), std::string::npos);
+    EXPECT_NE(html.find("<th>Reference</th><td>about the mean of 2 fixes</td>"),
+              std::string::npos);
     EXPECT_NE(csv.find("2025-12-13T04:26:41.000Z,1,48.00010000"), std::string::npos) << csv;
     DeleteFileW((ProgramFolder() + base + L".html").c_str());
     DeleteFileW((ProgramFolder() + base + L".csv").c_str());
