@@ -14,11 +14,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr wchar_t kFarReferenceTitle[] = L"Far reference";
-constexpr const wchar_t* kViewNames[] = {L"Signals", L"Sky", L"Position", L"Time to first fix"};
+constexpr const wchar_t* kViewNames[] = {L"Signals", L"Sky", L"Position", L"Time to first fix",
+                                         L"Satellites"};
+// The Satellites view's column widths at 96 dpi.
+constexpr int kColumnWidths[kSatelliteColumnCount] = {62, 52, 62, 62, 66, 70, 60, 60, 58, 50};
 constexpr int kFiguresWidth = 230;
 constexpr int kGap = 6;
 // A long history takes a while to sum up: refresh at most once per this many refresh times.
@@ -181,10 +185,9 @@ LRESULT AnalysisWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
     switch (message) {
     case WM_INITDIALOG: return OnInitDialog();
     case WM_COMMAND: OnControl(LOWORD(wParam), HIWORD(wParam)); return TRUE;
-    case WM_NOTIFY:
-        if (reinterpret_cast<const NMHDR*>(lParam)->code == TCN_SELCHANGE) {
-            OnViewChanged();
-        }
+    case WM_NOTIFY: return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
+    case WM_NOTIFYFORMAT:
+        SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, NFR_UNICODE);
         return TRUE;
     case WM_SIZE: OnSize(); return TRUE;
     case WM_DPICHANGED:
@@ -228,6 +231,7 @@ BOOL AnalysisWindow::OnInitDialog() {
     }
     SendMessageW(filterBox, CB_SETCURSEL, 0, 0);
     ShowReference();
+    StartSatelliteList();
     OnSize();
     RefreshNow();
     return TRUE;
@@ -279,6 +283,8 @@ void AnalysisWindow::OnSize() {
     place(IDC_ANALYSIS_VIEWS, views.left, views.top, client.right - gap, views.bottom);
     place(IDC_ANALYSIS_FIGURES, client.right - gap - Scale(kFiguresWidth, scale.Dpi()),
           views.bottom + gap, client.right - gap, client.bottom - gap);
+    const RECT charts = ChartArea();
+    place(IDC_ANALYSIS_SATELLITES, charts.left, charts.top, charts.right, charts.bottom);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -302,6 +308,8 @@ void AnalysisWindow::OnDpiChanged(int newDpi, const RECT& suggested) {
 void AnalysisWindow::OnViewChanged() {
     view = static_cast<View>(SendDlgItemMessageW(hwnd, IDC_ANALYSIS_VIEWS, TCM_GETCURSEL, 0, 0));
     ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_FILTER), view == View::Signals ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_SATELLITES),
+               view == View::Satellites ? SW_SHOW : SW_HIDE);
     RefreshNow();
 }
 
@@ -377,7 +385,14 @@ void AnalysisWindow::RefreshNow() {
         charts = {HorizontalErrorChart(figures), AltitudeErrorChart(shown, figures)};
         break;
     case View::TimeToFirstFix: charts = {TtffChart(ttff.value_or(TtffResults{}))}; break;
+    case View::Satellites:
+        charts.clear();
+        satelliteRows = SatelliteRows(shown);
+        SortRows(satelliteRows, sortColumn, sortAscending);
+        ShowSatelliteRows();
+        break;
     }
+    HighlightSelected();
     ShowFigures();
     stale = false;
     const RECT area = ChartArea();
@@ -452,6 +467,149 @@ void AnalysisWindow::OnPaint() {
 void AnalysisWindow::Paint(HDC dc, const RECT& area) {
     for (size_t i = 0; i < charts.size(); ++i) {
         PaintChart(dc, charts[i], Cell(area, i, charts.size()), scale.Dpi());
+    }
+}
+
+LRESULT AnalysisWindow::OnNotify(const NMHDR& header) {
+    if (header.idFrom == IDC_ANALYSIS_VIEWS && header.code == TCN_SELCHANGE) {
+        OnViewChanged();
+        return TRUE;
+    }
+    if (header.idFrom != IDC_ANALYSIS_SATELLITES) {
+        return FALSE;
+    }
+    switch (header.code) {
+    case LVN_GETDISPINFOW:
+        OnSatelliteText(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
+        return TRUE;
+    case LVN_COLUMNCLICK:
+        OnSatelliteColumn(reinterpret_cast<const NMLISTVIEW*>(&header)->iSubItem);
+        return TRUE;
+    case LVN_ITEMCHANGED:
+    case LVN_ODSTATECHANGED: OnSatelliteSelection(); return TRUE;
+    case LVN_KEYDOWN: OnSatelliteKey(reinterpret_cast<const NMLVKEYDOWN*>(&header)->wVKey); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void AnalysisWindow::StartSatelliteList() {
+    const HWND list = GetDlgItem(hwnd, IDC_ANALYSIS_SATELLITES);
+    // The list asked how to notify before the window was bound to this object; asked again,
+    // it sends its row texts as wide characters.
+    SendMessageW(list, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(hwnd), NF_REQUERY);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES);
+    for (int c = 0; c < kSatelliteColumnCount; ++c) {
+        const std::wstring title = Widen(ColumnTitle(static_cast<SatelliteColumn>(c)));
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+        column.fmt = c < 1 ? LVCFMT_LEFT : LVCFMT_RIGHT;
+        column.cx = Scale(kColumnWidths[c], scale.Dpi());
+        column.pszText = const_cast<wchar_t*>(title.c_str());
+        column.iSubItem = c;
+        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+    }
+}
+
+// The list draws its rows from satelliteRows as it needs them; the picked satellite keeps its
+// selection wherever the new order puts it.
+void AnalysisWindow::ShowSatelliteRows() {
+    const HWND list = GetDlgItem(hwnd, IDC_ANALYSIS_SATELLITES);
+    fillingList = true;
+    SendMessageW(list, LVM_SETITEMCOUNT, satelliteRows.size(),
+                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    for (size_t i = 0; i < satelliteRows.size(); ++i) {
+        if (selected && satelliteRows[i].Is(*selected)) {
+            state.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageW(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+        }
+    }
+    fillingList = false;
+    InvalidateRect(list, nullptr, FALSE);
+}
+
+void AnalysisWindow::OnSatelliteText(NMLVDISPINFOW& item) const {
+    if ((item.item.mask & LVIF_TEXT) == 0 || item.item.iItem < 0 ||
+        static_cast<size_t>(item.item.iItem) >= satelliteRows.size() ||
+        item.item.iSubItem >= kSatelliteColumnCount) {
+        return;
+    }
+    const std::wstring text = Widen(CellText(satelliteRows[static_cast<size_t>(item.item.iItem)],
+                                             static_cast<SatelliteColumn>(item.item.iSubItem)));
+    lstrcpynW(item.item.pszText, text.c_str(), item.item.cchTextMax);
+}
+
+// A second click on the same column turns the order round.
+void AnalysisWindow::OnSatelliteColumn(int column) {
+    const auto clicked = static_cast<SatelliteColumn>(column);
+    sortAscending = clicked == sortColumn ? !sortAscending : true;
+    sortColumn = clicked;
+    RefreshNow();
+}
+
+void AnalysisWindow::OnSatelliteSelection() {
+    if (fillingList) {
+        return;
+    }
+    const LRESULT first = SendDlgItemMessageW(hwnd, IDC_ANALYSIS_SATELLITES, LVM_GETNEXTITEM,
+                                              static_cast<WPARAM>(-1), LVNI_SELECTED);
+    if (first < 0 || static_cast<size_t>(first) >= satelliteRows.size()) {
+        selected.reset();
+        return;
+    }
+    const SatelliteRow& row = satelliteRows[static_cast<size_t>(first)];
+    selected = SatelliteId{row.system, row.number};
+}
+
+// Ctrl+C copies the selected rows (all of them when none is selected), Ctrl+A selects all.
+void AnalysisWindow::OnSatelliteKey(WORD key) {
+    if ((GetKeyState(VK_CONTROL) & 0x8000) == 0) {
+        return;
+    }
+    if (key == 'C') {
+        CopySatellites();
+    } else if (key == 'A') {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED;
+        state.state = LVIS_SELECTED;
+        SendDlgItemMessageW(hwnd, IDC_ANALYSIS_SATELLITES, LVM_SETITEMSTATE,
+                            static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    }
+}
+
+void AnalysisWindow::CopySatellites() const {
+    const HWND list = GetDlgItem(hwnd, IDC_ANALYSIS_SATELLITES);
+    std::vector<SatelliteRow> rows;
+    for (LRESULT i = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+         i >= 0 && static_cast<size_t>(i) < satelliteRows.size();
+         i = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)) {
+        rows.push_back(satelliteRows[static_cast<size_t>(i)]);
+    }
+    const std::wstring text = Widen(TableText(rows.empty() ? satelliteRows : rows));
+    if (!OpenClipboard(hwnd)) {
+        return;
+    }
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
+
+void AnalysisWindow::HighlightSelected() {
+    if (!selected) {
+        return;
+    }
+    for (Chart& chart : charts) {
+        HighlightSatellite(chart, selected->system, selected->number);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "analysis/Charts.h"
 #include "analysis/LogAnalysis.h"
 #include "analysis/Report.h"
+#include "analysis/SatelliteTable.h"
 #include "base/DialogScale.h"
 #include "base/FrameClock.h"
 #include "base/Pane.h"
@@ -15,6 +16,7 @@
 #include "nmea/SkyData.h"
 
 #include <atomic>
+#include <commctrl.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,7 +58,7 @@ public:
     // asks for the file and calls this.
     void AnalyseLogFile(const std::wstring& path);
 
-    enum class View { Signals, Sky, Position, TimeToFirstFix };
+    enum class View { Signals, Sky, Position, TimeToFirstFix, Satellites };
 
 private:
     BOOL OnInitDialog();
@@ -66,6 +68,18 @@ private:
     void OnFrame();
     void OnPaint();
     void OnViewChanged();
+    LRESULT OnNotify(const NMHDR& header);
+
+    // The Satellites view: a list of rows drawn on demand, one satellite of which the charts
+    // highlight.
+    void StartSatelliteList();
+    void ShowSatelliteRows();
+    void OnSatelliteText(NMLVDISPINFOW& item) const;
+    void OnSatelliteColumn(int column);
+    void OnSatelliteSelection();
+    void OnSatelliteKey(WORD key);
+    void CopySatellites() const;
+    void HighlightSelected();
 
     void ChooseLog();
     void OnLogProgress(WPARAM percent);
@@ -115,6 +129,11 @@ private:
     std::optional<TtffResults> ttff;
     std::vector<Chart> charts; // of the current view
     View view = View::Signals;
+    std::vector<SatelliteRow> satelliteRows; // as the list shows them
+    SatelliteColumn sortColumn = SatelliteColumn::System;
+    bool sortAscending = true;
+    std::optional<SatelliteId> selected;
+    bool fillingList = false; // the list's selection changes are the window's own
     SystemMask filter = SystemMask().set();
     FrameClock frame;
     DWORD(WINAPI* ticks)() = GetTickCount;

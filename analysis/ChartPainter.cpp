@@ -88,7 +88,8 @@ void Lines(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
         for (const ChartPoint& point : series.points) {
             pixels.push_back(Pixel(chart, plot, point));
         }
-        const ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, m.Px(1), ToColorref(series.colour)));
+        const ScopedGdiObject<HPEN> pen(
+            CreatePen(PS_SOLID, m.Px(series.highlighted ? 3 : 1), ToColorref(series.colour)));
         const ScopedSelection usePen(dc, pen.Get());
         if (pixels.size() == 1) {
             pixels.push_back({pixels[0].x + 1, pixels[0].y});

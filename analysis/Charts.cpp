@@ -88,10 +88,6 @@ std::string TickText(double value) {
     return text;
 }
 
-std::string SatelliteLabel(GnssSystem system, int number) {
-    return std::string(StyleOf(system).label) + " " + std::to_string(number);
-}
-
 // One series a satellite, in the order the satellites were first met.
 class SeriesBySatellite {
 public:
@@ -343,6 +339,21 @@ Chart AltitudeErrorChart(const SessionHistory& history, const SessionFigures& fi
     chart.series = {{"Up", kFixColour, Thinned(std::move(points))}};
     chart.key = {{"Up", kFixColour}};
     return chart;
+}
+
+std::string SatelliteLabel(GnssSystem system, int number) {
+    return std::string(StyleOf(system).label) + " " + std::to_string(number);
+}
+
+void HighlightSatellite(Chart& chart, GnssSystem system, int number) {
+    const std::string label = SatelliteLabel(system, number);
+    const auto found = std::find_if(chart.series.begin(), chart.series.end(),
+                                    [&](const ChartSeries& one) { return one.label == label; });
+    if (found == chart.series.end()) {
+        return;
+    }
+    found->highlighted = true;
+    std::rotate(found, found + 1, chart.series.end());
 }
 
 std::string BarText(double value) {

@@ -26,6 +26,7 @@ struct ChartSeries {
     std::string label; // "G05" for a satellite, "HDOP" ... for a quantity
     uint32_t colour;   // 0x00RRGGBB
     std::vector<ChartPoint> points;
+    bool highlighted = false; // the satellite the user picked: drawn last and bold
 };
 
 struct ChartCircle {
@@ -64,6 +65,13 @@ Chart HorizontalErrorChart(const SessionFigures& figures);
 Chart AltitudeErrorChart(const SessionHistory& history, const SessionFigures& figures);
 // The campaign's minimum, median, mean and maximum; no bars before a run reached a fix.
 Chart TtffChart(const TtffResults& results);
+
+// "GPS 5": how the charts name a satellite's series.
+std::string SatelliteLabel(GnssSystem system, int number);
+
+// Marks the series of that satellite, if the chart has one, and moves it last so it is drawn
+// over the others.
+void HighlightSatellite(Chart& chart, GnssSystem system, int number);
 
 // The value written over a bar: "41.5", or "none" for a bar without a value (NaN).
 std::string BarText(double value);

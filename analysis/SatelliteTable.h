@@ -21,6 +21,8 @@ struct SatelliteRow {
     int cn0Max = 0;
     double trackedShare = 0; // of the session's epochs, 0 to 1
     double usedShare = 0;
+
+    bool Is(const SatelliteId& id) const { return system == id.system && number == id.number; }
 };
 
 enum class SatelliteColumn {

@@ -9,6 +9,7 @@
 #include "analysis/AnalysisWindow.h"
 #include "res/resource.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -205,6 +206,106 @@ TEST_F(AnalysisWindowTest, FiguresKeepTheirScrollPositionAcrossRefreshes) {
     ASSERT_TRUE(PumpUntil([&] { return Figures().find(L"Epochs: 4") != std::wstring::npos; }))
         << Figures();
     EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), scrolled);
+}
+
+void ChooseView(HWND analysis, int index) {
+    const HWND tabs = GetDlgItem(analysis, IDC_ANALYSIS_VIEWS);
+    SendMessageW(tabs, TCM_SETCURSEL, index, 0);
+    NMHDR header{tabs, IDC_ANALYSIS_VIEWS, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(analysis, WM_NOTIFY, IDC_ANALYSIS_VIEWS, reinterpret_cast<LPARAM>(&header));
+}
+
+std::wstring Cell(HWND list, int row, int column) {
+    wchar_t text[64] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+void ClickColumn(HWND analysis, int column) {
+    NMLISTVIEW click{};
+    click.hdr = {GetDlgItem(analysis, IDC_ANALYSIS_SATELLITES), IDC_ANALYSIS_SATELLITES,
+                 static_cast<UINT>(LVN_COLUMNCLICK)};
+    click.iItem = -1;
+    click.iSubItem = column;
+    SendMessageW(analysis, WM_NOTIFY, IDC_ANALYSIS_SATELLITES, reinterpret_cast<LPARAM>(&click));
+}
+
+std::wstring Clipboard() {
+    std::wstring text;
+    if (OpenClipboard(nullptr)) {
+        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            text = static_cast<const wchar_t*>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    return text;
+}
+
+// Pixels of the GPS colour in the Signals view's C/N0 chart.
+int GpsPixels(AnalysisWindow& analysis) {
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 600, 400);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    const RECT area = {0, 0, 600, 400};
+    FillRect(memory, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    analysis.Paint(memory, area);
+    int count = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            count += GetPixel(memory, x, y) == RGB(0x1f, 0x77, 0xb4);
+        }
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return count;
+}
+
+// One row a satellite; a click on a column sorts by it, a second click the other way round; a
+// picked row is copied with Ctrl+C and its satellite drawn bold in the C/N0 chart.
+TEST_F(AnalysisWindowTest, SatellitesViewListsSortsCopiesAndHighlights) {
+    const int plainGps = GpsPixels(analysis);
+    ChooseView(analysis.hwnd, 4);
+    const HWND list = GetDlgItem(analysis.hwnd, IDC_ANALYSIS_SATELLITES);
+    ASSERT_TRUE(IsWindowVisible(list));
+    ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(Cell(list, 0, 0), L"GPS");
+    EXPECT_EQ(Cell(list, 0, 1), L"7");
+    EXPECT_EQ(Cell(list, 0, 5), L"44.0");
+    EXPECT_EQ(Cell(list, 2, 4), L"not tracked");
+    const auto firstColumn = [&](int column) {
+        return Cell(list, 0, column) + L"," + Cell(list, 1, column) + L"," + Cell(list, 2, column);
+    };
+    ClickColumn(analysis.hwnd, 5);
+    EXPECT_EQ(firstColumn(0), L"Galileo,GLONASS,GPS");
+    ClickColumn(analysis.hwnd, 5);
+    EXPECT_EQ(firstColumn(0), L"GPS,GLONASS,Galileo");
+    ClickColumn(analysis.hwnd, 1);
+    EXPECT_EQ(firstColumn(1), L"7,11,70");
+
+    LVITEMW state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+    SetControlKey(true);
+    SendMessageW(list, WM_KEYDOWN, 'C', 0);
+    SetControlKey(false);
+    EXPECT_EQ(Clipboard(), L"System\tNumber\tElevation \u00b0\tAzimuth \u00b0\tC/N0 now\t"
+                           L"C/N0 mean\tC/N0 min\tC/N0 max\tTracked\tUsed\r\n"
+                           L"GPS\t7\t60\t45\t44\t44.0\t44\t44\t100 %\t100 %\r\n");
+    // A refresh keeps the pick where the new order puts the row.
+    ClickColumn(analysis.hwnd, 1);
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
+
+    ChooseView(analysis.hwnd, 0);
+    EXPECT_FALSE(IsWindowVisible(list));
+    EXPECT_GT(GpsPixels(analysis), plainGps + 20);
 }
 
 // The Signals view's C/N0 chart draws the GPS satellite in the GPS colour.
