@@ -11,7 +11,8 @@
 #include <vector>
 
 enum class ChartKind {
-    Lines,   // x: minutes since the session began
+    Lines,   // x: minutes since the session began; a NaN point breaks the line
+    Dots,    // the same axes, each point on its own: a noisy series a line would smear
     Scatter, // equal scales on both axes, with circles about the origin
     Bars,    // one bar per series, its value the first point's y
     Sky,     // x: azimuth, y: elevation, in degrees
@@ -56,6 +57,15 @@ using SystemMask = std::bitset<kGnssSystemCount>;
 // Each chart keeps at most this many points a series, evenly picked, so a day stays drawable.
 constexpr size_t kMaxSeriesPoints = 1500;
 
+// A line over time stops where no epoch came for this many times the session's usual epoch
+// interval (three missed epochs and a half for slack), and where the epochs had no value: a gap
+// in the data stays a gap in the chart.
+constexpr double kGapIntervals = 4.5;
+
+// The points cut into the runs a line joins, at the NaN breaks.
+std::vector<std::vector<ChartPoint>> LineRuns(const std::vector<ChartPoint>& points);
+
+
 Chart Cn0Chart(const SessionHistory& history, SystemMask systems);
 Chart MeanCn0Chart(const SessionFigures& figures);
 Chart SatelliteCountChart(const SessionHistory& history);
@@ -92,6 +102,9 @@ struct AxisTick {
 // that gives at most count of them.
 std::vector<AxisTick> AxisTicks(double min, double max, int count = kAxisTicks);
 
+// "5 minutes", "1 minute": the x axis's last tick with its unit.
+std::string AxisEndText(const Chart& chart, const AxisTick& tick);
+
 struct PlotRect {
     double left, top, right, bottom;
 };
@@ -104,9 +117,18 @@ struct ChartLabel {
     size_t series; // whose label
 };
 
-// Each sky track's label at its last point, without those that would cover another.
-std::vector<ChartLabel> SkyLabels(const Chart& chart, const PlotRect& plot, double spacing);
+// A label's rectangle in pixels.
+struct LabelBox {
+    double left, top, right, bottom;
+};
 
-// Which labels to draw, at their points, so no two lie closer than spacing pixels: earlier
-// labels win.
-std::vector<bool> PlaceLabels(const std::vector<ChartPoint>& anchors, double spacing);
+// Which labels to draw so that none covers another or anything already taken (the compass
+// marks): earlier labels win.
+std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes,
+                              const std::vector<LabelBox>& taken);
+
+// Each sky track's label at its last point, its text widths[series] by height pixels drawn up and
+// to the right of the point, without those that would cover another or a taken box.
+std::vector<ChartLabel> SkyLabels(const Chart& chart, const PlotRect& plot,
+                                  const std::vector<double>& widths, double height,
+                                  const std::vector<LabelBox>& taken);

@@ -181,10 +181,74 @@ TEST(ChartGeometry, SkyAndScatterMapping) {
     }
 }
 
-TEST(ChartGeometry, LabelsDoNotPileUp) {
-    const std::vector<ChartPoint> anchors = {{0, 0}, {5, 5}, {20, 0}, {12, 10}, {20, 19}};
-    EXPECT_EQ(PlaceLabels(anchors, 10), (std::vector<bool>{true, false, true, true, true}));
-    EXPECT_EQ(PlaceLabels(anchors, 20), (std::vector<bool>{true, false, true, false, false}));
+TEST(ChartGeometry, LabelsGiveWayToEachOtherAndToTakenBoxes) {
+    const std::vector<LabelBox> boxes = {
+        {0, 0, 10, 10}, {5, 5, 15, 15}, {10, 0, 20, 10}, {0, 10, 10, 20}, {35, 5, 45, 15}};
+    const std::vector<LabelBox> compass = {{30, 0, 40, 10}};
+    EXPECT_EQ(PlaceLabels(boxes, compass), (std::vector<bool>{true, false, true, true, false}));
+    EXPECT_EQ(PlaceLabels(boxes, {}), (std::vector<bool>{true, false, true, true, true}));
+}
+
+EpochSample Second(double time, bool fix, bool satellite) {
+    EpochSample sample;
+    sample.utcSeconds = time;
+    sample.fix = fix;
+    sample.latitude = 48;
+    sample.longitude = 11;
+    if (fix) {
+        sample.altitude = 500;
+        sample.hdop = 0.9;
+    }
+    if (satellite) {
+        sample.satellites = {{GnssSystem::Gps, 5, 41, fix, true, 45, 90}};
+    }
+    return sample;
+}
+
+std::vector<size_t> RunLengths(const ChartSeries& series) {
+    std::vector<size_t> lengths;
+    for (const std::vector<ChartPoint>& run : LineRuns(series.points)) {
+        lengths.push_back(run.size());
+    }
+    return lengths;
+}
+
+// A second a step: ten fixes, two epochs without a fix or the satellite, three fixes, 17 s of
+// silence, three fixes. The lines stop at the missing values and at the silence; a satellite
+// missing for two epochs is joined up.
+TEST(Charts, LinesStopAtGapsAndMissingValues) {
+    SessionHistory history;
+    for (int t = 0; t < 15; ++t) {
+        const bool lost = t >= 10 && t < 12;
+        history.Add(Second(1765600000 + t, !lost, !lost));
+    }
+    for (int t = 32; t < 35; ++t) {
+        history.Add(Second(1765600000 + t, true, true));
+    }
+    const Chart dop = DopChart(history);
+    EXPECT_EQ(RunLengths(dop.series[0]), (std::vector<size_t>{10, 3, 3}));
+    const Chart counts = SatelliteCountChart(history);
+    EXPECT_EQ(RunLengths(counts.series[0]), (std::vector<size_t>{15, 3}));
+    const Chart cn0 = Cn0Chart(history, SystemMask().set());
+    EXPECT_EQ(RunLengths(cn0.series[0]), (std::vector<size_t>{13, 3}));
+    const Chart altitude =
+        AltitudeErrorChart(history, ComputeSessionFigures(history, Reference{}));
+    EXPECT_EQ(altitude.kind, ChartKind::Dots);
+    // Under a minute long: the axis ends at 1 minute.
+    const std::vector<AxisTick> ticks = AxisTicks(cn0.xMin, cn0.xMax);
+    EXPECT_EQ(AxisEndText(cn0, ticks.back()), "1 minute");
+    EXPECT_EQ(AxisEndText(cn0, {5, "5"}), "5 minutes");
+}
+
+// Thinning a long session keeps its breaks, however few of the epochs around them it picks.
+TEST(Charts, ThinningKeepsTheBreaks) {
+    SessionHistory history;
+    for (int t = 0; t < 6000; ++t) {
+        history.Add(Second(1765600000 + t, t % 1001 != 1000, true));
+    }
+    const Chart dop = DopChart(history);
+    EXPECT_LE(dop.series[0].points.size(), kMaxSeriesPoints + 10);
+    EXPECT_EQ(LineRuns(dop.series[0].points).size(), 6u);
 }
 
 // Round values a step apart; zero reads "0" however the multiples were summed.

@@ -246,8 +246,9 @@ std::wstring Clipboard() {
     return text;
 }
 
-// Pixels of the GPS colour in the Signals view's C/N0 chart.
-int GpsPixels(AnalysisWindow& analysis) {
+// Pixels of the GPS colour in the Signals view's C/N0 chart with that colour above and below
+// too: none on a line one pixel wide, the middle row of a bold one (and the key's swatch).
+int BoldGpsPixels(AnalysisWindow& analysis) {
     const HDC screen = GetDC(nullptr);
     const HDC memory = CreateCompatibleDC(screen);
     const HBITMAP bitmap = CreateCompatibleBitmap(screen, 600, 400);
@@ -255,10 +256,11 @@ int GpsPixels(AnalysisWindow& analysis) {
     const RECT area = {0, 0, 600, 400};
     FillRect(memory, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     analysis.Paint(memory, area);
+    const auto gps = [&](int x, int y) { return GetPixel(memory, x, y) == RGB(0x1f, 0x77, 0xb4); };
     int count = 0;
-    for (int y = 0; y < 200; ++y) {
+    for (int y = 1; y < 200; ++y) {
         for (int x = 0; x < 300; ++x) {
-            count += GetPixel(memory, x, y) == RGB(0x1f, 0x77, 0xb4);
+            count += gps(x, y - 1) && gps(x, y) && gps(x, y + 1);
         }
     }
     SelectObject(memory, previous);
@@ -271,7 +273,7 @@ int GpsPixels(AnalysisWindow& analysis) {
 // One row a satellite; a click on a column sorts by it, a second click the other way round; a
 // picked row is copied with Ctrl+C and its satellite drawn bold in the C/N0 chart.
 TEST_F(AnalysisWindowTest, SatellitesViewListsSortsCopiesAndHighlights) {
-    const int plainGps = GpsPixels(analysis);
+    const int plainGps = BoldGpsPixels(analysis);
     ChooseView(analysis.hwnd, 4);
     const HWND list = GetDlgItem(analysis.hwnd, IDC_ANALYSIS_SATELLITES);
     ASSERT_TRUE(IsWindowVisible(list));
@@ -305,7 +307,7 @@ TEST_F(AnalysisWindowTest, SatellitesViewListsSortsCopiesAndHighlights) {
 
     ChooseView(analysis.hwnd, 0);
     EXPECT_FALSE(IsWindowVisible(list));
-    EXPECT_GT(GpsPixels(analysis), plainGps + 20);
+    EXPECT_GT(BoldGpsPixels(analysis), plainGps + 4);
 }
 
 // The Signals view's C/N0 chart draws the GPS satellite in the GPS colour.
