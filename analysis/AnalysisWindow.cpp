@@ -24,6 +24,8 @@ constexpr const wchar_t* kViewNames[] = {L"Signals", L"Sky", L"Position", L"Time
 // The Satellites view's column widths at 96 dpi.
 constexpr int kColumnWidths[kSatelliteColumnCount] = {62, 52, 62, 62, 66, 70, 60, 60, 58, 50};
 constexpr int kFiguresWidth = 230;
+// The client area at 96 dpi below which the top row's controls or the chart would be cut.
+constexpr SIZE kMinimumClient = {660, 360};
 constexpr int kGap = 6;
 // A long history takes a while to sum up: refresh at most once per this many refresh times.
 constexpr DWORD kRefreshShare = 4;
@@ -197,9 +199,20 @@ LRESULT AnalysisWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
     case WM_PAINT: OnPaint(); return TRUE;
     case UM_ANALYSIS_PROGRESS: OnLogProgress(wParam); return TRUE;
     case UM_ANALYSIS_DONE: OnLogDone(); return TRUE;
+    case UM_REPORT_PROGRESS:
+        SendDlgItemMessageW(hwnd, IDC_ANALYSIS_PROGRESS, PBM_SETPOS, wParam, 0);
+        return TRUE;
+    case UM_REPORT_DONE: OnReportDone(); return TRUE;
+    case WM_GETMINMAXINFO:
+        if (hwnd != nullptr) {
+            OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+        }
+        return TRUE;
     case WM_CLOSE: DestroyWindow(hwnd); return TRUE;
     case WM_DESTROY:
         StopLogReader();
+        StopReportWriter();
+        RememberOwnedDialogPlace(IDD_ANALYSIS, hwnd);
         frame.End(hwnd);
         return TRUE;
     case WM_NCDESTROY:
@@ -286,6 +299,15 @@ void AnalysisWindow::OnSize() {
     const RECT charts = ChartArea();
     place(IDC_ANALYSIS_SATELLITES, charts.left, charts.top, charts.right, charts.bottom);
     InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Small enough for a laptop, large enough that the top row of controls stays whole and one chart
+// beside the figures stays readable.
+void AnalysisWindow::OnGetMinMaxInfo(MINMAXINFO& limits) const {
+    RECT frame = {0, 0, Scale(kMinimumClient.cx, scale.Dpi()), Scale(kMinimumClient.cy, scale.Dpi())};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+    limits.ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 RECT AnalysisWindow::ChartArea() const {
@@ -615,6 +637,7 @@ void AnalysisWindow::HighlightSelected() {
 
 AnalysisWindow::~AnalysisWindow() {
     StopLogReader();
+    StopReportWriter();
 }
 
 void AnalysisWindow::ChooseLog() {
@@ -777,39 +800,75 @@ ReportSession AnalysisWindow::Session() const {
 }
 
 // Beside the program, or in Documents\Stellwen where the program's folder cannot be written.
+// Written by a worker from a copy of what the views show, so the window answers throughout and
+// epochs that come meanwhile do not change the report under its writer.
 void AnalysisWindow::ExportReport() {
+    if (reportJob) {
+        return;
+    }
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    const std::wstring base =
-        Widen(ReportBaseName(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond));
-    std::wstring folder = ProgramFolder();
-    std::FILE* html = _wfopen((folder + base + L".html").c_str(), L"wb");
-    bool moved = false;
-    if (html == nullptr) {
-        folder = DocumentsFolder();
-        moved = true;
-        html = folder.empty() ? nullptr : _wfopen((folder + base + L".html").c_str(), L"wb");
+    auto job = std::make_unique<ReportJob>(ReportJob{Shown(), Session(), reference, ProgramFolder(),
+                                                     Widen(ReportBaseName(now.wYear, now.wMonth,
+                                                                          now.wDay, now.wHour,
+                                                                          now.wMinute, now.wSecond))});
+    EnableWindow(GetDlgItem(hwnd, IDC_ANALYSIS_EXPORT), FALSE);
+    SendDlgItemMessageW(hwnd, IDC_ANALYSIS_PROGRESS, PBM_SETPOS, 0, 0);
+    ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_PROGRESS), SW_SHOW);
+    Say(L"Writing the report...");
+    reportJob = std::move(job);
+    reportWriter = std::thread([target = hwnd, current = reportJob.get()] {
+        ReportJob& work = *current;
+        const std::wstring name = work.base + L".html";
+        std::FILE* html = _wfopen((work.folder + name).c_str(), L"wb");
+        if (html == nullptr) {
+            work.folder = DocumentsFolder();
+            work.moved = true;
+            html = work.folder.empty() ? nullptr : _wfopen((work.folder + name).c_str(), L"wb");
+        }
+        if (html != nullptr) {
+            const SessionFigures figures = ComputeSessionFigures(work.history, work.reference);
+            PostMessageW(target, UM_REPORT_PROGRESS, 30, 0);
+            bool written = WriteReportHtml(html, work.session, work.history, figures);
+            written = std::fclose(html) == 0 && written;
+            PostMessageW(target, UM_REPORT_PROGRESS, 70, 0);
+            std::FILE* csv = _wfopen((work.folder + work.base + L".csv").c_str(), L"wb");
+            written = csv != nullptr && WriteReportCsv(csv, work.history, figures) && written;
+            if (csv != nullptr) {
+                written = std::fclose(csv) == 0 && written;
+            }
+            work.written = written;
+        }
+        PostMessageW(target, UM_REPORT_DONE, html != nullptr, 0);
+    });
+}
+
+void AnalysisWindow::OnReportDone() {
+    if (!reportJob) {
+        return;
     }
-    if (html == nullptr) {
+    if (reportWriter.joinable()) {
+        reportWriter.join();
+    }
+    const std::unique_ptr<ReportJob> done = std::move(reportJob);
+    EnableWindow(GetDlgItem(hwnd, IDC_ANALYSIS_EXPORT), TRUE);
+    ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_PROGRESS), job ? SW_SHOW : SW_HIDE);
+    if (done->folder.empty()) {
         Say(L"Could not write the report: neither the program's folder nor Documents can be "
             L"written.");
-        return;
+    } else if (!done->written) {
+        Say(L"Could not write the report to " + done->folder + L".");
+    } else {
+        Say((done->moved ? L"The program's folder cannot be written. Report: " : L"Report: ") +
+            done->folder + done->base + L".html and " + done->base + L".csv");
     }
-    const SessionHistory& shown = Shown();
-    const SessionFigures current = ComputeSessionFigures(shown, reference);
-    bool written = WriteReportHtml(html, Session(), shown, current);
-    written = std::fclose(html) == 0 && written;
-    std::FILE* csv = _wfopen((folder + base + L".csv").c_str(), L"wb");
-    written = csv != nullptr && WriteReportCsv(csv, shown, current) && written;
-    if (csv != nullptr) {
-        written = std::fclose(csv) == 0 && written;
+}
+
+void AnalysisWindow::StopReportWriter() {
+    if (reportWriter.joinable()) {
+        reportWriter.join();
     }
-    if (!written) {
-        Say(L"Could not write the report to " + folder + L".");
-        return;
-    }
-    Say((moved ? L"The program's folder cannot be written. Report: " : L"Report: ") + folder +
-        base + L".html and " + base + L".csv");
+    reportJob.reset();
 }
 
 std::string AnalysisWindow::PanelText(int id) const {

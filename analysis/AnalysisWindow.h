@@ -104,6 +104,21 @@ private:
     RECT ChartArea() const;
     ReportSession Session() const;
 
+    // A report written on a worker thread from a copy of the history: only the worker touches it
+    // until UM_REPORT_DONE.
+    struct ReportJob {
+        SessionHistory history;
+        ReportSession session;
+        Reference reference;
+        std::wstring folder;
+        std::wstring base;
+        bool moved = false;
+        bool written = false;
+    };
+    void OnReportDone();
+    void StopReportWriter();
+    void OnGetMinMaxInfo(MINMAXINFO& limits) const;
+
     // A log read on the worker thread: only the worker touches it until UM_ANALYSIS_DONE.
     struct LogJob {
         std::wstring name;
@@ -124,6 +139,8 @@ private:
     std::wstring logName;
     std::unique_ptr<LogJob> job;
     std::thread reader;
+    std::unique_ptr<ReportJob> reportJob;
+    std::thread reportWriter;
     Reference reference;
     SessionFigures figures;
     std::optional<TtffResults> ttff;

@@ -47,3 +47,7 @@ constexpr UINT UM_TTFF_RESULTS = 2758;
 // From the link to the main window: a port was opened or a replay started (wParam 1), a new
 // session.
 constexpr UINT UM_SESSION_STARTED = 2759;
+// From the Analysis window's report writer to that window: wParam the percent written, and the
+// end.
+constexpr UINT UM_REPORT_PROGRESS = 2760;
+constexpr UINT UM_REPORT_DONE = 2761;

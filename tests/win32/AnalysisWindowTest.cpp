@@ -12,6 +12,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -197,7 +199,10 @@ TEST_F(AnalysisWindowTest, AFarReferenceIsUsedOnlyWhenConfirmed) {
 
 // A reader who scrolled the figures down keeps that place while a session streams in.
 TEST_F(AnalysisWindowTest, FiguresKeepTheirScrollPositionAcrossRefreshes) {
-    SetWindowPos(analysis.hwnd, nullptr, 0, 0, 700, 300, SWP_NOMOVE | SWP_NOZORDER);
+    // At its smallest, with a campaign's lines as well, the box cannot show every line.
+    SetWindowPos(analysis.hwnd, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    analysis.SetTtffResults({5, 4, {28.1, 30.5, 31.0, 35.2}});
+    ASSERT_TRUE(PumpUntil([&] { return Figures().find(L"Max: 35.2 s") != std::wstring::npos; }));
     const HWND box = GetDlgItem(analysis.hwnd, IDC_ANALYSIS_FIGURES);
     SendMessageW(box, EM_LINESCROLL, 0, 4);
     const LRESULT scrolled = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0);
@@ -334,6 +339,7 @@ TEST_F(AnalysisWindowTest, PaintsTheChartsOfTheView) {
 
 TEST_F(AnalysisWindowTest, ExportWritesTheReportBesideTheProgram) {
     SendMessageW(analysis.hwnd, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_EXPORT, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Status().find(L"Writing") != 0; })) << Status();
     const std::wstring status = Status();
     const size_t at = status.find(L"report_");
     ASSERT_NE(at, std::wstring::npos) << status;
@@ -347,6 +353,60 @@ TEST_F(AnalysisWindowTest, ExportWritesTheReportBesideTheProgram) {
     EXPECT_NE(csv.find("2025-12-13T04:26:41.000Z,1,48.00010000"), std::string::npos) << csv;
     DeleteFileW((ProgramFolder() + base + L".html").c_str());
     DeleteFileW((ProgramFolder() + base + L".csv").c_str());
+}
+
+// A long session's report is written while the window keeps answering messages, with its
+// progress shown; the report then holds every epoch.
+TEST_F(AnalysisWindowTest, ExportLeavesTheWindowAnswering) {
+    EpochSample many = Fix(1765600010, 48, 500);
+    for (uint8_t n = 1; n <= 40; ++n) {
+        many.satellites.push_back({GnssSystem::Beidou, n, 40, true, true, 30, 100});
+    }
+    for (int i = 0; i < 30000; ++i) {
+        many.utcSeconds = 1765600010 + i * 0.1;
+        analysis.TakeEpoch(many);
+    }
+    SendMessageW(analysis.hwnd, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_EXPORT, BN_CLICKED), 0);
+    EXPECT_EQ(Status(), L"Writing the report...");
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(analysis.hwnd, IDC_ANALYSIS_PROGRESS)));
+    // A round trip through the window's procedure while the writer works.
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(analysis.hwnd, WM_GETDLGCODE, 0, 0, SMTO_BLOCK, 200, &answer), 0);
+    EXPECT_EQ(Status(), L"Writing the report...") << "the report was written before the round trip";
+    ASSERT_TRUE(PumpUntil([&] { return Status().find(L"Report: ") == 0; }, 60000)) << Status();
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(analysis.hwnd, IDC_ANALYSIS_PROGRESS)));
+    const std::wstring status = Status();
+    const size_t at = status.find(L"report_");
+    const std::wstring base = status.substr(at, status.find(L".html") - at);
+    const std::string csv = ReadFile(ProgramFolder() + base + L".csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 3 + 30000);
+    DeleteFileW((ProgramFolder() + base + L".html").c_str());
+    DeleteFileW((ProgramFolder() + base + L".csv").c_str());
+}
+
+// However small the user drags it, every control stays whole inside the window and a chart keeps
+// room beside the figures.
+TEST_F(AnalysisWindowTest, MinimumSizeKeepsEveryControlAndAChart) {
+    SetWindowPos(analysis.hwnd, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(analysis.hwnd, &client);
+    EXPECT_GE(client.right, 660);
+    EXPECT_GE(client.bottom, 360);
+    for (const int id : {IDC_ANALYSIS_RESET, IDC_ANALYSIS_EXPORT, IDC_ANALYSIS_REFERENCE,
+                         IDC_ANALYSIS_APPLY, IDC_ANALYSIS_FILTER, IDC_ANALYSIS_LOG,
+                         IDC_ANALYSIS_VIEWS, IDC_ANALYSIS_FIGURES}) {
+        RECT rect{};
+        GetWindowRect(GetDlgItem(analysis.hwnd, id), &rect);
+        MapWindowPoints(HWND_DESKTOP, analysis.hwnd, reinterpret_cast<POINT*>(&rect), 2);
+        RECT inside{};
+        IntersectRect(&inside, &rect, &client);
+        EXPECT_TRUE(EqualRect(&inside, &rect)) << id;
+    }
+    RECT figures{};
+    GetWindowRect(GetDlgItem(analysis.hwnd, IDC_ANALYSIS_FIGURES), &figures);
+    MapWindowPoints(HWND_DESKTOP, analysis.hwnd, reinterpret_cast<POINT*>(&figures), 2);
+    EXPECT_GE(figures.left, 400) << "room for a chart left of the figures";
+    EXPECT_GE(figures.bottom - figures.top, 250);
 }
 
 // Lines that keep coming hold the frame's timer message back, so frames end as epochs arrive;
@@ -433,6 +493,65 @@ HWND OpenFromTheMenu(const ControlTestWindow& window) {
     return analysis;
 }
 
+// An owned window titled title, opened by the main window's menu command.
+HWND OpenOwned(const ControlTestWindow& window, int command, const wchar_t* title) {
+    SendMessageW(window.Main(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    struct Search {
+        HWND main;
+        const wchar_t* title;
+        HWND found;
+    } search{window.Main(), title, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            if (GetWindow(candidate, GW_OWNER) == s.main && WindowText(candidate) == s.title) {
+                s.found = candidate;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The Receiver and Analysis windows open clear of each other's caption and of the main window's
+// top left, and each reopens where it was closed, pulled back into the screen.
+TEST(AnalysisFromTheMainWindow, OwnedWindowsCascadeAndRememberTheirPlace) {
+    ControlTestWindow window;
+    SetWindowPos(window.Main(), nullptr, 0, 0, 300, 200, SWP_NOZORDER);
+    const HWND receiver = OpenOwned(window, IDM_RECEIVER, L"Receiver");
+    const HWND analysis = OpenOwned(window, IDM_ANALYSIS, L"Analysis");
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_NE(analysis, nullptr);
+    RECT main{}, first{}, second{};
+    GetWindowRect(window.Main(), &main);
+    GetWindowRect(receiver, &first);
+    GetWindowRect(analysis, &second);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_GE(std::abs(second.top - first.top), caption) << "one caption hides the other";
+    EXPECT_FALSE(PtInRect(&first, {main.left + 1, main.top + 1}));
+    EXPECT_FALSE(PtInRect(&second, {main.left + 1, main.top + 1}));
+
+    SetWindowPos(analysis, nullptr, 40, 50, 700, 500, SWP_NOZORDER);
+    SendMessageW(analysis, WM_CLOSE, 0, 0);
+    const HWND again = OpenOwned(window, IDM_ANALYSIS, L"Analysis");
+    RECT reopened{};
+    GetWindowRect(again, &reopened);
+    EXPECT_EQ(reopened.left, 40);
+    EXPECT_EQ(reopened.top, 50);
+    EXPECT_EQ(reopened.right - reopened.left, 700);
+    // Left beyond the screen's right edge, it comes back whole.
+    SetWindowPos(again, nullptr, GetSystemMetrics(SM_CXSCREEN) + 100, 50, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageW(again, WM_CLOSE, 0, 0);
+    const HWND inside = OpenOwned(window, IDM_ANALYSIS, L"Analysis");
+    GetWindowRect(inside, &reopened);
+    EXPECT_LE(reopened.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_GE(reopened.left, 0);
+    SendMessageW(inside, WM_CLOSE, 0, 0);
+}
+
 // Through the main window: the menu command opens the window owned by it, and the lines the
 // port brings become epochs whether or not the window is open.
 TEST(AnalysisFromTheMainWindow, MenuOpensItAndEpochsArriveWhileClosed) {
@@ -512,7 +631,9 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
         EXPECT_NE(figures().find(L"Mean latitude: 48.00000000"), std::wstring::npos) << figures();
         // The report names the replay as the source and gives no rate.
         SendMessageW(analysis, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_EXPORT, BN_CLICKED), 0);
-        const std::wstring status = WindowText(GetDlgItem(analysis, IDC_ANALYSIS_STATUS));
+        const auto said = [&] { return WindowText(GetDlgItem(analysis, IDC_ANALYSIS_STATUS)); };
+        ASSERT_TRUE(PumpUntil([&] { return said().find(L"Writing") != 0; })) << said();
+        const std::wstring status = said();
         const size_t at = status.find(L"report_");
         ASSERT_NE(at, std::wstring::npos) << status;
         const std::wstring report = ProgramFolder() + status.substr(at, status.find(L" and ") - at);
