@@ -402,7 +402,7 @@ void AnalysisWindow::RefreshNow() {
         charts = {Cn0Chart(shown, filter), MeanCn0Chart(figures), SatelliteCountChart(shown),
                   DopChart(shown)};
         break;
-    case View::Sky: charts = {SkyChart(shown)}; break;
+    case View::Sky: charts = {SkyChart(shown), Cn0ElevationChart(shown)}; break;
     case View::Position:
         charts = {HorizontalErrorChart(figures), AltitudeErrorChart(shown, figures)};
         break;

@@ -98,10 +98,16 @@ void Key(HDC dc, const Metrics& m, const Chart& chart, const KeyLayout& layout) 
 }
 
 // Each run between breaks is a line of its own; a run of one point is a dot.
-void Lines(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
+// joinedOnly: only the series a chart of dots draws as lines.
+void Lines(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot,
+           bool joinedOnly = false) {
     for (const ChartSeries& series : chart.series) {
+        if (joinedOnly && !series.joined) {
+            continue;
+        }
         const ScopedGdiObject<HPEN> pen(
-            CreatePen(PS_SOLID, m.Px(series.highlighted ? 3 : 1), ToColorref(series.colour)));
+            CreatePen(PS_SOLID, m.Px(series.highlighted || series.joined ? 3 : 1),
+                      ToColorref(series.colour)));
         const ScopedSelection usePen(dc, pen.Get());
         for (const std::vector<ChartPoint>& run : LineRuns(series.points)) {
             std::vector<POINT> pixels;
@@ -119,6 +125,9 @@ void Lines(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
 
 void Dots(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot) {
     for (const ChartSeries& series : chart.series) {
+        if (series.joined) {
+            continue;
+        }
         const ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ToColorref(series.colour)));
         for (const ChartPoint& point : series.points) {
             if (std::isnan(point.y)) {
@@ -282,6 +291,7 @@ void PaintChart(HDC dc, const Chart& chart, const RECT& area, int dpi) {
     case ChartKind::Scatter:
         Axes(dc, m, chart, plot);
         Dots(dc, m, chart, plot);
+        Lines(dc, m, chart, plot, true);
         break;
     case ChartKind::Bars:
         Axes(dc, m, chart, plot);

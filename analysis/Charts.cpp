@@ -18,6 +18,7 @@ constexpr uint32_t kInViewColour = 0x1f77b4;
 constexpr uint32_t kUsedColour = 0x2ca02c;
 constexpr uint32_t kPdopColour = 0xd62728;
 constexpr uint32_t kFixColour = 0x1f77b4;
+constexpr uint32_t kMeanColour = 0x222222;
 constexpr uint32_t kCep50Colour = 0x2ca02c;
 constexpr uint32_t kCep95Colour = 0xd62728;
 constexpr uint32_t kTtffColours[] = {0x2ca02c, 0x1f77b4, 0x9467bd, 0xd62728};
@@ -361,6 +362,67 @@ Chart SkyChart(const SessionHistory& history) {
     return chart;
 }
 
+Chart Cn0ElevationChart(const SessionHistory& history) {
+    Chart chart;
+    chart.kind = ChartKind::Dots;
+    chart.title = "C/N0 against elevation";
+    chart.xLabel = "\xc2\xb0";
+    chart.yLabel = "dB-Hz";
+    chart.xMax = 90;
+    chart.yMax = kCn0Ceiling;
+    constexpr int kBands = static_cast<int>(90 / kElevationBand);
+    std::array<double, kBands + 1> sum{};
+    std::array<long long, kBands + 1> count{};
+    std::array<std::vector<ChartPoint>, kGnssSystemCount> bySystem;
+    const auto take = [&](GnssSystem system, int elevation, double cn0, long long samples) {
+        if (elevation < 0 || elevation > 90) {
+            return;
+        }
+        const int band = static_cast<int>(elevation / kElevationBand);
+        sum[band] += cn0 * static_cast<double>(samples);
+        count[band] += samples;
+        bySystem[static_cast<size_t>(system)].push_back({static_cast<double>(elevation), cn0});
+        chart.yMax = std::max(chart.yMax, RoundUp(cn0, 10));
+    };
+    // Older samples as each minute's mean at the minute's last elevation.
+    for (const SatelliteTrack& track : history.Tracks()) {
+        for (const TrackBucket& bucket : track.buckets) {
+            if (bucket.cn0Samples > 0 && bucket.hasDirection) {
+                take(track.system, bucket.elevation,
+                     bucket.cn0Sum / static_cast<double>(bucket.cn0Samples), bucket.cn0Samples);
+            }
+        }
+    }
+    const std::deque<DetailEpoch>& detail = history.Detail();
+    const size_t stride = DetailStride(history);
+    for (size_t i = 0; i < detail.size(); i += stride) {
+        for (const SatelliteSample& satellite : detail[i].satellites) {
+            if (satellite.cn0 > 0 && satellite.hasDirection) {
+                take(satellite.system, satellite.elevation, satellite.cn0,
+                     static_cast<long long>(stride));
+            }
+        }
+    }
+    for (int s = 0; s < kGnssSystemCount; ++s) {
+        if (!bySystem[s].empty()) {
+            const SystemStyle& style = StyleOf(static_cast<GnssSystem>(s));
+            chart.series.push_back({style.label, style.colour, Thinned(std::move(bySystem[s]))});
+            chart.key.push_back({style.label, style.colour});
+        }
+    }
+    ChartSeries mean{"Mean per 5\xc2\xb0", kMeanColour, {}, false, true};
+    for (int band = 0; band <= kBands; ++band) {
+        mean.points.push_back({std::min(90.0, (band + 0.5) * kElevationBand),
+                               count[band] > 0 ? sum[band] / static_cast<double>(count[band])
+                                               : std::nan("")});
+    }
+    if (!chart.series.empty()) {
+        chart.key.push_back({mean.label, mean.colour});
+        chart.series.push_back(std::move(mean));
+    }
+    return chart;
+}
+
 Chart HorizontalErrorChart(const SessionFigures& figures) {
     Chart chart;
     chart.kind = ChartKind::Scatter;
@@ -465,6 +527,7 @@ std::vector<Chart> AllCharts(const SessionHistory& history, const SessionFigures
             SatelliteCountChart(history),
             DopChart(history),
             SkyChart(history),
+            Cn0ElevationChart(history),
             HorizontalErrorChart(figures),
             AltitudeErrorChart(history, figures)};
 }

@@ -28,6 +28,7 @@ struct ChartSeries {
     uint32_t colour;   // 0x00RRGGBB
     std::vector<ChartPoint> points;
     bool highlighted = false; // the satellite the user picked: drawn last and bold
+    bool joined = false;      // in a chart of dots, this series is a line all the same
 };
 
 struct ChartCircle {
@@ -71,6 +72,11 @@ Chart MeanCn0Chart(const SessionFigures& figures);
 Chart SatelliteCountChart(const SessionHistory& history);
 Chart DopChart(const SessionHistory& history);
 Chart SkyChart(const SessionHistory& history);
+// Every C/N0 sample of the session against the satellite's elevation, as dots coloured by system,
+// and the mean of each 5 degrees of elevation as a line: how antenna and placement receive from
+// low to high.
+Chart Cn0ElevationChart(const SessionHistory& history);
+constexpr double kElevationBand = 5; // degrees
 Chart HorizontalErrorChart(const SessionFigures& figures);
 Chart AltitudeErrorChart(const SessionHistory& history, const SessionFigures& figures);
 // The campaign's minimum, median, mean and maximum; no bars before a run reached a fix.

@@ -276,7 +276,11 @@ void Svg(Html& html, const Chart& chart) {
     case ChartKind::Dots:
     case ChartKind::Scatter:
         for (const ChartSeries& series : chart.series) {
-            Dots(html, chart, plot, series);
+            if (series.joined) {
+                Polyline(html, chart, plot, series);
+            } else {
+                Dots(html, chart, plot, series);
+            }
         }
         Circles(html, chart, plot);
         break;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -87,6 +88,7 @@ TEST_F(ReportFixture, PageHoldsEveryFigureAndChartAndNothingFromElsewhere) {
                              "5 (4 with a fix)",
                              "<th>Median</th><td>30.5 s</td>",
                              "<title>Sky tracks</title>",
+                             "<title>C/N0 against elevation</title>",
                              "<title>Horizontal error</title>",
                              "<title>Altitude error</title>",
                              "<title>HDOP and PDOP</title>",
@@ -95,8 +97,8 @@ TEST_F(ReportFixture, PageHoldsEveryFigureAndChartAndNothingFromElsewhere) {
                              "<title>C/N0 of each satellite</title>"}) {
         EXPECT_NE(page.find(part), std::string::npos) << part;
     }
-    EXPECT_EQ(Occurrences(page, "<svg "), 7u);
-    EXPECT_EQ(Occurrences(page, "</svg>"), 7u);
+    EXPECT_EQ(Occurrences(page, "<svg "), 8u);
+    EXPECT_EQ(Occurrences(page, "</svg>"), 8u);
     for (const char* outside : {"<script", "src=", "href=", "<link", "url(", "@import"}) {
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
     }
@@ -238,6 +240,38 @@ TEST(Charts, LinesStopAtGapsAndMissingValues) {
     const std::vector<AxisTick> ticks = AxisTicks(cn0.xMin, cn0.xMax);
     EXPECT_EQ(AxisEndText(cn0, ticks.back()), "1 minute");
     EXPECT_EQ(AxisEndText(cn0, {5, "5"}), "5 minutes");
+}
+
+// Each sample a dot at its elevation; the mean line averages each 5 degrees and leaves empty
+// bands out.
+TEST(Charts, Cn0AgainstElevationWithTheMeanPerBand) {
+    SessionHistory history;
+    const SatelliteSample samples[][2] = {
+        {{GnssSystem::Gps, 5, 30, true, true, 10, 90}, {GnssSystem::Galileo, 3, 45, true, true, 47, 10}},
+        {{GnssSystem::Gps, 5, 34, true, true, 14, 90}, {GnssSystem::Galileo, 3, 0, false, true, 47, 10}},
+    };
+    for (int i = 0; i < 2; ++i) {
+        EpochSample sample = Second(1765600000 + i, true, false);
+        sample.satellites = {samples[i][0], samples[i][1]};
+        history.Add(sample);
+    }
+    const Chart chart = Cn0ElevationChart(history);
+    ASSERT_EQ(chart.series.size(), 3u);
+    EXPECT_EQ(chart.series[0].label, "GPS");
+    EXPECT_EQ(chart.series[0].points.size(), 2u);
+    EXPECT_EQ(chart.series[1].points.size(), 1u) << "a satellite without C/N0 is no sample";
+    const ChartSeries& mean = chart.series[2];
+    EXPECT_TRUE(mean.joined);
+    ASSERT_EQ(mean.points.size(), 19u);
+    for (const ChartPoint& point : mean.points) {
+        if (point.x == 12.5) {
+            EXPECT_DOUBLE_EQ(point.y, 32);
+        } else if (point.x == 47.5) {
+            EXPECT_DOUBLE_EQ(point.y, 45);
+        } else {
+            EXPECT_TRUE(std::isnan(point.y)) << point.x;
+        }
+    }
 }
 
 // Thinning a long session keeps its breaks, however few of the epochs around them it picks.
