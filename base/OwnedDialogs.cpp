@@ -57,10 +57,9 @@ std::vector<RECT> OwnedFrames(HWND owner, HWND window) {
     return search.frames;
 }
 
-// Beside the owner; each owned window already there pushes the new one a caption's height down
-// and right, so no window hides another's caption.
-RECT CascadedPlace(HWND owner, HWND window, int width, int height) {
-    RECT place = BesideWindow(owner, width, height);
+// Each owned window already at place pushes the new one a caption's height down and right, so
+// no window hides another's caption.
+RECT Cascaded(HWND owner, HWND window, RECT place) {
     const int step = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
     const std::vector<RECT> others = OwnedFrames(owner, window);
     for (bool moved = true; moved;) {
@@ -113,10 +112,11 @@ void OpenOwnedDialog(WindowObject& object, int templateId, HWND owner) {
         const auto known = std::find_if(places.begin(), places.end(), [&](const RememberedPlace& p) {
             return p.templateId == templateId;
         });
-        const RECT place =
+        const RECT place = Cascaded(
+            owner, window,
             known != places.end()
-                ? WithinScreen(known->frame)
-                : CascadedPlace(owner, window, frame.right - frame.left, frame.bottom - frame.top);
+                ? known->frame
+                : BesideWindow(owner, frame.right - frame.left, frame.bottom - frame.top));
         SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
                      place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
         ShowWindow(window, SW_SHOW);
