@@ -3,6 +3,7 @@
 #include "analysis/Report.h"
 #include "analysis/SampleAdapter.h"
 #include "nmea/FieldTable.h"
+#include "nmea/EpochRecord.h"
 #include "nmea/LineAssembler.h"
 #include "nmea/SentenceIntake.h"
 
@@ -41,10 +42,10 @@ public:
     char16_t firmwareVersion[256]{};
 };
 
-// Each epoch goes to the history as it ends, as the next one starts.
-struct Reader final : EpochWatcher {
-    explicit Reader(SessionHistory& history) : history(history) { intake.epochWatcher = this; }
-    void EpochEnds() override { history.Add(SampleFromSkyData(sky, intake.fixValues, 0)); }
+// Each epoch goes to the history as it ends.
+struct Reader final : EpochListener {
+    explicit Reader(SessionHistory& history) : history(history) { intake.epochListener = this; }
+    void EpochEnded(const EpochRecord& record) override { history.Add(SampleFromRecord(record)); }
 
     SessionHistory& history;
     SkyData sky{};
@@ -88,9 +89,7 @@ LogAnalysisResult AnalyseLog(std::FILE* file, SessionHistory& history,
         progress(bytesRead);
     }
     // The last epoch ends with the log.
-    if (reader->intake.epochs > 0) {
-        reader->EpochEnds();
-    }
+    reader->intake.EndEpoch();
     if (std::ferror(file) != 0) {
         result.outcome = LogAnalysisResult::Outcome::ReadError;
     }

@@ -77,13 +77,13 @@ ErrorFigures SummariseErrors(const std::vector<Enu>& errors) {
     return figures;
 }
 
-PositionFigures ComputePositionFigures(const std::vector<EpochRecord>& epochs,
+PositionFigures ComputePositionFigures(const std::vector<HistoryEpoch>& epochs,
                                        const Reference& reference) {
     PositionFigures result;
     Spread latitude, longitude, altitude;
     double firstLongitude = 0;
     for (size_t i = 0; i < epochs.size(); ++i) {
-        const EpochRecord& epoch = epochs[i];
+        const HistoryEpoch& epoch = epochs[i];
         if (!epoch.fix) {
             continue;
         }
@@ -111,7 +111,7 @@ PositionFigures ComputePositionFigures(const std::vector<EpochRecord>& epochs,
     }
     result.errors.reserve(result.fixEpochs.size());
     for (const size_t i : result.fixEpochs) {
-        const EpochRecord& epoch = epochs[i];
+        const HistoryEpoch& epoch = epochs[i];
         const bool hasAltitude = !std::isnan(epoch.altitude);
         Enu error = ToEnu({epoch.latitude, epoch.longitude,
                            hasAltitude ? epoch.altitude : result.reference.height},

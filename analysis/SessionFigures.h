@@ -8,13 +8,16 @@
 
 #include <array>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct SystemFigures {
-    double meanCn0 = 0; // dB-Hz over every sample with a C/N0
+    double meanCn0 = 0; // dB-Hz over every sample with a C/N0, whatever its signal
     bool cn0Sent = false; // some satellite of the system came with a C/N0
     int satellites = 0; // distinct satellites seen
+    // By NMEA 4.10 signal ID (0: a set that named none); 0 where that signal brought no C/N0.
+    std::array<double, kSignalIds> bandCn0{};
 };
 
 struct SessionFigures {
@@ -41,5 +44,8 @@ std::vector<FigureLine> PositionLines(const SessionFigures& figures);
 std::tm UtcCalendar(long long seconds);
 // "2026-12-13 04:33:08 UTC"
 std::string UtcText(double seconds);
+// xsd:dateTime to the millisecond: "2026-12-13T04:33:08.100Z", or with offsetMinutes (local time
+// minus UTC) added and written: "2026-12-13T06:33:08.100+02:00".
+std::string IsoTime(double seconds, std::optional<int> offsetMinutes = std::nullopt);
 // "1 h 02 min 05 s"
 std::string DurationText(double seconds);

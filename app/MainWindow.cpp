@@ -49,7 +49,7 @@ MainWindow::MainWindow(PaneRows extraPanes) {
     const PaneSources sources{skyView, skyView.data, intake.fixValues};
     panes.Attach(ProgramPanes(), sources);
     panes.Attach(extraPanes, sources);
-    intake.epochWatcher = &host;
+    intake.epochListener = &host;
 }
 
 int MainWindow::Create(HINSTANCE instance, int showCommand) {
@@ -106,7 +106,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
 
-    case UM_TOGGLE_PORT: return link.TogglePort();
+    case UM_TOGGLE_PORT: return OnTogglePort();
     case UM_COLD_START: return commands.ResetReceiver(IDC_COLD_START, kColdStartSentence, nullptr);
     case UM_NMEA_LINE: return OnNmeaLine(reinterpret_cast<const char16_t*>(wParam), lParam);
     case UM_POWER_SAVE_ON: return commands.SendFixedCommand(kPowerSaveOnSentence);
@@ -224,7 +224,17 @@ LRESULT MainWindow::OnNmeaLine(const char16_t* line, LPARAM recorded) {
         panel.AppendToConsole(text.c_str());
         return 0;
     }
+    silence.LineHeard();
     return intake.ParseSentence(line);
+}
+
+// A port or file closed ends the stream and so its last epoch.
+LRESULT MainWindow::OnTogglePort() {
+    const LRESULT result = link.TogglePort();
+    if (link.State() == LinkState::Closed) {
+        silence.StreamEnded();
+    }
+    return result;
 }
 
 // Opening and closing the log, and Auto (which reads "Mod:" again), may change the shown ratios;
@@ -249,6 +259,7 @@ void MainWindow::OnTimer(UINT_PTR timer) {
     case TIMER_BAUD_SEARCH:
     case TIMER_REOPEN:
     case TIMER_REPLAY_PROGRESS: link.OnTimer(timer); break;
+    case TIMER_EPOCH_SILENCE: silence.OnTimer(); break;
     default: break;
     }
 }

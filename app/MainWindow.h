@@ -2,6 +2,7 @@
 // private message to the object that handles it.
 #pragma once
 
+#include "app/EpochSilence.h"
 #include "app/PaneHost.h"
 #include "app/PaneSet.h"
 #include "base/DpiScale.h"
@@ -44,6 +45,7 @@ private:
     void OnSettleTimer();
     void OnDeviceChange(WPARAM event);
     LRESULT OnNmeaLine(const char16_t* line, LPARAM recorded);
+    LRESULT OnTogglePort();
     LRESULT ShowLogState(LRESULT result);
     void OnDpiChanged(int newDpi, const RECT& suggested);
 
@@ -53,6 +55,7 @@ private:
     LogFile log{panel};
     PaneHost host{*this, panel, panes, log};
     SentenceIntake intake{skyView.data, host, host, &host};
+    EpochSilence silence{*this, intake};
     PortSession session;
     FreshStart fresh{*this, skyView, intake};
     ReceiverCommands commands{*this, panel, fresh, intake, session};

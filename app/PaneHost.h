@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/WindowObject.h"
+#include "nmea/EpochRecord.h"
 #include "nmea/IntakeHost.h"
 #include "nmea/SentenceIntake.h"
 
@@ -14,7 +15,7 @@ class PaneSet;
 class PaneHost final : public IntakeClock,
                        public IntakeView,
                        public IntakeShell,
-                       public EpochWatcher {
+                       public EpochListener {
 public:
     PaneHost(const WindowObject& owner, ControlPanel& panel, PaneSet& panes, const LogFile& log);
 
@@ -26,7 +27,7 @@ public:
     void ClearConsole() override;
     void AppendToConsole(const char16_t* text) override;
     void EpochChanged() override;
-    void EpochEnds() override;
+    void EpochEnded(const EpochRecord& record) override;
 
     void SetVersionText(VersionField field, const char16_t* text) override;
     void SetWaasChecked(bool checked) override;

@@ -9,8 +9,10 @@
 FreshStart::FreshStart(const WindowObject& owner, SkyView& skyView, SentenceIntake& intake)
     : owner(owner), skyView(skyView), intake(intake) {}
 
-// No repaint: the sky view shows the cleared data at its next one.
+// No repaint: the sky view shows the cleared data at its next one. The epoch under way ends
+// before anything is cleared, so its fix counts where it belongs.
 void FreshStart::Begin() const {
+    intake.EndEpoch();
     skyView.ClearSkyData();
     intake.RestartFirstFixClock();
     SetWindowTextW(owner.hwnd, kAppTitle);

@@ -12,7 +12,7 @@ public:
 
     void Begin() const;
     // Begin, for a port just opened or a replay just started: the epoch under way belonged to the
-    // last session and ends untold, and the panes hear of the new session.
+    // last session and ends there, and the panes hear of the new session.
     void BeginSession(bool replay) const;
 
 private:

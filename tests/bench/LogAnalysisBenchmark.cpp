@@ -1,8 +1,10 @@
 // "Analyse Log..." against the batch decoder over one log of 1,000,000 lines, in one run: the
-// batch decoder's intake alone (what stellwen-replay does before it writes anything) and the
-// analysis that reads the same lines into its history. Compare lines_per_s.
+// batch decoder's intake alone, the same handing each epoch's record to a writer that does
+// nothing with it (what stellwen-replay does before it writes anything), and the analysis that
+// reads the same lines into its history. Compare lines_per_s.
 #include "ReplayHost.h"
 #include "analysis/LogAnalysis.h"
+#include "nmea/EpochRecord.h"
 #include "nmea/LineAssembler.h"
 #include "nmea/SentenceIntake.h"
 
@@ -36,6 +38,14 @@ const std::string& BigLog() {
     return path;
 }
 
+// Takes each record as a writer would and keeps nothing of it.
+struct RecordSink final : EpochListener {
+    void EpochEnded(const EpochRecord& record) override {
+        satellites += static_cast<long long>(record.satellites.size());
+    }
+    long long satellites = 0;
+};
+
 struct BatchDecoder {
     SkyData sky{};
     ReplayHost host;
@@ -43,13 +53,17 @@ struct BatchDecoder {
     LineAssembler assembler;
 };
 
-void BatchDecoderIntake(benchmark::State& state) {
+void RunBatchDecoder(benchmark::State& state, bool records) {
     const std::string& path = BigLog();
     static unsigned char chunk[1 << 16];
     long long lines = 0;
     for (auto _ : state) {
         const auto decoder = std::make_unique<BatchDecoder>();
         ClearSkyData(decoder->sky);
+        RecordSink sink;
+        if (records) {
+            decoder->intake.epochListener = &sink;
+        }
         std::FILE* file = std::fopen(path.c_str(), "rb");
         lines = 0;
         for (size_t count; (count = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
@@ -60,7 +74,9 @@ void BatchDecoderIntake(benchmark::State& state) {
             });
         }
         std::fclose(file);
+        decoder->intake.EndEpoch();
         benchmark::DoNotOptimize(decoder->intake.epochs);
+        benchmark::DoNotOptimize(sink.satellites);
     }
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["lines_per_s"] = benchmark::Counter(
@@ -85,7 +101,16 @@ void AnalyseLogIntoHistory(benchmark::State& state) {
         static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void BatchDecoderIntake(benchmark::State& state) {
+    RunBatchDecoder(state, false);
+}
+
+void BatchDecoderRecords(benchmark::State& state) {
+    RunBatchDecoder(state, true);
+}
+
 BENCHMARK(BatchDecoderIntake)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BatchDecoderRecords)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalyseLogIntoHistory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
