@@ -131,7 +131,8 @@ void SetTextInPlace(HWND box, const std::wstring& text) {
     SendMessageW(box, WM_SETREDRAW, FALSE, 0);
     SetWindowTextW(box, text.c_str());
     SendMessageW(box, EM_SETSEL, selectionStart, selectionEnd);
-    SendMessageW(box, EM_LINESCROLL, 0, firstLine - SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageW(box, EM_LINESCROLL, 0,
+                 firstLine - SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0));
     SendMessageW(box, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
@@ -172,9 +173,7 @@ LRESULT AnalysisWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
     case WM_INITDIALOG: return OnInitDialog();
     case WM_COMMAND: OnControl(LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_NOTIFY: return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
-    case WM_NOTIFYFORMAT:
-        SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, NFR_UNICODE);
-        return TRUE;
+    case WM_NOTIFYFORMAT: SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, NFR_UNICODE); return TRUE;
     case WM_SIZE: OnSize(); return TRUE;
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -288,7 +287,8 @@ void AnalysisWindow::OnSize() {
 // Small enough for a laptop, large enough that the top row of controls stays whole and one chart
 // beside the figures stays readable.
 void AnalysisWindow::OnGetMinMaxInfo(MINMAXINFO& limits) const {
-    RECT frame = {0, 0, Scale(kMinimumClient.cx, scale.Dpi()), Scale(kMinimumClient.cy, scale.Dpi())};
+    RECT frame = {0, 0, Scale(kMinimumClient.cx, scale.Dpi()),
+                  Scale(kMinimumClient.cy, scale.Dpi())};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
     limits.ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
@@ -493,7 +493,9 @@ LRESULT AnalysisWindow::OnNotify(const NMHDR& header) {
         return TRUE;
     case LVN_ITEMCHANGED:
     case LVN_ODSTATECHANGED: OnSatelliteSelection(); return TRUE;
-    case LVN_KEYDOWN: OnSatelliteKey(reinterpret_cast<const NMLVKEYDOWN*>(&header)->wVKey); return TRUE;
+    case LVN_KEYDOWN:
+        OnSatelliteKey(reinterpret_cast<const NMLVKEYDOWN*>(&header)->wVKey);
+        return TRUE;
     default: return FALSE;
     }
 }
@@ -793,10 +795,10 @@ void AnalysisWindow::ExportReport() {
     }
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    auto job = std::make_unique<ReportJob>(ReportJob{Shown(), Session(), reference, ProgramFolder(),
-                                                     Widen(ReportBaseName(now.wYear, now.wMonth,
-                                                                          now.wDay, now.wHour,
-                                                                          now.wMinute, now.wSecond))});
+    auto job = std::make_unique<ReportJob>(
+        ReportJob{Shown(), Session(), reference, ProgramFolder(),
+                  Widen(ReportBaseName(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+                                       now.wSecond))});
     EnableWindow(GetDlgItem(hwnd, IDC_ANALYSIS_EXPORT), FALSE);
     SendDlgItemMessageW(hwnd, IDC_ANALYSIS_PROGRESS, PBM_SETPOS, 0, 0);
     ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_PROGRESS), SW_SHOW);

@@ -31,14 +31,24 @@ COLORREF ToColorref(uint32_t rgb) {
     return RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
 }
 
+// Chart texts are UTF-8 ("°", "σ").
+std::wstring Wide(const std::string& text) {
+    const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                          nullptr, 0);
+    std::wstring wide(static_cast<size_t>(std::max(count, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        count);
+    return wide;
+}
+
 void Text(HDC dc, int x, int y, const std::string& text, COLORREF colour = kInk) {
-    const std::wstring wide(text.begin(), text.end());
+    const std::wstring wide = Wide(text);
     SetTextColor(dc, colour);
     TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
 int TextWidth(HDC dc, const std::string& text) {
-    const std::wstring wide(text.begin(), text.end());
+    const std::wstring wide = Wide(text);
     SIZE size{};
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     return size.cx;
@@ -105,9 +115,9 @@ void Lines(HDC dc, const Metrics& m, const Chart& chart, const PlotRect& plot,
         if (joinedOnly && !series.joined) {
             continue;
         }
-        const ScopedGdiObject<HPEN> pen(
-            CreatePen(PS_SOLID, m.Px(series.highlighted || series.joined ? 3 : 1),
-                      ToColorref(series.colour)));
+        const ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID,
+                                                  m.Px(series.highlighted || series.joined ? 3 : 1),
+                                                  ToColorref(series.colour)));
         const ScopedSelection usePen(dc, pen.Get());
         for (const std::vector<ChartPoint>& run : LineRuns(series.points)) {
             std::vector<POINT> pixels;

@@ -214,9 +214,9 @@ Chart Cn0Chart(const SessionHistory& history, SystemMask systems) {
     for (size_t i = 0; i < detail.size(); i += stride) {
         for (const SatelliteSample& satellite : detail[i].satellites) {
             if (satellite.cn0 > 0) {
-                bySatellite.Add(satellite.system, satellite.number,
-                                {Minutes(detail[i].time, start), static_cast<double>(satellite.cn0)},
-                                gap);
+                bySatellite.Add(
+                    satellite.system, satellite.number,
+                    {Minutes(detail[i].time, start), static_cast<double>(satellite.cn0)}, gap);
                 chart.yMax = std::max(chart.yMax, RoundUp(satellite.cn0, 10));
             }
         }
@@ -412,9 +412,9 @@ Chart Cn0ElevationChart(const SessionHistory& history) {
     }
     ChartSeries mean{"Mean per 5\xc2\xb0", kMeanColour, {}, false, true};
     for (int band = 0; band <= kBands; ++band) {
-        mean.points.push_back({std::min(90.0, (band + 0.5) * kElevationBand),
-                               count[band] > 0 ? sum[band] / static_cast<double>(count[band])
-                                               : std::nan("")});
+        mean.points.push_back(
+            {std::min(90.0, (band + 0.5) * kElevationBand),
+             count[band] > 0 ? sum[band] / static_cast<double>(count[band]) : std::nan("")});
     }
     if (!chart.series.empty()) {
         chart.key.push_back({mean.label, mean.colour});
@@ -584,8 +584,9 @@ std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes,
     std::vector<bool> shown(boxes.size(), false);
     std::vector<LabelBox> placed = taken;
     for (size_t i = 0; i < boxes.size(); ++i) {
-        const bool crowded = std::any_of(placed.begin(), placed.end(),
-                                         [&](const LabelBox& other) { return Overlap(other, boxes[i]); });
+        const bool crowded = std::any_of(placed.begin(), placed.end(), [&](const LabelBox& other) {
+            return Overlap(other, boxes[i]);
+        });
         if (!crowded) {
             shown[i] = true;
             placed.push_back(boxes[i]);

@@ -66,7 +66,6 @@ constexpr double kGapIntervals = 4.5;
 // The points cut into the runs a line joins, at the NaN breaks.
 std::vector<std::vector<ChartPoint>> LineRuns(const std::vector<ChartPoint>& points);
 
-
 Chart Cn0Chart(const SessionHistory& history, SystemMask systems);
 Chart MeanCn0Chart(const SessionFigures& figures);
 Chart SatelliteCountChart(const SessionHistory& history);

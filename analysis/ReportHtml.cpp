@@ -184,7 +184,7 @@ void Axes(Html& html, const Chart& chart, const PlotRect& plot) {
 }
 
 constexpr const char* kDirections[] = {"N", "E", "S", "W"};
-constexpr double kLabelHeight = 10;  // at font-size 10
+constexpr double kLabelHeight = 10;   // at font-size 10
 constexpr double kCharacterWidth = 6; // an estimate: the browser picks the font
 
 std::vector<LabelBox> CompassBoxes(const Chart& chart, const PlotRect& plot) {

@@ -138,9 +138,8 @@ void SortRows(std::vector<SatelliteRow>& rows, SatelliteColumn column, bool asce
 
 const char* ColumnTitle(SatelliteColumn column) {
     static const char* const kTitles[kSatelliteColumnCount] = {
-        "System",       "Number",        "Elevation \xc2\xb0", "Azimuth \xc2\xb0",
-        "C/N0 now",     "C/N0 mean",     "C/N0 min",           "C/N0 max",
-        "Tracked",      "Used"};
+        "System",    "Number",   "Elevation \xc2\xb0", "Azimuth \xc2\xb0", "C/N0 now",
+        "C/N0 mean", "C/N0 min", "C/N0 max",           "Tracked",          "Used"};
     return kTitles[static_cast<int>(column)];
 }
 

@@ -65,7 +65,8 @@ RECT Cascaded(HWND owner, HWND window, RECT place) {
     for (bool moved = true; moved;) {
         moved = false;
         for (const RECT& other : others) {
-            if (std::abs(other.left - place.left) < step && std::abs(other.top - place.top) < step) {
+            if (std::abs(other.left - place.left) < step &&
+                std::abs(other.top - place.top) < step) {
                 OffsetRect(&place, step, step);
                 moved = true;
             }
@@ -109,14 +110,14 @@ void OpenOwnedDialog(WindowObject& object, int templateId, HWND owner) {
         RECT frame{};
         GetWindowRect(window, &frame);
         const std::vector<RememberedPlace>& places = RememberedPlaces();
-        const auto known = std::find_if(places.begin(), places.end(), [&](const RememberedPlace& p) {
-            return p.templateId == templateId;
-        });
-        const RECT place = Cascaded(
-            owner, window,
-            known != places.end()
-                ? known->frame
-                : BesideWindow(owner, frame.right - frame.left, frame.bottom - frame.top));
+        const auto known =
+            std::find_if(places.begin(), places.end(),
+                         [&](const RememberedPlace& p) { return p.templateId == templateId; });
+        const RECT place =
+            Cascaded(owner, window,
+                     known != places.end()
+                         ? known->frame
+                         : BesideWindow(owner, frame.right - frame.left, frame.bottom - frame.top));
         SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
                      place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
         ShowWindow(window, SW_SHOW);

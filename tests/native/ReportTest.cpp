@@ -242,8 +242,7 @@ TEST(Charts, LinesStopAtGapsAndMissingValues) {
     EXPECT_EQ(RunLengths(counts.series[0]), (std::vector<size_t>{15, 3}));
     const Chart cn0 = Cn0Chart(history, SystemMask().set());
     EXPECT_EQ(RunLengths(cn0.series[0]), (std::vector<size_t>{13, 3}));
-    const Chart altitude =
-        AltitudeErrorChart(history, ComputeSessionFigures(history, Reference{}));
+    const Chart altitude = AltitudeErrorChart(history, ComputeSessionFigures(history, Reference{}));
     EXPECT_EQ(altitude.kind, ChartKind::Dots);
     // Under a minute long: the axis ends at 1 minute.
     const std::vector<AxisTick> ticks = AxisTicks(cn0.xMin, cn0.xMax);
@@ -256,8 +255,10 @@ TEST(Charts, LinesStopAtGapsAndMissingValues) {
 TEST(Charts, Cn0AgainstElevationWithTheMeanPerBand) {
     SessionHistory history;
     const SatelliteSample samples[][2] = {
-        {{GnssSystem::Gps, 5, 30, true, true, 10, 90}, {GnssSystem::Galileo, 3, 45, true, true, 47, 10}},
-        {{GnssSystem::Gps, 5, 34, true, true, 14, 90}, {GnssSystem::Galileo, 3, 0, false, true, 47, 10}},
+        {{GnssSystem::Gps, 5, 30, true, true, 10, 90},
+         {GnssSystem::Galileo, 3, 45, true, true, 47, 10}},
+        {{GnssSystem::Gps, 5, 34, true, true, 14, 90},
+         {GnssSystem::Galileo, 3, 0, false, true, 47, 10}},
     };
     for (int i = 0; i < 2; ++i) {
         EpochSample sample = Second(1765600000 + i, true, false);

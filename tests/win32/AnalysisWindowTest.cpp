@@ -266,9 +266,9 @@ std::wstring Clipboard() {
     return text;
 }
 
-// Pixels of the GPS colour in the Signals view's C/N0 chart with that colour above and below
-// too: none on a line one pixel wide, the middle row of a bold one (and the key's swatch).
-int BoldGpsPixels(AnalysisWindow& analysis) {
+// The pixels of the view's charts painted into 600 x 400 that count(x, y, isGps) counts, in the
+// top-left chart (the Signals view's C/N0).
+template <typename Count> int CountInFirstChart(AnalysisWindow& analysis, Count count) {
     const HDC screen = GetDC(nullptr);
     const HDC memory = CreateCompatibleDC(screen);
     const HBITMAP bitmap = CreateCompatibleBitmap(screen, 600, 400);
@@ -277,17 +277,25 @@ int BoldGpsPixels(AnalysisWindow& analysis) {
     FillRect(memory, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     analysis.Paint(memory, area);
     const auto gps = [&](int x, int y) { return GetPixel(memory, x, y) == RGB(0x1f, 0x77, 0xb4); };
-    int count = 0;
+    int counted = 0;
     for (int y = 1; y < 200; ++y) {
         for (int x = 0; x < 300; ++x) {
-            count += gps(x, y - 1) && gps(x, y) && gps(x, y + 1);
+            counted += count(x, y, gps);
         }
     }
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return count;
+    return counted;
+}
+
+// GPS-coloured pixels with that colour above and below too: none on a line one pixel wide, the
+// middle row of a bold one (and the key's swatch).
+int BoldGpsPixels(AnalysisWindow& analysis) {
+    return CountInFirstChart(analysis, [](int x, int y, const auto& gps) {
+        return gps(x, y - 1) && gps(x, y) && gps(x, y + 1);
+    });
 }
 
 // One row a satellite; a click on a column sorts by it, a second click the other way round; a
@@ -332,24 +340,8 @@ TEST_F(AnalysisWindowTest, SatellitesViewListsSortsCopiesAndHighlights) {
 
 // The Signals view's C/N0 chart draws the GPS satellite in the GPS colour.
 TEST_F(AnalysisWindowTest, PaintsTheChartsOfTheView) {
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 600, 400);
-    const HGDIOBJ previous = SelectObject(memory, bitmap);
-    const RECT area = {0, 0, 600, 400};
-    FillRect(memory, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    analysis.Paint(memory, area);
-    int gpsPixels = 0;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 300; ++x) {
-            gpsPixels += GetPixel(memory, x, y) == RGB(0x1f, 0x77, 0xb4);
-        }
-    }
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    EXPECT_GT(gpsPixels, 10);
+    EXPECT_GT(CountInFirstChart(analysis, [](int x, int y, const auto& gps) { return gps(x, y); }),
+              10);
 }
 
 TEST_F(AnalysisWindowTest, ExportWritesTheReportBesideTheProgram) {
@@ -363,8 +355,7 @@ TEST_F(AnalysisWindowTest, ExportWritesTheReportBesideTheProgram) {
     const std::string html = ReadFile(ProgramFolder() + base + L".html");
     const std::string csv = ReadFile(ProgramFolder() + base + L".csv");
     EXPECT_NE(html.find("<th>CEP50</th><td>5.56 m</td>"), std::string::npos);
-    EXPECT_NE(html.find("<th>Reference</th><td>about the mean of 2 fixes</td>"),
-              std::string::npos);
+    EXPECT_NE(html.find("<th>Reference</th><td>about the mean of 2 fixes</td>"), std::string::npos);
     EXPECT_NE(csv.find("2025-12-13T04:26:41.000Z,1,,,48.00010000"), std::string::npos) << csv;
     DeleteFileW((ProgramFolder() + base + L".html").c_str());
     DeleteFileW((ProgramFolder() + base + L".csv").c_str());
@@ -407,9 +398,9 @@ TEST_F(AnalysisWindowTest, MinimumSizeKeepsEveryControlAndAChart) {
     GetClientRect(analysis.hwnd, &client);
     EXPECT_GE(client.right, 660);
     EXPECT_GE(client.bottom, 360);
-    for (const int id : {IDC_ANALYSIS_RESET, IDC_ANALYSIS_EXPORT, IDC_ANALYSIS_REFERENCE,
-                         IDC_ANALYSIS_APPLY, IDC_ANALYSIS_FILTER, IDC_ANALYSIS_LOG,
-                         IDC_ANALYSIS_VIEWS, IDC_ANALYSIS_FIGURES}) {
+    for (const int id :
+         {IDC_ANALYSIS_RESET, IDC_ANALYSIS_EXPORT, IDC_ANALYSIS_REFERENCE, IDC_ANALYSIS_APPLY,
+          IDC_ANALYSIS_FILTER, IDC_ANALYSIS_LOG, IDC_ANALYSIS_VIEWS, IDC_ANALYSIS_FIGURES}) {
         RECT rect{};
         GetWindowRect(GetDlgItem(analysis.hwnd, id), &rect);
         MapWindowPoints(HWND_DESKTOP, analysis.hwnd, reinterpret_cast<POINT*>(&rect), 2);
