@@ -16,6 +16,7 @@ struct Totals {
     long long samples = 0;
     long long used = 0;
     long long cn0Samples = 0;
+    long long trackedEpochs = 0;
     double cn0Sum = 0;
     int cn0Min = 255;
     int cn0Max = 0;
@@ -63,6 +64,7 @@ std::vector<SatelliteRow> SatelliteRows(const SessionHistory& history) {
             t.samples += bucket.samples;
             t.used += bucket.usedSamples;
             t.cn0Samples += bucket.cn0Samples;
+            t.trackedEpochs += bucket.cn0Samples;
             t.cn0Sum += bucket.cn0Sum;
             if (bucket.cn0Samples > 0) {
                 t.cn0Min = std::min<int>(t.cn0Min, bucket.minCn0);
@@ -75,13 +77,25 @@ std::vector<SatelliteRow> SatelliteRows(const SessionHistory& history) {
             }
         }
     }
+    // A satellite heard on two signals comes twice in an epoch: its shares count the epoch once.
+    std::vector<long long> countedIn(kGnssSystemCount * 256, -1);
+    std::vector<long long> trackedIn(kGnssSystemCount * 256, -1);
+    long long epochIndex = 0;
     for (const DetailEpoch& epoch : history.Detail()) {
+        ++epochIndex;
         for (const SatelliteSample& satellite : epoch.satellites) {
             const size_t slot = Slot(satellite.system, satellite.number);
             seen[slot] = true;
             Totals& t = totals[slot];
-            ++t.samples;
-            t.used += satellite.used;
+            if (countedIn[slot] != epochIndex) {
+                countedIn[slot] = epochIndex;
+                ++t.samples;
+                t.used += satellite.used;
+            }
+            if (satellite.cn0 > 0 && trackedIn[slot] != epochIndex) {
+                trackedIn[slot] = epochIndex;
+                ++t.trackedEpochs;
+            }
             if (satellite.cn0 > 0) {
                 ++t.cn0Samples;
                 t.cn0Sum += satellite.cn0;
@@ -118,7 +132,7 @@ std::vector<SatelliteRow> SatelliteRows(const SessionHistory& history) {
             row.cn0Min = t.cn0Min;
             row.cn0Max = t.cn0Max;
         }
-        row.trackedShare = static_cast<double>(t.cn0Samples) / epochs;
+        row.trackedShare = static_cast<double>(t.trackedEpochs) / epochs;
         row.usedShare = static_cast<double>(t.used) / epochs;
         rows.push_back(row);
     }

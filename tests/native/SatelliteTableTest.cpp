@@ -30,7 +30,9 @@ std::vector<SatelliteRow> FourEpochs() {
                              Satellite(GnssSystem::Gps, 9, 41, true, 50, 201)}));
     history.Add(Epoch(1002, {Satellite(GnssSystem::Gps, 5, 36, true, 12, 102),
                              Satellite(GnssSystem::Galileo, 3, 0, false)}));
+    // GPS 5 heard on a second signal too: one epoch all the same.
     history.Add(Epoch(1003, {Satellite(GnssSystem::Gps, 5, 34, false, 13, 103),
+                             Satellite(GnssSystem::Gps, 5, 36, false, 13, 103),
                              Satellite(GnssSystem::Galileo, 3, 0, false)}));
     return SatelliteRows(history);
 }
@@ -41,10 +43,10 @@ TEST(SatelliteTable, RowsSumBucketsAndDetailAndTakeNowFromTheLastEpoch) {
     const SatelliteRow& gps5 = rows[0];
     EXPECT_EQ(gps5.number, 5);
     EXPECT_TRUE(gps5.inViewNow);
-    EXPECT_EQ(gps5.cn0Now, 34);
+    EXPECT_EQ(gps5.cn0Now, 36);
     EXPECT_EQ(gps5.elevation, 13);
     EXPECT_EQ(gps5.azimuth, 103);
-    EXPECT_DOUBLE_EQ(gps5.cn0Mean, 35);
+    EXPECT_DOUBLE_EQ(gps5.cn0Mean, 35.2);
     EXPECT_EQ(gps5.cn0Min, 30);
     EXPECT_EQ(gps5.cn0Max, 40);
     EXPECT_DOUBLE_EQ(gps5.trackedShare, 1);
@@ -97,7 +99,7 @@ TEST(SatelliteTable, TableTextIsTabSeparatedWithTitles) {
     EXPECT_EQ(text.substr(0, text.find("\r\n")),
               "System\tNumber\tElevation \xc2\xb0\tAzimuth \xc2\xb0\tC/N0 now\tC/N0 mean\t"
               "C/N0 min\tC/N0 max\tTracked\tUsed");
-    EXPECT_NE(text.find("\r\nGPS\t5\t13\t103\t34\t35.0\t30\t40\t100 %\t50 %\r\n"),
+    EXPECT_NE(text.find("\r\nGPS\t5\t13\t103\t36\t35.2\t30\t40\t100 %\t50 %\r\n"),
               std::string::npos)
         << text;
 }
