@@ -15,11 +15,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-constexpr const wchar_t* kViewNames[] = {L"Signals", L"Sky", L"Position", L"Time to first fix"};
+constexpr wchar_t kFarReferenceTitle[] = L"Far reference";
+constexpr const wchar_t* kViewNames[] = {L"Signals", L"Sky", L"Position", L"Time to first fix",
+                                         L"Satellites"};
+// The Satellites view's column widths at 96 dpi.
+constexpr int kColumnWidths[kSatelliteColumnCount] = {62, 52, 62, 62, 66, 70, 60, 60, 58, 50};
 constexpr int kFiguresWidth = 230;
+// The client area at 96 dpi below which the top row's controls or the chart would be cut.
+constexpr SIZE kMinimumClient = {660, 360};
 constexpr int kGap = 6;
 // A long history takes a while to sum up: refresh at most once per this many refresh times.
 constexpr DWORD kRefreshShare = 4;
@@ -51,9 +58,22 @@ RECT Cell(const RECT& area, size_t index, size_t count) {
 
 // A multi-line edit box that takes a new text repaints itself and its scroll bar there and then,
 // which under Wine costs more than working out the figures; held, it is painted with the charts.
-void SetTextHeld(HWND box, const wchar_t* text) {
+// The reader's scroll position and selection come back with the new text, and an unchanged text
+// is left alone, so lines below the fold can be read while a session streams in.
+void SetTextInPlace(HWND box, const std::wstring& text) {
+    if (WindowString(box) == text) {
+        return;
+    }
+    const LRESULT firstLine = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+    DWORD selectionStart = 0;
+    DWORD selectionEnd = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                 reinterpret_cast<LPARAM>(&selectionEnd));
     SendMessageW(box, WM_SETREDRAW, FALSE, 0);
-    SetWindowTextW(box, text);
+    SetWindowTextW(box, text.c_str());
+    SendMessageW(box, EM_SETSEL, selectionStart, selectionEnd);
+    SendMessageW(box, EM_LINESCROLL, 0,
+                 firstLine - SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0));
     SendMessageW(box, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
@@ -93,11 +113,8 @@ LRESULT AnalysisWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
     switch (message) {
     case WM_INITDIALOG: return OnInitDialog();
     case WM_COMMAND: OnControl(LOWORD(wParam), HIWORD(wParam)); return TRUE;
-    case WM_NOTIFY:
-        if (reinterpret_cast<const NMHDR*>(lParam)->code == TCN_SELCHANGE) {
-            OnViewChanged();
-        }
-        return TRUE;
+    case WM_NOTIFY: return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
+    case WM_NOTIFYFORMAT: SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, NFR_UNICODE); return TRUE;
     case WM_SIZE: OnSize(); return TRUE;
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -106,9 +123,20 @@ LRESULT AnalysisWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
     case WM_PAINT: OnPaint(); return TRUE;
     case UM_ANALYSIS_PROGRESS: OnLogProgress(wParam); return TRUE;
     case UM_ANALYSIS_DONE: OnLogDone(); return TRUE;
+    case UM_REPORT_PROGRESS:
+        SendDlgItemMessageW(hwnd, IDC_ANALYSIS_PROGRESS, PBM_SETPOS, wParam, 0);
+        return TRUE;
+    case UM_REPORT_DONE: OnReportDone(); return TRUE;
+    case WM_GETMINMAXINFO:
+        if (hwnd != nullptr) {
+            OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+        }
+        return TRUE;
     case WM_CLOSE: DestroyWindow(hwnd); return TRUE;
     case WM_DESTROY:
         StopLogReader();
+        StopReportWriter();
+        RememberOwnedDialogPlace(IDD_ANALYSIS, hwnd);
         frame.End(hwnd);
         return TRUE;
     case WM_NCDESTROY:
@@ -139,7 +167,8 @@ BOOL AnalysisWindow::OnInitDialog() {
         SendMessageW(filterBox, CB_SETITEMDATA, index, s);
     }
     SendMessageW(filterBox, CB_SETCURSEL, 0, 0);
-    SetDlgItemTextW(hwnd, IDC_ANALYSIS_REFERENCE, L"Mean");
+    ShowReference();
+    StartSatelliteList();
     OnSize();
     RefreshNow();
     return TRUE;
@@ -191,7 +220,19 @@ void AnalysisWindow::OnSize() {
     place(IDC_ANALYSIS_VIEWS, views.left, views.top, client.right - gap, views.bottom);
     place(IDC_ANALYSIS_FIGURES, client.right - gap - Scale(kFiguresWidth, scale.Dpi()),
           views.bottom + gap, client.right - gap, client.bottom - gap);
+    const RECT charts = ChartArea();
+    place(IDC_ANALYSIS_SATELLITES, charts.left, charts.top, charts.right, charts.bottom);
     InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Small enough for a laptop, large enough that the top row of controls stays whole and one chart
+// beside the figures stays readable.
+void AnalysisWindow::OnGetMinMaxInfo(MINMAXINFO& limits) const {
+    RECT frame = {0, 0, Scale(kMinimumClient.cx, scale.Dpi()),
+                  Scale(kMinimumClient.cy, scale.Dpi())};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+    limits.ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 RECT AnalysisWindow::ChartArea() const {
@@ -214,6 +255,8 @@ void AnalysisWindow::OnDpiChanged(int newDpi, const RECT& suggested) {
 void AnalysisWindow::OnViewChanged() {
     view = static_cast<View>(SendDlgItemMessageW(hwnd, IDC_ANALYSIS_VIEWS, TCM_GETCURSEL, 0, 0));
     ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_FILTER), view == View::Signals ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_SATELLITES),
+               view == View::Satellites ? SW_SHOW : SW_HIDE);
     RefreshNow();
 }
 
@@ -283,12 +326,19 @@ void AnalysisWindow::RefreshNow() {
         charts = {Cn0Chart(shown, filter), MeanCn0Chart(figures), SatelliteCountChart(shown),
                   DopChart(shown)};
         break;
-    case View::Sky: charts = {SkyChart(shown)}; break;
+    case View::Sky: charts = {SkyChart(shown), Cn0ElevationChart(shown)}; break;
     case View::Position:
         charts = {HorizontalErrorChart(figures), AltitudeErrorChart(shown, figures)};
         break;
     case View::TimeToFirstFix: charts = {TtffChart(ShownTtff().value_or(TtffResults{}))}; break;
+    case View::Satellites:
+        charts.clear();
+        satelliteRows = SatelliteRows(shown);
+        SortRows(satelliteRows, sortColumn, sortAscending);
+        ShowSatelliteRows();
+        break;
     }
+    HighlightSelected();
     ShowFigures();
     stale = false;
     const RECT area = ChartArea();
@@ -312,10 +362,13 @@ void AnalysisWindow::ShowFigures() {
     for (int s = 0; s < kGnssSystemCount; ++s) {
         const SystemFigures& system = figures.systems[s];
         if (system.satellites > 0) {
+            char cn0[48] = "no C/N0 sent";
+            if (system.cn0Sent) {
+                std::snprintf(cn0, sizeof cn0, "mean C/N0 %.1f dB-Hz", system.meanCn0);
+            }
             char line[96];
-            std::snprintf(line, sizeof line, "%s: mean C/N0 %.1f dB-Hz, %d satellites\r\n",
-                          StyleOf(static_cast<GnssSystem>(s)).label, system.meanCn0,
-                          system.satellites);
+            std::snprintf(line, sizeof line, "%s: %s, %d satellites\r\n",
+                          StyleOf(static_cast<GnssSystem>(s)).label, cn0, system.satellites);
             text += line;
         }
     }
@@ -334,7 +387,7 @@ void AnalysisWindow::ShowFigures() {
             text += line;
         }
     }
-    SetTextHeld(GetDlgItem(hwnd, IDC_ANALYSIS_FIGURES), WideFromUtf8(text).c_str());
+    SetTextInPlace(GetDlgItem(hwnd, IDC_ANALYSIS_FIGURES), WideFromUtf8(text));
 }
 
 void AnalysisWindow::OnPaint() {
@@ -364,8 +417,154 @@ void AnalysisWindow::Paint(HDC dc, const RECT& area) {
     }
 }
 
+LRESULT AnalysisWindow::OnNotify(const NMHDR& header) {
+    if (header.idFrom == IDC_ANALYSIS_VIEWS && header.code == TCN_SELCHANGE) {
+        OnViewChanged();
+        return TRUE;
+    }
+    if (header.idFrom != IDC_ANALYSIS_SATELLITES) {
+        return FALSE;
+    }
+    switch (header.code) {
+    case LVN_GETDISPINFOW:
+        OnSatelliteText(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
+        return TRUE;
+    case LVN_COLUMNCLICK:
+        OnSatelliteColumn(reinterpret_cast<const NMLISTVIEW*>(&header)->iSubItem);
+        return TRUE;
+    case LVN_ITEMCHANGED:
+    case LVN_ODSTATECHANGED: OnSatelliteSelection(); return TRUE;
+    case LVN_KEYDOWN:
+        OnSatelliteKey(reinterpret_cast<const NMLVKEYDOWN*>(&header)->wVKey);
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+void AnalysisWindow::StartSatelliteList() {
+    const HWND list = GetDlgItem(hwnd, IDC_ANALYSIS_SATELLITES);
+    // The list asked how to notify before the window was bound to this object; asked again,
+    // it sends its row texts as wide characters.
+    SendMessageW(list, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(hwnd), NF_REQUERY);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES);
+    for (int c = 0; c < kSatelliteColumnCount; ++c) {
+        const std::wstring title = WideFromUtf8(ColumnTitle(static_cast<SatelliteColumn>(c)));
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+        column.fmt = c < 1 ? LVCFMT_LEFT : LVCFMT_RIGHT;
+        column.cx = Scale(kColumnWidths[c], scale.Dpi());
+        column.pszText = const_cast<wchar_t*>(title.c_str());
+        column.iSubItem = c;
+        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+    }
+}
+
+// The list draws its rows from satelliteRows as it needs them; the picked satellite keeps its
+// selection wherever the new order puts it.
+void AnalysisWindow::ShowSatelliteRows() {
+    const HWND list = GetDlgItem(hwnd, IDC_ANALYSIS_SATELLITES);
+    fillingList = true;
+    SendMessageW(list, LVM_SETITEMCOUNT, satelliteRows.size(),
+                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    for (size_t i = 0; i < satelliteRows.size(); ++i) {
+        if (selected && satelliteRows[i].Is(*selected)) {
+            state.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageW(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+        }
+    }
+    fillingList = false;
+    InvalidateRect(list, nullptr, FALSE);
+}
+
+void AnalysisWindow::OnSatelliteText(NMLVDISPINFOW& item) const {
+    if ((item.item.mask & LVIF_TEXT) == 0 || item.item.iItem < 0 ||
+        static_cast<size_t>(item.item.iItem) >= satelliteRows.size() ||
+        item.item.iSubItem >= kSatelliteColumnCount) {
+        return;
+    }
+    const std::wstring text = WideFromUtf8(CellText(satelliteRows[static_cast<size_t>(item.item.iItem)],
+                                             static_cast<SatelliteColumn>(item.item.iSubItem)));
+    lstrcpynW(item.item.pszText, text.c_str(), item.item.cchTextMax);
+}
+
+// A second click on the same column turns the order round.
+void AnalysisWindow::OnSatelliteColumn(int column) {
+    const auto clicked = static_cast<SatelliteColumn>(column);
+    sortAscending = clicked == sortColumn ? !sortAscending : true;
+    sortColumn = clicked;
+    RefreshNow();
+}
+
+void AnalysisWindow::OnSatelliteSelection() {
+    if (fillingList) {
+        return;
+    }
+    const LRESULT first = SendDlgItemMessageW(hwnd, IDC_ANALYSIS_SATELLITES, LVM_GETNEXTITEM,
+                                              static_cast<WPARAM>(-1), LVNI_SELECTED);
+    if (first < 0 || static_cast<size_t>(first) >= satelliteRows.size()) {
+        selected.reset();
+        return;
+    }
+    const SatelliteRow& row = satelliteRows[static_cast<size_t>(first)];
+    selected = SatelliteId{row.system, row.number};
+}
+
+// Ctrl+C copies the selected rows (all of them when none is selected), Ctrl+A selects all.
+void AnalysisWindow::OnSatelliteKey(WORD key) {
+    if ((GetKeyState(VK_CONTROL) & 0x8000) == 0) {
+        return;
+    }
+    if (key == 'C') {
+        CopySatellites();
+    } else if (key == 'A') {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED;
+        state.state = LVIS_SELECTED;
+        SendDlgItemMessageW(hwnd, IDC_ANALYSIS_SATELLITES, LVM_SETITEMSTATE,
+                            static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    }
+}
+
+void AnalysisWindow::CopySatellites() const {
+    const HWND list = GetDlgItem(hwnd, IDC_ANALYSIS_SATELLITES);
+    std::vector<SatelliteRow> rows;
+    for (LRESULT i = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+         i >= 0 && static_cast<size_t>(i) < satelliteRows.size();
+         i = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)) {
+        rows.push_back(satelliteRows[static_cast<size_t>(i)]);
+    }
+    const std::wstring text = WideFromUtf8(TableText(rows.empty() ? satelliteRows : rows));
+    if (!OpenClipboard(hwnd)) {
+        return;
+    }
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
+
+void AnalysisWindow::HighlightSelected() {
+    if (!selected) {
+        return;
+    }
+    for (Chart& chart : charts) {
+        HighlightSatellite(chart, selected->system, selected->number);
+    }
+}
+
 AnalysisWindow::~AnalysisWindow() {
     StopLogReader();
+    StopReportWriter();
 }
 
 void AnalysisWindow::ChooseLog() {
@@ -472,16 +671,43 @@ void AnalysisWindow::Reset() {
     RefreshNow();
 }
 
+// The box always ends showing the reference in force, so what it says is what was measured from.
 void AnalysisWindow::ApplyReference() {
-    const ReferenceInput input =
-        ParseReference(Utf8FromWide(WindowString(GetDlgItem(hwnd, IDC_ANALYSIS_REFERENCE))));
+    const std::string typed = Utf8FromWide(WindowString(GetDlgItem(hwnd, IDC_ANALYSIS_REFERENCE)));
+    const ReferenceInput input = ParseReference(typed);
     if (!input.reference) {
-        Say(WideFromUtf8(input.error + "; the last reference is kept."));
+        ShowReference();
+        Say(WideFromUtf8(input.error + "; \"" + typed + "\" is not used, the last reference is kept."));
+        return;
+    }
+    if (!ConfirmFarReference(*input.reference)) {
+        ShowReference();
+        Say(L"The last reference is kept.");
         return;
     }
     reference = *input.reference;
+    ShowReference();
     Say(reference.mean ? L"Reference: the mean of the fixes." : L"Reference applied.");
     RefreshNow();
+}
+
+bool AnalysisWindow::ConfirmFarReference(const Reference& candidate) const {
+    const PositionFigures aboutMean = ComputePositionFigures(Shown().Epochs(), Reference{});
+    const double distance = DistanceFromMean(aboutMean, candidate);
+    if (distance <= kFarReferenceMetres) {
+        return true;
+    }
+    wchar_t question[200];
+    swprintf(question, std::size(question),
+             L"This reference lies %.1f km from the mean of the %lld fixes. Measure the "
+             L"figures from it all the same?",
+             distance / 1000, aboutMean.fixes);
+    return MessageBoxW(hwnd, question, kFarReferenceTitle,
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void AnalysisWindow::ShowReference() {
+    SetDlgItemTextW(hwnd, IDC_ANALYSIS_REFERENCE, WideFromUtf8(ReferenceBoxText(reference)).c_str());
 }
 
 ReportSession AnalysisWindow::Session() const {
@@ -499,35 +725,72 @@ ReportSession AnalysisWindow::Session() const {
     return session;
 }
 
-// Where the program's other files go: beside it, or in Documents\Stellwen.
+// Beside the program, or in Documents\Stellwen where the program's folder cannot be written.
+// Written by a worker from a copy of what the views show, so the window answers throughout and
+// epochs that come meanwhile do not change the report under its writer.
 void AnalysisWindow::ExportReport() {
+    if (reportJob) {
+        return;
+    }
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    const std::wstring base = TimestampedName(L"report", now, L"");
-    const std::wstring programFolder = ProgramFolder();
-    const std::wstring folder = OutputFolder(programFolder);
-    const bool moved = folder != programFolder;
-    std::FILE* html = folder.empty() ? nullptr : _wfopen((folder + base + L".html").c_str(), L"wb");
-    if (html == nullptr) {
+    auto job = std::make_unique<ReportJob>(
+        ReportJob{Shown(), Session(), reference, OutputFolder(ProgramFolder()),
+                  TimestampedName(L"report", now, L"")});
+    job->moved = job->folder != ProgramFolder();
+    EnableWindow(GetDlgItem(hwnd, IDC_ANALYSIS_EXPORT), FALSE);
+    SendDlgItemMessageW(hwnd, IDC_ANALYSIS_PROGRESS, PBM_SETPOS, 0, 0);
+    ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_PROGRESS), SW_SHOW);
+    Say(L"Writing the report...");
+    reportJob = std::move(job);
+    reportWriter = std::thread([target = hwnd, current = reportJob.get()] {
+        ReportJob& work = *current;
+        const std::wstring name = work.base + L".html";
+        std::FILE* html =
+            work.folder.empty() ? nullptr : _wfopen((work.folder + name).c_str(), L"wb");
+        if (html != nullptr) {
+            const SessionFigures figures = ComputeSessionFigures(work.history, work.reference);
+            PostMessageW(target, UM_REPORT_PROGRESS, 30, 0);
+            bool written = WriteReportHtml(html, work.session, work.history, figures);
+            written = std::fclose(html) == 0 && written;
+            PostMessageW(target, UM_REPORT_PROGRESS, 70, 0);
+            std::FILE* csv = _wfopen((work.folder + work.base + L".csv").c_str(), L"wb");
+            written = csv != nullptr && WriteReportCsv(csv, work.history, figures) && written;
+            if (csv != nullptr) {
+                written = std::fclose(csv) == 0 && written;
+            }
+            work.written = written;
+        }
+        PostMessageW(target, UM_REPORT_DONE, html != nullptr, 0);
+    });
+}
+
+void AnalysisWindow::OnReportDone() {
+    if (!reportJob) {
+        return;
+    }
+    if (reportWriter.joinable()) {
+        reportWriter.join();
+    }
+    const std::unique_ptr<ReportJob> done = std::move(reportJob);
+    EnableWindow(GetDlgItem(hwnd, IDC_ANALYSIS_EXPORT), TRUE);
+    ShowWindow(GetDlgItem(hwnd, IDC_ANALYSIS_PROGRESS), job ? SW_SHOW : SW_HIDE);
+    if (done->folder.empty()) {
         Say(L"Could not write the report: neither the program's folder nor Documents can be "
             L"written.");
-        return;
+    } else if (!done->written) {
+        Say(L"Could not write the report to " + done->folder + L".");
+    } else {
+        Say((done->moved ? L"The program's folder cannot be written. Report: " : L"Report: ") +
+            done->folder + done->base + L".html and " + done->base + L".csv");
     }
-    const SessionHistory& shown = Shown();
-    const SessionFigures current = ComputeSessionFigures(shown, reference);
-    bool written = WriteReportHtml(html, Session(), shown, current);
-    written = std::fclose(html) == 0 && written;
-    std::FILE* csv = _wfopen((folder + base + L".csv").c_str(), L"wb");
-    written = csv != nullptr && WriteReportCsv(csv, shown, current) && written;
-    if (csv != nullptr) {
-        written = std::fclose(csv) == 0 && written;
+}
+
+void AnalysisWindow::StopReportWriter() {
+    if (reportWriter.joinable()) {
+        reportWriter.join();
     }
-    if (!written) {
-        Say(L"Could not write the report to " + folder + L".");
-        return;
-    }
-    Say((moved ? L"The program's folder cannot be written. Report: " : L"Report: ") + folder +
-        base + L".html and " + base + L".csv");
+    reportJob.reset();
 }
 
 void AnalysisWindow::Say(const std::wstring& text) const {

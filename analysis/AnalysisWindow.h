@@ -7,6 +7,7 @@
 #include "analysis/Charts.h"
 #include "analysis/LogAnalysis.h"
 #include "analysis/Report.h"
+#include "analysis/SatelliteTable.h"
 #include "base/DialogScale.h"
 #include "base/FrameClock.h"
 #include "base/Pane.h"
@@ -14,6 +15,7 @@
 #include "nmea/EpochRecord.h"
 
 #include <atomic>
+#include <commctrl.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,7 +58,7 @@ public:
     // asks for the file and calls this.
     void AnalyseLogFile(const std::wstring& path);
 
-    enum class View { Signals, Sky, Position, TimeToFirstFix };
+    enum class View { Signals, Sky, Position, TimeToFirstFix, Satellites };
 
 private:
     BOOL OnInitDialog();
@@ -66,6 +68,18 @@ private:
     void OnFrame();
     void OnPaint();
     void OnViewChanged();
+    LRESULT OnNotify(const NMHDR& header);
+
+    // The Satellites view: a list of rows drawn on demand, one satellite of which the charts
+    // highlight.
+    void StartSatelliteList();
+    void ShowSatelliteRows();
+    void OnSatelliteText(NMLVDISPINFOW& item) const;
+    void OnSatelliteColumn(int column);
+    void OnSatelliteSelection();
+    void OnSatelliteKey(WORD key);
+    void CopySatellites() const;
+    void HighlightSelected();
 
     void ChooseLog();
     void OnLogProgress(WPARAM percent);
@@ -78,6 +92,9 @@ private:
 
     void Reset();
     void ApplyReference();
+    // A typed reference far from the mean is used only when the user says so.
+    bool ConfirmFarReference(const Reference& candidate) const;
+    void ShowReference();
     void ExportReport();
     void Changed();
     void RefreshWhenDue();
@@ -86,6 +103,21 @@ private:
     void Say(const std::wstring& text) const;
     RECT ChartArea() const;
     ReportSession Session() const;
+
+    // A report written on a worker thread from a copy of the history: only the worker touches it
+    // until UM_REPORT_DONE.
+    struct ReportJob {
+        SessionHistory history;
+        ReportSession session;
+        Reference reference;
+        std::wstring folder;
+        std::wstring base;
+        bool moved = false;
+        bool written = false;
+    };
+    void OnReportDone();
+    void StopReportWriter();
+    void OnGetMinMaxInfo(MINMAXINFO& limits) const;
 
     // A log read on the worker thread: only the worker touches it until UM_ANALYSIS_DONE.
     struct LogJob {
@@ -103,12 +135,19 @@ private:
     std::wstring logName;
     std::unique_ptr<LogJob> job;
     std::thread reader;
+    std::unique_ptr<ReportJob> reportJob;
+    std::thread reportWriter;
     Reference reference;
     SessionFigures figures;
     std::optional<TtffResults> ttff;
     static inline const std::optional<TtffResults> kNoTtff;
     std::vector<Chart> charts; // of the current view
     View view = View::Signals;
+    std::vector<SatelliteRow> satelliteRows; // as the list shows them
+    SatelliteColumn sortColumn = SatelliteColumn::System;
+    bool sortAscending = true;
+    std::optional<SatelliteId> selected;
+    bool fillingList = false; // the list's selection changes are the window's own
     SystemMask filter = SystemMask().set();
     FrameClock frame;
     DWORD(WINAPI* ticks)() = GetTickCount;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -17,6 +18,7 @@ constexpr uint32_t kInViewColour = 0x1f77b4;
 constexpr uint32_t kUsedColour = 0x2ca02c;
 constexpr uint32_t kPdopColour = 0xd62728;
 constexpr uint32_t kFixColour = 0x1f77b4;
+constexpr uint32_t kMeanColour = 0x222222;
 constexpr uint32_t kCep50Colour = 0x2ca02c;
 constexpr uint32_t kCep95Colour = 0xd62728;
 constexpr uint32_t kTtffColours[] = {0x2ca02c, 0x1f77b4, 0x9467bd, 0xd62728};
@@ -31,18 +33,60 @@ double Minutes(double time, double start) {
     return (time - start) / kSecondsPerMinute;
 }
 
-// Evenly picked points, the first and the last always among them.
+// Evenly picked points, the first and the last always among them; a break between two picked
+// points is kept.
 std::vector<ChartPoint> Thinned(std::vector<ChartPoint> points) {
     if (points.size() <= kMaxSeriesPoints) {
         return points;
     }
     std::vector<ChartPoint> kept;
-    kept.reserve(kMaxSeriesPoints);
+    kept.reserve(kMaxSeriesPoints + kMaxSeriesPoints / 4);
     const size_t last = points.size() - 1;
+    size_t previous = 0;
     for (size_t i = 0; i < kMaxSeriesPoints; ++i) {
-        kept.push_back(points[i * last / (kMaxSeriesPoints - 1)]);
+        const size_t at = i * last / (kMaxSeriesPoints - 1);
+        const bool broken = std::any_of(points.begin() + static_cast<std::ptrdiff_t>(previous),
+                                        points.begin() + static_cast<std::ptrdiff_t>(at),
+                                        [](const ChartPoint& p) { return std::isnan(p.y); });
+        if (broken && !kept.empty() && !std::isnan(kept.back().y)) {
+            kept.push_back({points[at].x, std::nan("")});
+        }
+        kept.push_back(points[at]);
+        previous = at + 1;
     }
     return kept;
+}
+
+// The usual time between epochs, in minutes: the median step.
+double UsualStep(const SessionHistory& history) {
+    const std::vector<HistoryEpoch>& epochs = history.Epochs();
+    std::vector<double> steps;
+    const size_t stride = std::max<size_t>(1, epochs.size() / 4096);
+    for (size_t i = stride; i < epochs.size(); i += stride) {
+        const double step = epochs[i].time - epochs[i - 1].time;
+        if (step > 0) {
+            steps.push_back(step);
+        }
+    }
+    if (steps.empty()) {
+        return 1 / kSecondsPerMinute;
+    }
+    std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2),
+                     steps.end());
+    return steps[steps.size() / 2] / kSecondsPerMinute;
+}
+
+// A break (NaN) wherever consecutive points lie further apart in time than gap.
+std::vector<ChartPoint> BrokenAtGaps(const std::vector<ChartPoint>& points, double gap) {
+    std::vector<ChartPoint> broken;
+    broken.reserve(points.size());
+    for (const ChartPoint& point : points) {
+        if (!broken.empty() && point.x - broken.back().x > gap && !std::isnan(broken.back().y)) {
+            broken.push_back({point.x, std::nan("")});
+        }
+        broken.push_back(point);
+    }
+    return broken;
 }
 
 // Each chart over time spans at least a minute, so one epoch does not make a zero-width axis.
@@ -88,16 +132,15 @@ std::string TickText(double value) {
     return text;
 }
 
-std::string SatelliteLabel(GnssSystem system, int number) {
-    return std::string(StyleOf(system).label) + " " + std::to_string(number);
-}
-
 // One series a satellite, in the order the satellites were first met.
 class SeriesBySatellite {
 public:
     explicit SeriesBySatellite(SystemMask systems) : systems(systems) { index.fill(-1); }
 
-    void Add(GnssSystem system, uint8_t number, ChartPoint point) {
+    // gap: how far in x this point may lie from the satellite's last one and still be joined to
+    // it (the larger of the two points' allowances); infinite where nothing breaks.
+    void Add(GnssSystem system, uint8_t number, ChartPoint point,
+             double gap = std::numeric_limits<double>::infinity()) {
         if (!systems.test(static_cast<size_t>(system))) {
             return;
         }
@@ -105,9 +148,15 @@ public:
         if (slot < 0) {
             slot = static_cast<int>(series.size());
             series.push_back({SatelliteLabel(system, number), StyleOf(system).colour, {}});
+            lastGap.push_back(gap);
             seenSystems.set(static_cast<size_t>(system));
         }
-        series[slot].points.push_back(point);
+        std::vector<ChartPoint>& points = series[slot].points;
+        if (!points.empty() && point.x - points.back().x > std::max(gap, lastGap[slot])) {
+            points.push_back({point.x, std::nan("")});
+        }
+        points.push_back(point);
+        lastGap[slot] = gap;
     }
 
     // The series thinned, and a key entry for each system met.
@@ -129,7 +178,14 @@ private:
     SystemMask seenSystems;
     std::array<int, kGnssSystemCount * 256> index;
     std::vector<ChartSeries> series;
+    std::vector<double> lastGap;
 };
+
+// Every how many recent epochs a chart takes one: a chart has no use for more points than it
+// keeps, and building all of an hour at 10 Hz first would cost tens of megabytes each refresh.
+size_t DetailStride(const SessionHistory& history) {
+    return std::max<size_t>(1, (history.Detail().size() + kMaxSeriesPoints - 1) / kMaxSeriesPoints);
+}
 
 } // namespace
 
@@ -140,22 +196,27 @@ Chart Cn0Chart(const SessionHistory& history, SystemMask systems) {
     SetTimeAxis(chart, history);
     chart.yMax = kCn0Ceiling;
     const double start = StartOf(history);
-    const double halfBucket = history.Limits().bucketSeconds / 2;
+    const double bucketMinutes = history.Limits().bucketSeconds / kSecondsPerMinute;
     SeriesBySatellite bySatellite(systems);
     for (const SatelliteTrack& track : history.Tracks()) {
         for (const TrackBucket& bucket : track.buckets) {
             if (bucket.cn0Samples > 0) {
                 bySatellite.Add(track.system, track.number,
-                                {Minutes(bucket.start + halfBucket, start),
-                                 bucket.cn0Sum / static_cast<double>(bucket.cn0Samples)});
+                                {Minutes(bucket.start, start) + bucketMinutes / 2,
+                                 bucket.cn0Sum / static_cast<double>(bucket.cn0Samples)},
+                                bucketMinutes * 1.5);
             }
         }
     }
-    for (const DetailEpoch& epoch : history.Detail()) {
-        for (const SatelliteSample& satellite : epoch.satellites) {
+    const std::deque<DetailEpoch>& detail = history.Detail();
+    const size_t stride = DetailStride(history);
+    const double gap = kGapIntervals * UsualStep(history) * static_cast<double>(stride);
+    for (size_t i = 0; i < detail.size(); i += stride) {
+        for (const SatelliteSample& satellite : detail[i].satellites) {
             if (satellite.cn0 > 0) {
-                bySatellite.Add(satellite.system, satellite.number,
-                                {Minutes(epoch.time, start), static_cast<double>(satellite.cn0)});
+                bySatellite.Add(
+                    satellite.system, satellite.number,
+                    {Minutes(detail[i].time, start), static_cast<double>(satellite.cn0)}, gap);
                 chart.yMax = std::max(chart.yMax, RoundUp(satellite.cn0, 10));
             }
         }
@@ -177,8 +238,13 @@ Chart MeanCn0Chart(const SessionFigures& figures) {
         }
         const SystemStyle& style = StyleOf(static_cast<GnssSystem>(s));
         const double x = static_cast<double>(chart.series.size());
-        chart.series.push_back({style.label, style.colour, {{x, system.meanCn0}}});
         chart.key.push_back({style.label, style.colour});
+        if (!system.cn0Sent) {
+            // A bar of nothing: the painters say "none" where a zero bar would mislead.
+            chart.series.push_back({style.label, style.colour, {{x, std::nan("")}}});
+            continue;
+        }
+        chart.series.push_back({style.label, style.colour, {{x, system.meanCn0}}});
         chart.yMax = std::max(chart.yMax, RoundUp(system.meanCn0, 10));
     }
     chart.xMax = std::max<double>(1, static_cast<double>(chart.series.size()));
@@ -231,12 +297,16 @@ Chart QuantityChart(const SessionHistory& history, const char* title, const char
         std::vector<ChartPoint> points;
         for (const HistoryEpoch& epoch : history.Epochs()) {
             const double value = quantity.value(epoch);
-            if (!std::isnan(value)) {
+            // An epoch without the value breaks the line.
+            if (!std::isnan(value) || (!points.empty() && !std::isnan(points.back().y))) {
                 points.push_back({Minutes(epoch.time, start), value});
+            }
+            if (!std::isnan(value)) {
                 most = std::max(most, value);
             }
         }
-        chart.series.push_back({quantity.label, quantity.colour, Thinned(std::move(points))});
+        chart.series.push_back({quantity.label, quantity.colour,
+                                Thinned(BrokenAtGaps(points, kGapIntervals * UsualStep(history)))});
         chart.key.push_back({quantity.label, quantity.colour});
     }
     chart.yMax = std::max(floor, RoundUp(most, step));
@@ -278,8 +348,9 @@ Chart SkyChart(const SessionHistory& history) {
             }
         }
     }
-    for (const DetailEpoch& epoch : history.Detail()) {
-        for (const SatelliteSample& satellite : epoch.satellites) {
+    const std::deque<DetailEpoch>& detail = history.Detail();
+    for (size_t i = 0; i < detail.size(); i += DetailStride(history)) {
+        for (const SatelliteSample& satellite : detail[i].satellites) {
             if (satellite.hasDirection) {
                 bySatellite.Add(satellite.system, satellite.number,
                                 {static_cast<double>(satellite.azimuth),
@@ -288,6 +359,67 @@ Chart SkyChart(const SessionHistory& history) {
         }
     }
     bySatellite.MoveInto(chart);
+    return chart;
+}
+
+Chart Cn0ElevationChart(const SessionHistory& history) {
+    Chart chart;
+    chart.kind = ChartKind::Dots;
+    chart.title = "C/N0 against elevation";
+    chart.xLabel = "\xc2\xb0";
+    chart.yLabel = "dB-Hz";
+    chart.xMax = 90;
+    chart.yMax = kCn0Ceiling;
+    constexpr int kBands = static_cast<int>(90 / kElevationBand);
+    std::array<double, kBands + 1> sum{};
+    std::array<long long, kBands + 1> count{};
+    std::array<std::vector<ChartPoint>, kGnssSystemCount> bySystem;
+    const auto take = [&](GnssSystem system, int elevation, double cn0, long long samples) {
+        if (elevation < 0 || elevation > 90) {
+            return;
+        }
+        const int band = static_cast<int>(elevation / kElevationBand);
+        sum[band] += cn0 * static_cast<double>(samples);
+        count[band] += samples;
+        bySystem[static_cast<size_t>(system)].push_back({static_cast<double>(elevation), cn0});
+        chart.yMax = std::max(chart.yMax, RoundUp(cn0, 10));
+    };
+    // Older samples as each minute's mean at the minute's last elevation.
+    for (const SatelliteTrack& track : history.Tracks()) {
+        for (const TrackBucket& bucket : track.buckets) {
+            if (bucket.cn0Samples > 0 && bucket.hasDirection) {
+                take(track.system, bucket.elevation,
+                     bucket.cn0Sum / static_cast<double>(bucket.cn0Samples), bucket.cn0Samples);
+            }
+        }
+    }
+    const std::deque<DetailEpoch>& detail = history.Detail();
+    const size_t stride = DetailStride(history);
+    for (size_t i = 0; i < detail.size(); i += stride) {
+        for (const SatelliteSample& satellite : detail[i].satellites) {
+            if (satellite.cn0 > 0 && satellite.hasDirection) {
+                take(satellite.system, satellite.elevation, satellite.cn0,
+                     static_cast<long long>(stride));
+            }
+        }
+    }
+    for (int s = 0; s < kGnssSystemCount; ++s) {
+        if (!bySystem[s].empty()) {
+            const SystemStyle& style = StyleOf(static_cast<GnssSystem>(s));
+            chart.series.push_back({style.label, style.colour, Thinned(std::move(bySystem[s]))});
+            chart.key.push_back({style.label, style.colour});
+        }
+    }
+    ChartSeries mean{"Mean per 5\xc2\xb0", kMeanColour, {}, false, true};
+    for (int band = 0; band <= kBands; ++band) {
+        mean.points.push_back(
+            {std::min(90.0, (band + 0.5) * kElevationBand),
+             count[band] > 0 ? sum[band] / static_cast<double>(count[band]) : std::nan("")});
+    }
+    if (!chart.series.empty()) {
+        chart.key.push_back({mean.label, mean.colour});
+        chart.series.push_back(std::move(mean));
+    }
     return chart;
 }
 
@@ -319,6 +451,7 @@ Chart HorizontalErrorChart(const SessionFigures& figures) {
 
 Chart AltitudeErrorChart(const SessionHistory& history, const SessionFigures& figures) {
     Chart chart;
+    chart.kind = ChartKind::Dots;
     chart.title = "Altitude error";
     chart.yLabel = "up (m)";
     SetTimeAxis(chart, history);
@@ -340,12 +473,61 @@ Chart AltitudeErrorChart(const SessionHistory& history, const SessionFigures& fi
     return chart;
 }
 
+std::vector<std::vector<ChartPoint>> LineRuns(const std::vector<ChartPoint>& points) {
+    std::vector<std::vector<ChartPoint>> runs(1);
+    for (const ChartPoint& point : points) {
+        if (std::isnan(point.y)) {
+            if (!runs.back().empty()) {
+                runs.emplace_back();
+            }
+            continue;
+        }
+        runs.back().push_back(point);
+    }
+    if (runs.back().empty()) {
+        runs.pop_back();
+    }
+    return runs;
+}
+
+std::string AxisEndText(const Chart& chart, const AxisTick& tick) {
+    if (chart.xLabel == "minutes" && tick.value == 1) {
+        return tick.text + " minute";
+    }
+    return tick.text + " " + chart.xLabel;
+}
+
+std::string SatelliteLabel(GnssSystem system, int number) {
+    return std::string(StyleOf(system).label) + " " + std::to_string(number);
+}
+
+void HighlightSatellite(Chart& chart, GnssSystem system, int number) {
+    const std::string label = SatelliteLabel(system, number);
+    const auto found = std::find_if(chart.series.begin(), chart.series.end(),
+                                    [&](const ChartSeries& one) { return one.label == label; });
+    if (found == chart.series.end()) {
+        return;
+    }
+    found->highlighted = true;
+    std::rotate(found, found + 1, chart.series.end());
+}
+
+std::string BarText(double value) {
+    if (std::isnan(value)) {
+        return "none";
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
 std::vector<Chart> AllCharts(const SessionHistory& history, const SessionFigures& figures) {
     return {Cn0Chart(history, SystemMask().set()),
             MeanCn0Chart(figures),
             SatelliteCountChart(history),
             DopChart(history),
             SkyChart(history),
+            Cn0ElevationChart(history),
             HorizontalErrorChart(figures),
             AltitudeErrorChart(history, figures)};
 }
@@ -380,33 +562,51 @@ ChartPoint ToPixels(const Chart& chart, const PlotRect& plot, ChartPoint point) 
         return ToLinearPixels(chart, square, point);
     }
     case ChartKind::Lines:
+    case ChartKind::Dots:
     case ChartKind::Bars: break;
     }
     return ToLinearPixels(chart, plot, point);
 }
 
-std::vector<bool> PlaceLabels(const std::vector<ChartPoint>& anchors, double spacing) {
-    std::vector<bool> shown(anchors.size(), false);
-    std::vector<ChartPoint> placed;
-    for (size_t i = 0; i < anchors.size(); ++i) {
-        const ChartPoint& anchor = anchors[i];
-        const bool crowded = std::any_of(placed.begin(), placed.end(), [&](const ChartPoint& p) {
-            return std::hypot(p.x - anchor.x, p.y - anchor.y) < spacing;
+namespace {
+
+bool Overlap(const LabelBox& a, const LabelBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// How far up and right of its point a sky label starts.
+constexpr double kLabelOffset = 3;
+
+} // namespace
+
+std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes,
+                              const std::vector<LabelBox>& taken) {
+    std::vector<bool> shown(boxes.size(), false);
+    std::vector<LabelBox> placed = taken;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const bool crowded = std::any_of(placed.begin(), placed.end(), [&](const LabelBox& other) {
+            return Overlap(other, boxes[i]);
         });
         if (!crowded) {
             shown[i] = true;
-            placed.push_back(anchor);
+            placed.push_back(boxes[i]);
         }
     }
     return shown;
 }
 
-std::vector<ChartLabel> SkyLabels(const Chart& chart, const PlotRect& plot, double spacing) {
+std::vector<ChartLabel> SkyLabels(const Chart& chart, const PlotRect& plot,
+                                  const std::vector<double>& widths, double height,
+                                  const std::vector<LabelBox>& taken) {
     std::vector<ChartPoint> anchors;
-    for (const ChartSeries& series : chart.series) {
-        anchors.push_back(ToPixels(chart, plot, series.points.back()));
+    std::vector<LabelBox> boxes;
+    for (size_t i = 0; i < chart.series.size(); ++i) {
+        const ChartPoint at = ToPixels(chart, plot, chart.series[i].points.back());
+        anchors.push_back(at);
+        boxes.push_back({at.x + kLabelOffset, at.y - kLabelOffset - height,
+                         at.x + kLabelOffset + widths[i], at.y - kLabelOffset});
     }
-    const std::vector<bool> shown = PlaceLabels(anchors, spacing);
+    const std::vector<bool> shown = PlaceLabels(boxes, taken);
     std::vector<ChartLabel> labels;
     for (size_t i = 0; i < anchors.size(); ++i) {
         if (shown[i]) {

@@ -11,7 +11,8 @@
 #include <vector>
 
 enum class ChartKind {
-    Lines,   // x: minutes since the session began
+    Lines,   // x: minutes since the session began; a NaN point breaks the line
+    Dots,    // the same axes, each point on its own: a noisy series a line would smear
     Scatter, // equal scales on both axes, with circles about the origin
     Bars,    // one bar per series, its value the first point's y
     Sky,     // x: azimuth, y: elevation, in degrees
@@ -26,6 +27,8 @@ struct ChartSeries {
     std::string label; // "G05" for a satellite, "HDOP" ... for a quantity
     uint32_t colour;   // 0x00RRGGBB
     std::vector<ChartPoint> points;
+    bool highlighted = false; // the satellite the user picked: drawn last and bold
+    bool joined = false;      // in a chart of dots, this series is a line all the same
 };
 
 struct ChartCircle {
@@ -55,15 +58,38 @@ using SystemMask = std::bitset<kGnssSystemCount>;
 // Each chart keeps at most this many points a series, evenly picked, so a day stays drawable.
 constexpr size_t kMaxSeriesPoints = 1500;
 
+// A line over time stops where no epoch came for this many times the session's usual epoch
+// interval (three missed epochs and a half for slack), and where the epochs had no value: a gap
+// in the data stays a gap in the chart.
+constexpr double kGapIntervals = 4.5;
+
+// The points cut into the runs a line joins, at the NaN breaks.
+std::vector<std::vector<ChartPoint>> LineRuns(const std::vector<ChartPoint>& points);
+
 Chart Cn0Chart(const SessionHistory& history, SystemMask systems);
 Chart MeanCn0Chart(const SessionFigures& figures);
 Chart SatelliteCountChart(const SessionHistory& history);
 Chart DopChart(const SessionHistory& history);
 Chart SkyChart(const SessionHistory& history);
+// Every C/N0 sample of the session against the satellite's elevation, as dots coloured by system,
+// and the mean of each 5 degrees of elevation as a line: how antenna and placement receive from
+// low to high.
+Chart Cn0ElevationChart(const SessionHistory& history);
+constexpr double kElevationBand = 5; // degrees
 Chart HorizontalErrorChart(const SessionFigures& figures);
 Chart AltitudeErrorChart(const SessionHistory& history, const SessionFigures& figures);
 // The campaign's minimum, median, mean and maximum; no bars before a run reached a fix.
 Chart TtffChart(const TtffResults& results);
+
+// "GPS 5": how the charts name a satellite's series.
+std::string SatelliteLabel(GnssSystem system, int number);
+
+// Marks the series of that satellite, if the chart has one, and moves it last so it is drawn
+// over the others.
+void HighlightSatellite(Chart& chart, GnssSystem system, int number);
+
+// The value written over a bar: "41.5", or "none" for a bar without a value (NaN).
+std::string BarText(double value);
 
 // Every chart of the report, in order.
 std::vector<Chart> AllCharts(const SessionHistory& history, const SessionFigures& figures);
@@ -81,6 +107,9 @@ struct AxisTick {
 // that gives at most count of them.
 std::vector<AxisTick> AxisTicks(double min, double max, int count = kAxisTicks);
 
+// "5 minutes", "1 minute": the x axis's last tick with its unit.
+std::string AxisEndText(const Chart& chart, const AxisTick& tick);
+
 struct PlotRect {
     double left, top, right, bottom;
 };
@@ -93,9 +122,18 @@ struct ChartLabel {
     size_t series; // whose label
 };
 
-// Each sky track's label at its last point, without those that would cover another.
-std::vector<ChartLabel> SkyLabels(const Chart& chart, const PlotRect& plot, double spacing);
+// A label's rectangle in pixels.
+struct LabelBox {
+    double left, top, right, bottom;
+};
 
-// Which labels to draw, at their points, so no two lie closer than spacing pixels: earlier
-// labels win.
-std::vector<bool> PlaceLabels(const std::vector<ChartPoint>& anchors, double spacing);
+// Which labels to draw so that none covers another or anything already taken (the compass
+// marks): earlier labels win.
+std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes,
+                              const std::vector<LabelBox>& taken);
+
+// Each sky track's label at its last point, its text widths[series] by height pixels drawn up and
+// to the right of the point, without those that would cover another or a taken box.
+std::vector<ChartLabel> SkyLabels(const Chart& chart, const PlotRect& plot,
+                                  const std::vector<double>& widths, double height,
+                                  const std::vector<LabelBox>& taken);

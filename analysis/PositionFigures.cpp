@@ -124,3 +124,13 @@ PositionFigures ComputePositionFigures(const std::vector<HistoryEpoch>& epochs,
     result.figures = SummariseErrors(result.errors);
     return result;
 }
+
+double DistanceFromMean(const PositionFigures& figures, const Reference& reference) {
+    if (reference.mean || figures.fixes == 0) {
+        return 0;
+    }
+    const Enu offset =
+        ToEnu({reference.latitude, reference.longitude, figures.mean.height}, figures.mean);
+    return std::sqrt(offset.east * offset.east + offset.north * offset.north +
+                     offset.up * offset.up);
+}

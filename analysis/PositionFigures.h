@@ -39,3 +39,7 @@ struct PositionFigures {
 // Empty figures (fixes 0) when the session has no fix.
 PositionFigures ComputePositionFigures(const std::vector<HistoryEpoch>& epochs,
                                        const Reference& reference);
+
+// Metres in a straight line from the mean of the fixes to a typed reference at the mean altitude;
+// 0 for the mean itself or a session without a fix.
+double DistanceFromMean(const PositionFigures& figures, const Reference& reference);

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -90,4 +91,31 @@ ReferenceInput ParseReference(std::string_view text) {
         reference.altitude = values[2];
     }
     return {reference, {}};
+}
+
+namespace {
+
+std::string Coordinates(const Reference& reference, const char* altitudeFormat) {
+    char text[96];
+    const int length =
+        std::snprintf(text, sizeof text, "%.6f, %.6f", reference.latitude, reference.longitude);
+    if (reference.altitude && length > 0 && static_cast<size_t>(length) < sizeof text) {
+        std::snprintf(text + length, sizeof text - static_cast<size_t>(length), altitudeFormat,
+                      *reference.altitude);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string ReferenceBoxText(const Reference& reference) {
+    return reference.mean ? "Mean" : Coordinates(reference, ", %.2f");
+}
+
+std::string ReferenceDescription(const Reference& reference, long long fixes) {
+    if (reference.mean) {
+        return "about the mean of " + std::to_string(fixes) + (fixes == 1 ? " fix" : " fixes");
+    }
+    return "about " + Coordinates(reference, ", %.1f m") +
+           (reference.altitude ? " (typed)" : " (typed), at the mean altitude");
 }

@@ -19,3 +19,15 @@ struct ReferenceInput {
 };
 
 ReferenceInput ParseReference(std::string_view text);
+
+// What the Reference box shows for the reference in force: "Mean" or "lat, lon[, alt]", which
+// ParseReference reads back as the same reference.
+std::string ReferenceBoxText(const Reference& reference);
+
+// What the figures are measured from: "about the mean of 312 fixes", "about 52.501000,
+// 13.400000, 34.0 m (typed)".
+std::string ReferenceDescription(const Reference& reference, long long fixes);
+
+// Farther than this from the mean of the fixes, a typed reference is more likely a slip of the
+// keyboard than a survey point, so the window asks before it takes it.
+constexpr double kFarReferenceMetres = 10000;

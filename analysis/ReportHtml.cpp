@@ -13,7 +13,6 @@ constexpr double kHeight = 320;
 constexpr double kSkySide = 420;
 constexpr PlotRect kLinePlot = {56, 40, kWidth - 16, kHeight - 36};
 constexpr PlotRect kSkyPlot = {30, 50, kSkySide - 30, kSkySide - 10};
-constexpr double kLabelSpacing = 18;
 
 constexpr char kHead[] = R"(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Receiver session report</title>
@@ -80,8 +79,10 @@ void FigureTables(Html& html, const ReportSession& session, const SessionFigures
     for (int s = 0; s < kGnssSystemCount; ++s) {
         const SystemFigures& system = figures.systems[s];
         if (system.satellites > 0) {
-            html.Printf("<tr><td>%s</td><td>%.1f dB-Hz</td><td>%d</td></tr>\n",
-                        StyleOf(static_cast<GnssSystem>(s)).label, system.meanCn0,
+            html.Printf("<tr><td>%s</td><td>%s</td><td>%d</td></tr>\n",
+                        StyleOf(static_cast<GnssSystem>(s)).label,
+                        system.cn0Sent ? Number("%.1f dB-Hz", system.meanCn0).c_str()
+                                       : "no C/N0 sent",
                         system.satellites);
         }
     }
@@ -106,15 +107,22 @@ void Colour(Html& html, uint32_t colour) {
     html.Printf("#%06x", colour & 0xffffffu);
 }
 
+// A polyline a run between breaks.
 void Polyline(Html& html, const Chart& chart, const PlotRect& plot, const ChartSeries& series) {
-    html.Text("<polyline fill=\"none\" stroke-width=\"1.2\" stroke=\"");
-    Colour(html, series.colour);
-    html.Text("\" points=\"");
-    for (const ChartPoint& point : series.points) {
-        const ChartPoint pixel = ToPixels(chart, plot, point);
-        html.Printf("%.1f,%.1f ", pixel.x, pixel.y);
+    for (const std::vector<ChartPoint>& run : LineRuns(series.points)) {
+        html.Text("<polyline fill=\"none\" stroke-width=\"1.2\" stroke=\"");
+        Colour(html, series.colour);
+        html.Text("\" points=\"");
+        for (const ChartPoint& point : run) {
+            const ChartPoint pixel = ToPixels(chart, plot, point);
+            html.Printf("%.1f,%.1f ", pixel.x, pixel.y);
+        }
+        if (run.size() == 1) {
+            const ChartPoint pixel = ToPixels(chart, plot, run.front());
+            html.Printf("%.1f,%.1f", pixel.x + 1, pixel.y);
+        }
+        html.Text("\"/>\n");
     }
-    html.Text("\"/>\n");
 }
 
 void Dots(Html& html, const Chart& chart, const PlotRect& plot, const ChartSeries& series) {
@@ -122,6 +130,9 @@ void Dots(Html& html, const Chart& chart, const PlotRect& plot, const ChartSerie
     Colour(html, series.colour);
     html.Text("\">");
     for (const ChartPoint& point : series.points) {
+        if (std::isnan(point.y)) {
+            continue;
+        }
         const ChartPoint pixel = ToPixels(chart, plot, point);
         html.Printf("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"1.5\"/>", pixel.x, pixel.y);
     }
@@ -131,14 +142,15 @@ void Dots(Html& html, const Chart& chart, const PlotRect& plot, const ChartSerie
 void Bars(Html& html, const Chart& chart, const PlotRect& plot) {
     for (const ChartSeries& series : chart.series) {
         const ChartPoint value = series.points.front();
-        const ChartPoint top = ToPixels(chart, plot, {value.x + 0.2, value.y});
+        const ChartPoint top =
+            ToPixels(chart, plot, {value.x + 0.2, std::isnan(value.y) ? 0 : value.y});
         const ChartPoint base = ToPixels(chart, plot, {value.x + 0.8, 0});
         html.Printf("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"", top.x,
                     top.y, base.x - top.x, base.y - top.y);
         Colour(html, series.colour);
         html.Text("\"/><text x=\"");
-        html.Printf("%.1f\" y=\"%.1f\" text-anchor=\"middle\">%.1f</text>\n", (top.x + base.x) / 2,
-                    top.y - 4, value.y);
+        html.Printf("%.1f\" y=\"%.1f\" text-anchor=\"middle\">%s</text>\n", (top.x + base.x) / 2,
+                    top.y - 4, BarText(value.y).c_str());
     }
 }
 
@@ -171,6 +183,19 @@ void Axes(Html& html, const Chart& chart, const PlotRect& plot) {
     html.Text("</text>\n");
 }
 
+constexpr const char* kDirections[] = {"N", "E", "S", "W"};
+constexpr double kLabelHeight = 10;   // at font-size 10
+constexpr double kCharacterWidth = 6; // an estimate: the browser picks the font
+
+std::vector<LabelBox> CompassBoxes(const Chart& chart, const PlotRect& plot) {
+    std::vector<LabelBox> boxes;
+    for (int i = 0; i < 4; ++i) {
+        const ChartPoint at = ToPixels(chart, plot, {90.0 * i, -8});
+        boxes.push_back({at.x - 5, at.y - 7, at.x + 5, at.y + 7});
+    }
+    return boxes;
+}
+
 void SkyGrid(Html& html, const Chart& chart, const PlotRect& plot) {
     const ChartPoint centre = ToPixels(chart, plot, {0, 90});
     for (const int elevation : {0, 30, 60}) {
@@ -178,7 +203,6 @@ void SkyGrid(Html& html, const Chart& chart, const PlotRect& plot) {
         html.Printf("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"#bbb\"/>",
                     centre.x, centre.y, centre.y - edge.y);
     }
-    static const char* const kDirections[] = {"N", "E", "S", "W"};
     for (int i = 0; i < 4; ++i) {
         const ChartPoint at = ToPixels(chart, plot, {90.0 * i, -8});
         html.Printf("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%s</text>", at.x, at.y + 5,
@@ -188,7 +212,12 @@ void SkyGrid(Html& html, const Chart& chart, const PlotRect& plot) {
 }
 
 void Labels(Html& html, const Chart& chart, const PlotRect& plot) {
-    for (const ChartLabel& label : SkyLabels(chart, plot, kLabelSpacing)) {
+    std::vector<double> widths;
+    for (const ChartSeries& series : chart.series) {
+        widths.push_back(kCharacterWidth * static_cast<double>(series.label.size()));
+    }
+    for (const ChartLabel& label :
+         SkyLabels(chart, plot, widths, kLabelHeight, CompassBoxes(chart, plot))) {
         html.Printf("<text x=\"%.1f\" y=\"%.1f\" font-size=\"10\">", label.at.x + 3,
                     label.at.y - 3);
         html.Escaped(chart.series[label.series].label);
@@ -239,13 +268,19 @@ void Svg(Html& html, const Chart& chart) {
     case ChartKind::Sky: SkyGrid(html, chart, plot); break;
     case ChartKind::Bars:
     case ChartKind::Lines:
+    case ChartKind::Dots:
     case ChartKind::Scatter: Axes(html, chart, plot); break;
     }
     switch (chart.kind) {
     case ChartKind::Bars: Bars(html, chart, plot); break;
+    case ChartKind::Dots:
     case ChartKind::Scatter:
         for (const ChartSeries& series : chart.series) {
-            Dots(html, chart, plot, series);
+            if (series.joined) {
+                Polyline(html, chart, plot, series);
+            } else {
+                Dots(html, chart, plot, series);
+            }
         }
         Circles(html, chart, plot);
         break;

@@ -25,10 +25,12 @@ SessionFigures ComputeSessionFigures(const SessionHistory& history, const Refere
         figures.length = epochs.back().time - epochs.front().time;
     }
     figures.position = ComputePositionFigures(epochs, reference);
+    figures.reference = reference;
     for (size_t s = 0; s < figures.systems.size(); ++s) {
         const SystemTotals& totals = history.Systems()[s];
         SystemFigures& system = figures.systems[s];
         system.meanCn0 = MeanCn0(totals.cn0);
+        system.cn0Sent = totals.cn0.samples > 0;
         system.satellites = static_cast<int>(totals.seen.count());
         for (int band = 0; band < kSignalIds; ++band) {
             system.bandCn0[band] = MeanCn0(totals.bands[band]);
@@ -44,6 +46,7 @@ std::vector<FigureLine> PositionLines(const SessionFigures& figures) {
         lines.push_back({"Position", "no fix in this session"});
         return lines;
     }
+    lines.push_back({"Reference", ReferenceDescription(figures.reference, position.fixes)});
     const ErrorFigures& errors = position.figures;
     lines.push_back({"CEP50", Format("%.2f m", errors.cep50)});
     lines.push_back({"CEP95", Format("%.2f m", errors.cep95)});

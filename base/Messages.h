@@ -59,3 +59,7 @@ constexpr UINT UM_LAST_FIX = 2792;
 // end (lParam: an EpoUploadOutcome the window deletes).
 constexpr UINT UM_EPO_PROGRESS = 2793;
 constexpr UINT UM_EPO_DONE = 2794;
+// From the Analysis window's report writer to that window: wParam the percent written, and the
+// end.
+constexpr UINT UM_REPORT_PROGRESS = 2760;
+constexpr UINT UM_REPORT_DONE = 2761;

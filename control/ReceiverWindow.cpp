@@ -105,7 +105,10 @@ LRESULT ReceiverWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPar
     case WM_INITDIALOG: return OnInitDialog();
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_CLOSE: OnClose(); return TRUE;
-    case WM_DESTROY: OnDestroy(); return TRUE;
+    case WM_DESTROY:
+        RememberOwnedDialogPlace(IDD_RECEIVER, hwnd);
+        OnDestroy();
+        return TRUE;
     case WM_NCDESTROY:
         hwnd = nullptr;
         scale.End();

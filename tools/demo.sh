@@ -116,7 +116,7 @@ analysis_pictures() {
     receiver analysis wait-text 1206 "Epochs: 359" 300000 >/dev/null
     mkdir -p "$root/docs"
     local index=0
-    for view in signals sky position ttff; do
+    for view in signals sky position ttff satellites; do
         receiver analysis tab 1205 "$index" place 0 0 1000 700 >/dev/null
         sleep 1
         receiver analysis window-rect >/dev/null

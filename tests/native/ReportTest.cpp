@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <utility>
@@ -94,6 +95,7 @@ TEST_F(ReportFixture, PageHoldsEveryFigureAndChartAndNothingFromElsewhere) {
                              "5 (4 with a fix)",
                              "<th>Median</th><td>30.5 s</td>",
                              "<title>Sky tracks</title>",
+                             "<title>C/N0 against elevation</title>",
                              "<title>Horizontal error</title>",
                              "<title>Altitude error</title>",
                              "<title>HDOP and PDOP</title>",
@@ -102,8 +104,8 @@ TEST_F(ReportFixture, PageHoldsEveryFigureAndChartAndNothingFromElsewhere) {
                              "<title>C/N0 of each satellite</title>"}) {
         EXPECT_NE(page.find(part), std::string::npos) << part;
     }
-    EXPECT_EQ(Occurrences(page, "<svg "), 7u);
-    EXPECT_EQ(Occurrences(page, "</svg>"), 7u);
+    EXPECT_EQ(Occurrences(page, "<svg "), 8u);
+    EXPECT_EQ(Occurrences(page, "</svg>"), 8u);
     for (const char* outside : {"<script", "src=", "href=", "<link", "url(", "@import"}) {
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
     }
@@ -192,10 +194,107 @@ TEST(ChartGeometry, SkyAndScatterMapping) {
     }
 }
 
-TEST(ChartGeometry, LabelsDoNotPileUp) {
-    const std::vector<ChartPoint> anchors = {{0, 0}, {5, 5}, {20, 0}, {12, 10}, {20, 19}};
-    EXPECT_EQ(PlaceLabels(anchors, 10), (std::vector<bool>{true, false, true, true, true}));
-    EXPECT_EQ(PlaceLabels(anchors, 20), (std::vector<bool>{true, false, true, false, false}));
+TEST(ChartGeometry, LabelsGiveWayToEachOtherAndToTakenBoxes) {
+    const std::vector<LabelBox> boxes = {
+        {0, 0, 10, 10}, {5, 5, 15, 15}, {10, 0, 20, 10}, {0, 10, 10, 20}, {35, 5, 45, 15}};
+    const std::vector<LabelBox> compass = {{30, 0, 40, 10}};
+    EXPECT_EQ(PlaceLabels(boxes, compass), (std::vector<bool>{true, false, true, true, false}));
+    EXPECT_EQ(PlaceLabels(boxes, {}), (std::vector<bool>{true, false, true, true, true}));
+}
+
+EpochSample Second(double time, bool fix, bool satellite) {
+    EpochSample sample;
+    sample.utcSeconds = time;
+    sample.fix = fix;
+    sample.latitude = 48;
+    sample.longitude = 11;
+    if (fix) {
+        sample.altitude = 500;
+        sample.hdop = 0.9;
+    }
+    if (satellite) {
+        sample.satellites = {{GnssSystem::Gps, 5, 41, fix, true, 45, 90}};
+    }
+    return sample;
+}
+
+std::vector<size_t> RunLengths(const ChartSeries& series) {
+    std::vector<size_t> lengths;
+    for (const std::vector<ChartPoint>& run : LineRuns(series.points)) {
+        lengths.push_back(run.size());
+    }
+    return lengths;
+}
+
+// A second a step: ten fixes, two epochs without a fix or the satellite, three fixes, 17 s of
+// silence, three fixes. The lines stop at the missing values and at the silence; a satellite
+// missing for two epochs is joined up.
+TEST(Charts, LinesStopAtGapsAndMissingValues) {
+    SessionHistory history;
+    for (int t = 0; t < 15; ++t) {
+        const bool lost = t >= 10 && t < 12;
+        history.Add(Second(1765600000 + t, !lost, !lost));
+    }
+    for (int t = 32; t < 35; ++t) {
+        history.Add(Second(1765600000 + t, true, true));
+    }
+    const Chart dop = DopChart(history);
+    EXPECT_EQ(RunLengths(dop.series[0]), (std::vector<size_t>{10, 3, 3}));
+    const Chart counts = SatelliteCountChart(history);
+    EXPECT_EQ(RunLengths(counts.series[0]), (std::vector<size_t>{15, 3}));
+    const Chart cn0 = Cn0Chart(history, SystemMask().set());
+    EXPECT_EQ(RunLengths(cn0.series[0]), (std::vector<size_t>{13, 3}));
+    const Chart altitude = AltitudeErrorChart(history, ComputeSessionFigures(history, Reference{}));
+    EXPECT_EQ(altitude.kind, ChartKind::Dots);
+    // Under a minute long: the axis ends at 1 minute.
+    const std::vector<AxisTick> ticks = AxisTicks(cn0.xMin, cn0.xMax);
+    EXPECT_EQ(AxisEndText(cn0, ticks.back()), "1 minute");
+    EXPECT_EQ(AxisEndText(cn0, {5, "5"}), "5 minutes");
+}
+
+// Each sample a dot at its elevation; the mean line averages each 5 degrees and leaves empty
+// bands out.
+TEST(Charts, Cn0AgainstElevationWithTheMeanPerBand) {
+    SessionHistory history;
+    const SatelliteSample samples[][2] = {
+        {{GnssSystem::Gps, 5, 30, true, true, 10, 90},
+         {GnssSystem::Galileo, 3, 45, true, true, 47, 10}},
+        {{GnssSystem::Gps, 5, 34, true, true, 14, 90},
+         {GnssSystem::Galileo, 3, 0, false, true, 47, 10}},
+    };
+    for (int i = 0; i < 2; ++i) {
+        EpochSample sample = Second(1765600000 + i, true, false);
+        sample.satellites = {samples[i][0], samples[i][1]};
+        history.Add(sample);
+    }
+    const Chart chart = Cn0ElevationChart(history);
+    ASSERT_EQ(chart.series.size(), 3u);
+    EXPECT_EQ(chart.series[0].label, "GPS");
+    EXPECT_EQ(chart.series[0].points.size(), 2u);
+    EXPECT_EQ(chart.series[1].points.size(), 1u) << "a satellite without C/N0 is no sample";
+    const ChartSeries& mean = chart.series[2];
+    EXPECT_TRUE(mean.joined);
+    ASSERT_EQ(mean.points.size(), 19u);
+    for (const ChartPoint& point : mean.points) {
+        if (point.x == 12.5) {
+            EXPECT_DOUBLE_EQ(point.y, 32);
+        } else if (point.x == 47.5) {
+            EXPECT_DOUBLE_EQ(point.y, 45);
+        } else {
+            EXPECT_TRUE(std::isnan(point.y)) << point.x;
+        }
+    }
+}
+
+// Thinning a long session keeps its breaks, however few of the epochs around them it picks.
+TEST(Charts, ThinningKeepsTheBreaks) {
+    SessionHistory history;
+    for (int t = 0; t < 6000; ++t) {
+        history.Add(Second(1765600000 + t, t % 1001 != 1000, true));
+    }
+    const Chart dop = DopChart(history);
+    EXPECT_LE(dop.series[0].points.size(), kMaxSeriesPoints + 10);
+    EXPECT_EQ(LineRuns(dop.series[0].points).size(), 6u);
 }
 
 // Round values a step apart; zero reads "0" however the multiples were summed.

@@ -29,7 +29,26 @@ void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
 }
 
+std::wstring MessageBoxTitle;
+int MessageBoxButton = IDCANCEL;
+
+void CALLBACK AnswerMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND box = FindWindowW(L"#32770", MessageBoxTitle.c_str());
+    if (box == nullptr) {
+        return;
+    }
+    KillTimer(nullptr, timer);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(MessageBoxButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, MessageBoxButton)));
+}
+
 } // namespace
+
+void AnswerNextMessageBox(const std::wstring& title, int button) {
+    MessageBoxTitle = title;
+    MessageBoxButton = button;
+    SetTimer(nullptr, 0, 50, AnswerMessageBox);
+}
 
 void AnswerNextFileDialog(const std::wstring& path) {
     AnswerPath = path;
