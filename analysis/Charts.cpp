@@ -88,10 +88,6 @@ std::string TickText(double value) {
     return text;
 }
 
-std::string SatelliteLabel(GnssSystem system, int number) {
-    return std::string(StyleOf(system).label) + " " + std::to_string(number);
-}
-
 // One series a satellite, in the order the satellites were first met.
 class SeriesBySatellite {
 public:

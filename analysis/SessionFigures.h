@@ -5,6 +5,7 @@
 #include "analysis/PositionFigures.h"
 #include "analysis/Reference.h"
 #include "analysis/SessionHistory.h"
+#include "analysis/TimeTexts.h"
 
 #include <array>
 #include <ctime>
@@ -35,9 +36,3 @@ struct FigureLine {
 // that says so.
 std::vector<FigureLine> PositionLines(const SessionFigures& figures);
 
-// The calendar fields of seconds since 1970 UTC.
-std::tm UtcCalendar(long long seconds);
-// "2026-12-13 04:33:08 UTC"
-std::string UtcText(double seconds);
-// "1 h 02 min 05 s"
-std::string DurationText(double seconds);
