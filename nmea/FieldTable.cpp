@@ -108,7 +108,10 @@ bool ReadDate(const FieldView& field, CalendarDate& date) {
     }
     const int32_t day = Pair(field.text);
     const int32_t month = Pair(field.text + 2);
-    const int32_t year = 2000 + Pair(field.text + 4);
+    // Two digits: 80 to 99 are the years before 2000, as the GPS week count starts in 1980.
+    constexpr int32_t kFirstCenturyYear = 80;
+    const int32_t twoDigits = Pair(field.text + 4);
+    const int32_t year = (twoDigits >= kFirstCenturyYear ? 1900 : 2000) + twoDigits;
     if (month < 1 || month > 12 || day < 1 ||
         day > kDaysInMonth[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0)) {
         return false;

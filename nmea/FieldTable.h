@@ -170,8 +170,8 @@ struct CalendarDate {
     int32_t day = 0;
 };
 
-// "ddmmyy" with the year from 2000 on, as RMC gives it; a day that the month does not have is
-// refused.
+// "ddmmyy" as RMC gives it, yy 80-99 in the 1900s and the others from 2000 on; a day that the
+// month does not have is refused.
 bool ReadDate(const FieldView& field, CalendarDate& date);
 
 // "ddmm.mmmm" (degreeDigits 2) or "dddmm.mmmm" (3) and its hemisphere letter: degrees, negative

@@ -2,9 +2,12 @@
 // its fields where they stand in the line and writes only what it reads.
 #include "nmea/SentenceIntake.h"
 
+#include "nmea/EpochAssembly.h"
+
 namespace {
 
 constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
+constexpr double kKilometresPerHourPerMetrePerSecond = 3.6;
 // A field the line did not reach is empty.
 FieldView At(const FixViews& fields, int n) {
     return n < fields.count ? fields[n] : FieldView{};
@@ -13,13 +16,6 @@ FieldView At(const FixViews& fields, int n) {
 void TakeDecimal(std::optional<double>& target, const FieldView& field) {
     double value = 0;
     if (ReadDecimal(field, value)) {
-        target = value;
-    }
-}
-
-void TakeCount(std::optional<int32_t>& target, const FieldView& field) {
-    int32_t value = 0;
-    if (ReadNumber(field, value)) {
         target = value;
     }
 }
@@ -102,19 +98,26 @@ const char* QualityName(FixQuality quality) {
 // GGA and GNS share their layout up to the altitude: 1 time, 2-5 position, 6 the quality,
 // 7 satellites used, 8 HDOP, 9 altitude; the geoid separation and the age follow at places
 // of their own.
-void SentenceIntake::DecodeSolution(const char16_t* sentence, QualityReader readQuality,
-                                    SolutionPlaces places) {
+void SentenceIntake::DecodeSolution(const char16_t* sentence, Talker talker,
+                                    QualityReader readQuality, SolutionPlaces places) {
     FixViews fields;
     ViewFields(sentence, fields);
     FixValues& fix = fixValues;
     FixQuality quality = FixQuality::NoFix;
     if (readQuality(At(fields, 6), quality)) {
         fix.quality = quality;
+        if (quality != FixQuality::NoFix) {
+            assembly.MarkFix();
+        }
     }
     if (HasFix(fix.quality)) {
         TakePosition(fix, fields, 2);
     }
-    TakeCount(fix.satellitesUsed, At(fields, 7));
+    int32_t used = 0;
+    if (ReadNumber(At(fields, 7), used)) {
+        fix.satellitesUsed = used;
+        assembly.TakeSolutionCount(talker, used);
+    }
     TakeDecimal(fix.hdop, At(fields, 8));
     TakeDecimal(fix.altitude, At(fields, 9));
     TakeDecimal(fix.geoidSeparation, At(fields, places.geoidSeparation));
@@ -123,14 +126,14 @@ void SentenceIntake::DecodeSolution(const char16_t* sentence, QualityReader read
 
 // $GPGGA,064951.000,2307.1256,N,12016.4438,E,1,8,0.95,39.9,M,17.8,M,,*65
 // 6 quality digit, 10 "M", 11 geoid separation, 12 "M", 13 age of corrections, 14 station.
-void SentenceIntake::DecodeGga(const char16_t* sentence) {
-    DecodeSolution(sentence, ReadQualityDigit, {11, 13});
+void SentenceIntake::DecodeGga(const char16_t* sentence, Talker talker) {
+    DecodeSolution(sentence, talker, ReadQualityDigit, {11, 13});
 }
 
 // $GNGNS,074155.799,3114.8770,N,12135.2463,E,AAN,08,1.1,27.6,10.1,,0000*4D
 // 6 mode letters, 10 geoid separation, 11 age of corrections, 12 station.
-void SentenceIntake::DecodeGns(const char16_t* sentence) {
-    DecodeSolution(sentence, ReadModeLetters, {10, 11});
+void SentenceIntake::DecodeGns(const char16_t* sentence, Talker talker) {
+    DecodeSolution(sentence, talker, ReadModeLetters, {10, 11});
 }
 
 // $GPGLL,4916.45,N,12311.12,W,225444,A,A*5C
@@ -146,13 +149,22 @@ void SentenceIntake::DecodeGll(const char16_t* sentence) {
 
 // $GPVTG,165.48,T,,M,0.03,N,0.06,K,A*36
 // 1 course true, 2 "T", 3 course magnetic, 4 "M", 5 knots, 6 "N", 7 km/h, 8 "K", 9 mode.
+// What the epoch's RMC gave stands: a VTG sent before the RMC of its own second would otherwise
+// give the epoch before it the next one's motion.
 void SentenceIntake::DecodeVtg(const char16_t* sentence) {
     FixViews fields;
     ViewFields(sentence, fields);
-    TakeDecimal(fixValues.course, At(fields, 1));
-    double knots = 0;
+    if (!rmcCourse) {
+        TakeDecimal(fixValues.course, At(fields, 1));
+    }
+    double knots = 0, kmh = 0;
+    if (rmcSpeed) {
+        return;
+    }
     if (ReadDecimal(At(fields, 5), knots)) {
         fixValues.speed = knots * kMetresPerSecondPerKnot;
+    } else if (ReadDecimal(At(fields, 7), kmh)) {
+        fixValues.speed = kmh / kKilometresPerHourPerMetrePerSecond;
     }
 }
 
@@ -167,6 +179,7 @@ void SentenceIntake::DecodeZda(const char16_t* sentence) {
         ReadNumber(At(fields, 2), day) && ReadNumber(At(fields, 3), month) &&
         ReadNumber(yearField, year) && month >= 1 && month <= 12 && day >= 1 && day <= 31) {
         fixValues.date = CalendarDate{year, month, day};
+        assembly.MarkDated();
     }
 }
 
@@ -199,15 +212,22 @@ void SentenceIntake::TakeRmcValues(const FixViews& fields) {
         fix.quality = quality;
     }
     if (valid) {
+        assembly.MarkFix();
         TakePosition(fix, fields, 3);
     }
     double knots = 0;
     if (ReadDecimal(At(fields, 7), knots)) {
         fix.speed = knots * kMetresPerSecondPerKnot;
+        rmcSpeed = true;
     }
-    TakeDecimal(fix.course, At(fields, 8));
+    double course = 0;
+    if (ReadDecimal(At(fields, 8), course)) {
+        fix.course = course;
+        rmcCourse = true;
+    }
     CalendarDate date;
     if (ReadDate(At(fields, 9), date)) {
         fix.date = date;
+        assembly.MarkDated();
     }
 }

@@ -25,6 +25,10 @@ public:
         bits[Index(id.system)] |= uint64_t{1} << (id.number - NumbersOf(id.system).first);
     }
     void Clear(GnssSystem system) { bits[Index(system)] = 0; }
+    bool Contains(SatelliteId id) const {
+        return (bits[Index(id.system)] >> (id.number - NumbersOf(id.system).first)) & 1;
+    }
+    int Count(GnssSystem system) const { return PopCount(bits[Index(system)]); }
 
     // Calls action(number) for each number of the system in the set, lowest first.
     template <typename Action> void ForEach(GnssSystem system, Action action) const {
@@ -35,6 +39,13 @@ public:
     }
 
 private:
+    static int PopCount(uint64_t left) {
+        int count = 0;
+        for (; left != 0; left &= left - 1) {
+            ++count;
+        }
+        return count;
+    }
     static int Index(GnssSystem system) { return static_cast<int>(system); }
 
     uint64_t bits[kGnssSystemCount]{};

@@ -45,29 +45,24 @@ bool ReadUtc(const FieldView& dateField, const FieldView& timeField, CalendarTim
     return true;
 }
 
-// The usual shape, all digits with four to nine after the point and no zero leading more than
-// four, reads back as the very digits it holds: "2307.1256" only needs "`" and "'" put in. Other
-// shapes return false untouched.
-bool RearrangeAngle(char16_t* field, int degreeDigits) {
-    constexpr int kFewestFraction = 4;
-    constexpr int kMostFraction = 9; // read without saturating
+// The usual shape, degrees and minutes in digits, a point and at least one digit, shows the very
+// digits the receiver sent, a zero leading the fraction too: "2307.01256" only needs "`" and "'"
+// put in, and anything after the fraction's digits is left out. Other shapes return false
+// untouched.
+bool RearrangeAngle(char16_t* field, size_t fieldSize, int degreeDigits) {
     const int point = degreeDigits + 2;
     for (int i = 0; i < point; ++i) {
         if (!IsDigit(field[i])) {
             return false;
         }
     }
-    if (field[point] != u'.') {
+    if (field[point] != u'.' || !IsDigit(field[point + 1])) {
         return false;
     }
-    int fraction = 0;
-    while (fraction <= kMostFraction && IsDigit(field[point + 1 + fraction])) {
-        ++fraction;
-    }
-    const int end = point + 1 + fraction;
-    if (field[end] != u'\0' || fraction < kFewestFraction || fraction > kMostFraction ||
-        (fraction > kFewestFraction && field[point + 1] == u'0')) {
-        return false;
+    // Room for the "`" and "'" that go in, and the terminator.
+    int end = point + 1;
+    while (IsDigit(field[end]) && static_cast<size_t>(end) + 3 < fieldSize) {
+        ++end;
     }
     // Everything from the minutes on moves one place right, to make room for the "`".
     field[end + 2] = u'\0';
@@ -82,7 +77,7 @@ bool RearrangeAngle(char16_t* field, int degreeDigits) {
 // ddmm.mmmm (or dddmm.mmmm with degreeDigits 3) into "23`07.1256'" in place of the field.
 // An unreadable field leaves the field and returns false.
 bool FormatAngle(char16_t* field, size_t fieldSize, int degreeDigits) {
-    if (RearrangeAngle(field, degreeDigits)) {
+    if (RearrangeAngle(field, fieldSize, degreeDigits)) {
         return true;
     }
     int32_t whole = 0, minutes = 0, fraction = 0;

@@ -1,9 +1,11 @@
-// Satellite sentences: the epoch marker, DOP and active satellites, satellites in view.
+// Satellite sentences: DOP and active satellites, satellites in view.
 #include "nmea/SentenceIntake.h"
 
+#include "nmea/EpochAssembly.h"
 #include "nmea/SatelliteFields.h"
 #include "nmea/SkyPosition.h"
 
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -18,6 +20,7 @@ constexpr int kLastUsedField = 14;
 static_assert(kLastUsedField - kFirstUsedField + 1 == GsaPlaces::kUsedPlaces, "a place a field");
 constexpr int kPdopField = 15;
 constexpr int kHdopField = 16;
+constexpr int kVdopField = 17;
 constexpr int kSystemIdField = 18;
 
 uint32_t Bit(int n) {
@@ -50,7 +53,67 @@ void ShowRecord(const SatelliteRecord& received, SatelliteRecord& shown) {
     shown.used = used;
 }
 
+SatelliteInView InView(SatelliteId id, int32_t signal, bool elevationRead, int32_t elevation,
+                       bool azimuthRead, int32_t azimuth, bool snrRead, int32_t snr) {
+    SatelliteInView satellite;
+    satellite.system = id.system;
+    satellite.number = id.number;
+    satellite.signal = signal;
+    if (elevationRead) {
+        satellite.elevation = elevation;
+    }
+    if (azimuthRead) {
+        satellite.azimuth = azimuth;
+    }
+    if (snrRead) {
+        satellite.cn0 = snr;
+    }
+    return satellite;
+}
+
+std::optional<double> DecimalOf(const GsaViews& fields, int n) {
+    double value = 0;
+    if (n < fields.count && ReadDecimal(fields[n], value)) {
+        return value;
+    }
+    return std::nullopt;
+}
+
+// The system a single-system talker's active-satellites line speaks for even when it lists none.
+std::optional<GnssSystem> OwnSystem(Talker talker) {
+    switch (talker) {
+    case Talker::Gp: return GnssSystem::Gps;
+    case Talker::Gl: return GnssSystem::Glonass;
+    case Talker::Ga: return GnssSystem::Galileo;
+    case Talker::Bd:
+    case Talker::Pq: return GnssSystem::Beidou;
+    case Talker::Qz: return GnssSystem::Qzss;
+    case Talker::Gi: return GnssSystem::Navic;
+    case Talker::Gn: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+// The epoch's record takes the line at hand alone: a place it does not reach counts nothing.
+void SentenceIntake::TakeActiveSatellites(const GsaViews& fields, Talker numbering) {
+    if (fields.count > kModeField && fields[kModeField].length > 0) {
+        assembly.TakeMode(fields[kModeField].text[0]);
+    }
+    if (const std::optional<GnssSystem> own = OwnSystem(numbering)) {
+        assembly.SpeakFor(*own);
+    }
+    for (int n = kFirstUsedField; n <= kLastUsedField && n < fields.count; ++n) {
+        int32_t number = 0;
+        SatelliteId id{};
+        if (ReadNumber(fields[n], number) && IdentifySatellite(numbering, number, id)) {
+            assembly.AddUsed(id);
+        }
+    }
+    assembly.TakeDops(DecimalOf(fields, kPdopField), DecimalOf(fields, kHdopField),
+                      DecimalOf(fields, kVdopField));
+}
 
 // $GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
 // $GAGSV,1,1,02,07,40,083,46,12,45,045,30,7*..  (NMEA 4.10: signal ID last)
@@ -105,15 +168,6 @@ int SplitSatelliteFields(const char16_t* line, GsvTable& fields) {
     return SplitSatelliteFields(line, fields, ids);
 }
 
-void SentenceIntake::MarkEpoch() {
-    if (epochs > 0 && epochWatcher != nullptr) {
-        epochWatcher->EpochEnds();
-    }
-    usedCleared = false;
-    ++epochs;
-    repaintPending = 1;
-}
-
 // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39
 // $GNGSA,A,3,07,12,,,,,,,,,,,1.5,0.9,1.2,3*..  (NMEA 4.10: system ID last)
 void GsaPlaces::Take(const GsaViews& fields) {
@@ -142,12 +196,15 @@ void SentenceIntake::DecodeGsa(const char16_t* line, Talker talker) {
     repaintPending = 1;
 
     // The system ID decides which system the numbers count in; without it, the talker and,
-    // for GP and GN, the number's range. Only the line at hand can give it.
+    // for GP and GN, the number's range. Only the line at hand can give it. The PQ lines are
+    // BeiDou's whatever their ID says: the modems that send them put 5 there for BeiDou.
     int32_t systemId = 0;
     Talker numbering = talker;
-    if (fields.count > kSystemIdField && ReadIdDigit(fields[kSystemIdField], systemId)) {
+    if (talker != Talker::Pq && fields.count > kSystemIdField &&
+        ReadIdDigit(fields[kSystemIdField], systemId)) {
         TalkerOfSystemId(systemId, numbering);
     }
+    TakeActiveSatellites(fields, numbering);
     // The used set of an epoch is the union of its active-satellite lines, whatever systems
     // they speak for: a GLONASS-only epoch uses no GPS satellite.
     if (!usedCleared) {
@@ -274,9 +331,10 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
     GsvTable& fields = gsvFields;
     GsvIds ids;
     const int satellites = SplitSatelliteFields(line, fields, ids);
-    // A system ID after the signal ID names the system, as in an active-satellites line.
+    // A system ID after the signal ID names the system, as in an active-satellites line; not
+    // in the PQ lines, which are BeiDou's.
     Talker numbering = talker;
-    if (ids.system != 0) {
+    if (ids.system != 0 && talker != Talker::Pq) {
         TalkerOfSystemId(ids.system, numbering);
     }
     talkersSeen |= Bit(static_cast<int>(numbering));
@@ -318,12 +376,16 @@ void SentenceIntake::DecodeGsv(const char16_t* line, Talker talker) {
         record.inView = 1;
         // An SNR that is empty or not a number counts as no signal.
         int32_t snr = 0;
-        ReadNumber(fields[first + 3], snr);
+        const bool snrRead = ReadNumber(fields[first + 3], snr);
         (IsMainBand(id.system, ids.signal) ? record.snr : record.secondSnr) = snr;
         // Receivers leave elevation and azimuth empty before they know them; the mark then
         // stays where it was rather than jump to a made-up place.
         int32_t elevation = 0, azimuth = 0;
-        if (ReadNumber(fields[first + 1], elevation) && ReadNumber(fields[first + 2], azimuth) &&
+        const bool elevationRead = ReadNumber(fields[first + 1], elevation);
+        const bool azimuthRead = ReadNumber(fields[first + 2], azimuth);
+        assembly.AddInView(id, InView(id, ids.signal, elevationRead, elevation, azimuthRead,
+                                      azimuth, snrRead, snr));
+        if (elevationRead && azimuthRead &&
             (record.placed == 0 || elevation != record.elevation || azimuth != record.azimuth)) {
             const SkyPoint point = SkyPosition(elevation, azimuth);
             record.x = point.x;

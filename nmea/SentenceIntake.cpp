@@ -1,8 +1,9 @@
 #include "nmea/SentenceIntake.h"
 
-#include "nmea/Checksum.h"
+#include "nmea/EpochAssembly.h"
 #include "nmea/KeyScan.h"
 #include "nmea/SentenceRoute.h"
+#include "nmea/SentenceSearch.h"
 
 #include <cstring>
 #include <optional>
@@ -58,7 +59,10 @@ void TakeVersionText(const char16_t* copy, char16_t (&text)[kVersionTextSize]) {
 
 SentenceIntake::SentenceIntake(SkyData& sky, IntakeClock& clock, IntakeView& view,
                                IntakeShell* shell)
-    : sky(sky), clock(clock), view(view), shell(shell) {}
+    : sky(sky), clock(clock), view(view), shell(shell),
+      epochAssembly(std::make_unique<EpochAssembly>()), assembly(*epochAssembly) {}
+
+SentenceIntake::~SentenceIntake() = default;
 
 int SentenceIntake::ParseSentence(const char16_t* line) {
     // One pass finds the reply texts and the length of what fits in the working copy.
@@ -72,8 +76,8 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
         cut[len] = u'\0';
         text = cut;
     }
-    const Address address = AddressOf(text);
-
+    const CarriedSentence carried = SentenceOf(text, len);
+    const Address& address = carried.address;
     if (reenablePending != 0) {
         if (shell != nullptr) {
             shell->EnableResetButtons();
@@ -85,17 +89,20 @@ int SentenceIntake::ParseSentence(const char16_t* line) {
         TakeReplies(*shell, text, scan.found, IsPmtk705(address));
     }
 
-    // A line whose checksum is wrong is shown red, neither logged nor decoded. So is a line with
-    // no "*hh" at all: a cut line (the last of a log, a sentence broken off by the next) looks the
-    // same, and decoding its fields would show made-up values; the receivers that leave the
-    // checksum out do so in their own sentences ($POLYN), which no decoder reads. A "$$" line's
-    // checksum covers what follows its last "$", as any other line's does.
-    const size_t leading = static_cast<size_t>(address.sentence - text);
-    const LineVerdict verdict{text, len, ChecksumPasses(address.sentence, len - leading)};
+    // A line with no sentence whose checksum is right is shown red, neither logged nor decoded.
+    // So is a line with no "*hh" at all: a cut line (the last of a log, a sentence broken off by
+    // the next) looks the same, and decoding its fields would show made-up values; the receivers
+    // that leave the checksum out do so in their own sentences ($POLYN), which no decoder reads.
+    // A line whose sentence came after other bytes is shown as it came, black, since its sentence
+    // is decoded; the log and the listener get the sentence alone.
+    const size_t leading = static_cast<size_t>(carried.start - text);
+    const LineVerdict verdict = carried.checksumRight
+                                    ? LineVerdict{carried.start, len - leading, true}
+                                    : LineVerdict{text, len, false};
     if (verdict.checksumRight) {
         view.SetConsoleColor(kConsoleBlack);
         if (shell != nullptr) {
-            shell->WriteLogLine(text, len);
+            shell->WriteLogLine(verdict.text, verdict.length);
         }
     } else {
         view.SetConsoleColor(kConsoleRed);
@@ -164,25 +171,18 @@ void SentenceIntake::TakeReplies(IntakeShell& replies, const char16_t* copy, uin
 }
 
 void SentenceIntake::Dispatch(const Address& address, Route route) {
-    // An epoch is the receiver's time: the first sentence of a new time of day starts one, so
-    // GGA and RMC of one second, or a GPGGA and a GLGGA, are one epoch.
+    if (route.decoder == Decoder::None) {
+        return;
+    }
     int32_t timeOfDay = 0;
     if (SentenceTimeOfDay(address, route.decoder, timeOfDay) && timeOfDay != epochTimeOfDay) {
-        // The day goes on until the time of day falls back past midnight.
-        const bool sameDay = timeOfDay > epochTimeOfDay;
-        epochTimeOfDay = timeOfDay;
-        MarkEpoch();
-        const std::optional<CalendarDate> date = fixValues.date;
-        fixValues = FixValues{};
-        fixValues.timeOfDay = timeOfDay;
-        if (sameDay) {
-            fixValues.date = date;
-        }
+        TakeEpochTime(timeOfDay);
     }
+    epochHasSentences = true;
     const char16_t* sentence = address.sentence;
     switch (route.decoder) {
     case Decoder::None: break;
-    case Decoder::Gga: DecodeGga(sentence); break;
+    case Decoder::Gga: DecodeGga(sentence, route.talker); break;
     case Decoder::Rmc: {
         // Viewed once for the texts and the numbers.
         FixViews fields;
@@ -191,7 +191,7 @@ void SentenceIntake::Dispatch(const Address& address, Route route) {
         TakeRmcValues(fields);
         break;
     }
-    case Decoder::Gns: DecodeGns(sentence); break;
+    case Decoder::Gns: DecodeGns(sentence, route.talker); break;
     case Decoder::Gll: DecodeGll(sentence); break;
     case Decoder::Vtg: DecodeVtg(sentence); break;
     case Decoder::Zda: DecodeZda(sentence); break;

@@ -11,6 +11,10 @@
 #include "nmea/SkyData.h"
 
 #include <cstdint>
+#include <memory>
+
+class EpochAssembly;
+class EpochListener;
 
 class EpochWatcher {
 public:
@@ -26,6 +30,7 @@ public:
     // log then go nowhere.
     SentenceIntake(SkyData& sky, IntakeClock& clock, IntakeView& view,
                    IntakeShell* shell = nullptr);
+    ~SentenceIntake();
 
     // line: zero-terminated, normally ending with CR LF. Returns 1 when the line went through
     // every step, 0 when the busy guard refused a nested call.
@@ -37,6 +42,14 @@ public:
     void ArmReenable();
     // Hands each line's verdict to listener (null: to nobody).
     void Listen(IntakeListener* listener) { this->listener = listener; }
+    // Ends the epoch under way now, as the stream has gone quiet (a port closed, a replay or a
+    // file ended, a silence longer than the receiver's cycle) or a restart is about to clear the
+    // state: the watcher and the listener are told when the epoch had sentences of its own. The
+    // next sentence starts the next epoch.
+    void EndEpoch();
+    // The receiver's cycle in milliseconds, as the times of its last two epochs apart show it;
+    // 0 until two epochs have come.
+    int32_t CycleMs() const { return cycleMs; }
 
     // Time-to-first-fix and intake state; public so the shell and the tests can inspect it.
     CalendarTime gpsTime{};
@@ -50,14 +63,19 @@ public:
     // Counts the receiver's epochs, each started by a new time of day.
     long long epochs = 0;
     // Told when an epoch ends: as the first line of the next one starts it, before that line is
-    // decoded. Null: no one is told.
+    // decoded, or at EndEpoch. Null: no one is told.
     EpochWatcher* epochWatcher = nullptr;
+    // Handed each epoch's record at the same moment. Null: no one is.
+    EpochListener* epochListener = nullptr;
 
 private:
     // found: the reply texts of the line, as the intake's key scan reports them.
     void TakeReplies(IntakeShell& replies, const char16_t* copy, uint32_t found, bool pmtk705);
     void Dispatch(const Address& address, Route route);
+    // A new time of day: the epoch under way takes it, or, when it has one, ends first.
+    void TakeEpochTime(int32_t timeOfDay);
     void MarkEpoch();
+    void FinishEpoch();
     void Tell(const LineVerdict& verdict);
     void DecodeRmc(const FixViews& fields);
     void TakeRmcValues(const FixViews& fields);
@@ -67,15 +85,17 @@ private:
         int correctionAge;
     };
     using QualityReader = bool (*)(const FieldView& field, FixQuality& quality);
-    void DecodeSolution(const char16_t* sentence, QualityReader readQuality, SolutionPlaces places);
-    void DecodeGga(const char16_t* sentence);
-    void DecodeGns(const char16_t* sentence);
+    void DecodeSolution(const char16_t* sentence, Talker talker, QualityReader readQuality,
+                        SolutionPlaces places);
+    void DecodeGga(const char16_t* sentence, Talker talker);
+    void DecodeGns(const char16_t* sentence, Talker talker);
     void DecodeGll(const char16_t* sentence);
     void DecodeVtg(const char16_t* sentence);
     void DecodeZda(const char16_t* sentence);
     void DecodeGst(const char16_t* sentence);
     void RecordFirstFix();
     void DecodeGsa(const char16_t* line, Talker talker);
+    void TakeActiveSatellites(const GsaViews& fields, Talker numbering);
     void DecodeGsv(const char16_t* line, Talker talker);
     // Whether a talker's satellites-in-view sets stand for a system's whole list.
     bool SetSpeaksFor(Talker talker, GnssSystem system) const;
@@ -138,7 +158,17 @@ private:
     uint32_t spokenFor[kTalkerCount]{};
     uint32_t spokenForSeen = ~uint32_t{0};
     bool usedCleared = false;    // the used flags were cleared this epoch
-    int32_t epochTimeOfDay = -1; // milliseconds since midnight; -1: no epoch yet
+    int32_t epochTimeOfDay = -1; // milliseconds since midnight; -1: the epoch has no time yet
+    int32_t lastTimeOfDay = -1;  // the last epoch's that had one
+    int32_t cycleMs = 0;
+    bool epochHasSentences = false;
+    // Which of speed and course the epoch's RMC gave: a VTG, wherever it stands in the cycle,
+    // gives only the others.
+    bool rmcSpeed = false;
+    bool rmcCourse = false;
+    // Behind a pointer: the record's header stays out of every file that includes this one.
+    std::unique_ptr<EpochAssembly> epochAssembly;
+    EpochAssembly& assembly;
     int32_t reenablePending = 0;
     int32_t repaintPending = 0;
 };

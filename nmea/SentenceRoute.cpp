@@ -98,13 +98,18 @@ Route RouteOf(const Address& address) {
             decoder = row.decoder;
         }
     }
-    if (decoder != Decoder::Gsa && decoder != Decoder::Gsv) {
-        return {decoder, Talker::Gp};
+    if (decoder == Decoder::None) {
+        return {Decoder::None, Talker::Gp};
     }
     for (const TalkerRow& row : kTalkers) {
         if (SameText(address.text, row.letters, kTalkerLength)) {
             return {decoder, row.talker};
         }
+    }
+    // A fix sentence of a talker no system owns ("$IIGGA") speaks for the whole receiver, as GN
+    // does.
+    if (decoder != Decoder::Gsa && decoder != Decoder::Gsv) {
+        return {decoder, Talker::Gn};
     }
     return {Decoder::None, Talker::Gp};
 }

@@ -10,7 +10,9 @@ enum class Decoder { None, Gga, Rmc, Gns, Gll, Vtg, Zda, Gst, Gsa, Gsv };
 
 struct Route {
     Decoder decoder;
-    Talker talker; // whose numbering a satellite sentence uses
+    // Whose numbering a satellite sentence uses; of a fix sentence, whose satellites it counts
+    // (Gn: every system's).
+    Talker talker;
 };
 
 // "$GPGGA,..." names its sentence in its address field, the letters and digits between the "$"

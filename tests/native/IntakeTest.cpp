@@ -233,14 +233,15 @@ TEST(Route, TheAddressFieldAloneNamesTheSentence) {
     };
     const Case cases[] = {
         {u"$GPGGA,064951.000,2307.1256,N*00\r\n", Decoder::Gga, Talker::Gp},
-        {u"$GNGNS,074154.80,2934.7219,N*00\r\n", Decoder::Gns, Talker::Gp},
+        {u"$GNGNS,074154.80,2934.7219,N*00\r\n", Decoder::Gns, Talker::Gn},
         {u"$GPGLL,4916.45,N,12311.12,W,225444,A*00\r\n", Decoder::Gll, Talker::Gp},
         {u"$GPVTG,,T,,M,0.0,N,0.0,K,A*00\r\n", Decoder::Vtg, Talker::Gp},
         {u"$GPZDA,201530.00,04,07,2002,00,00*00\r\n", Decoder::Zda, Talker::Gp},
         {u"$GPGST,172814.0,0.006,0.023,0.020,273.6,0.023,0.020,0.031*00\r\n", Decoder::Gst,
          Talker::Gp},
-        {u"$GNRMC,135806.000,A*00\r\n", Decoder::Rmc, Talker::Gp},
-        {u"$$GNRMC,135806.000,A*00\n", Decoder::Rmc, Talker::Gp},
+        {u"$GNRMC,135806.000,A*00\r\n", Decoder::Rmc, Talker::Gn},
+        {u"$$GNRMC,135806.000,A*00\n", Decoder::Rmc, Talker::Gn},
+        {u"$IIGGA,064951.000,2307.1256,N*00\r\n", Decoder::Gga, Talker::Gn},
         {u"$GLGSA,A,3,*00\r\n", Decoder::Gsa, Talker::Gl},
         {u"$GBGSV,1,1,00*00\r\n", Decoder::Gsv, Talker::Bd},
         {u"$QZGSV,1,1,00*00\r\n", Decoder::Gsv, Talker::Qz},
@@ -280,7 +281,7 @@ TEST(Intake, DecodesASentenceByItsAddressOnly) {
     f.Feed({teseo});
     EXPECT_EQ(f.host.console.back().color, kConsoleBlack);
     EXPECT_EQ(f.host.log.back(), teseo);
-    EXPECT_EQ(std::u16string(f.sky.fixTexts.latitude), u"47`23.0484'");
+    EXPECT_EQ(std::u16string(f.sky.fixTexts.latitude), u"47`23.00484'");
     EXPECT_EQ(std::u16string(f.sky.fixTexts.date), u"2025/03/21");
 }
 

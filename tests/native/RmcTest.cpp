@@ -113,18 +113,18 @@ TEST(Rmc, LongFieldsAreCutToTheirTexts) {
     EXPECT_EQ(Text(t.longitude), u"20474836`999999");
 }
 
-// Each number of a position is read as a number and written back to its width, which for the
-// usual shape gives back the field's own digits.
-TEST(Rmc, PositionsAreWrittenAsTheirNumbersRead) {
+// A position in the usual shape shows the receiver's own digits, however many it sent.
+TEST(Rmc, PositionsShowTheDigitsTheReceiverSent) {
     const std::u16string cases[][4] = {
         // latitude field, longitude field, latitude text, longitude text
         {u"2307.1256", u"12016.4438", u"23`07.1256'", u"120`16.4438'"},
         {u"0007.0000", u"00016.4438", u"00`07.0000'", u"000`16.4438'"},
         {u"2307.12567", u"12016.443812", u"23`07.12567'", u"120`16.443812'"},
-        // A zero leading a longer fraction is lost, a short fraction padded.
-        {u"2307.01256", u"12016.4", u"23`07.1256'", u"120`16.0004'"},
-        // Ten fraction digits: the number saturates. Both texts are cut to their capacity.
-        {u"2307.9999999999", u"12016.123456789", u"23`07.21474836", u"120`16.12345678"},
+        // A zero leading the fraction stays, a short fraction is not padded.
+        {u"4215.07755", u"00833.04000", u"42`15.07755'", u"008`33.04000'"},
+        {u"2307.01256", u"12016.4", u"23`07.01256'", u"120`16.4'"},
+        // Ten fraction digits: both texts are cut to their capacity.
+        {u"2307.9999999999", u"12016.123456789", u"23`07.99999999", u"120`16.12345678"},
         {u"2307.1256 ", u"12016.4438X", u"23`07.1256'", u"120`16.4438'"},
     };
     for (const auto& c : cases) {
