@@ -4,13 +4,18 @@
 // fix figures and the word for two sources that never overlap.
 #include "analysis/Geodesy.h"
 #include "compare/ComparisonFigures.h"
+#include "compare/ComparisonOutput.h"
 #include "compare/MergedReading.h"
+#include "compare/RecordedEpochs.h"
 #include "compare/SignalBand.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -394,6 +399,92 @@ TEST(ComparisonFigures, SourcesThatNeverOverlapSaySo) {
     paired.Add(Side::A, Timed(kDay, 10 * kHour));
     paired.Add(Side::B, Timed(kDay, 10 * kHour));
     EXPECT_EQ(NoPairsNote(ComputeComparison(paired, Reference{}), names), "");
+}
+
+} // namespace
+
+namespace {
+
+std::string Written(const std::function<bool(std::FILE*)>& write) {
+    std::FILE* file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    EXPECT_TRUE(write(file));
+    std::rewind(file);
+    std::string text;
+    char chunk[4096];
+    size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        text.append(chunk, count);
+    }
+    std::fclose(file);
+    return text;
+}
+
+// Two hand-made recordings of one bench: A at 10:00:00-03, B at 10:00:01-04 and 10 m north,
+// GPS 5 three dB-Hz and GPS 12 one dB-Hz stronger at A, GPS 20 heard by A only, GPS 5's L5 by B
+// only.
+struct RecordedBench : ::testing::Test {
+    void SetUp() override {
+        const std::string dir = STELLWEN_COMPARE_DIR;
+        std::FILE* a = std::fopen((dir + "/module-a.nmea").c_str(), "rb");
+        std::FILE* b = std::fopen((dir + "/module-b.nmea").c_str(), "rb");
+        ASSERT_TRUE(a != nullptr && b != nullptr);
+        const auto epochsA = std::make_unique<RecordedEpochs>(a);
+        const auto epochsB = std::make_unique<RecordedEpochs>(b);
+        CompareStreams(*epochsA, *epochsB, comparison);
+        std::fclose(a);
+        std::fclose(b);
+        figures = ComputeComparison(comparison, Reference{});
+    }
+    Comparison comparison;
+    ComparisonFigures figures;
+};
+
+TEST_F(RecordedBench, FiguresOfTwoLogs) {
+    EXPECT_EQ(figures.pairs, 3);
+    EXPECT_EQ(figures.sources[0].unpaired, 1);
+    EXPECT_EQ(figures.sources[1].unpaired, 1);
+    ASSERT_EQ(figures.satellites.size(), 2u);
+    EXPECT_EQ(figures.satellites[0].number, 5);
+    EXPECT_DOUBLE_EQ(figures.satellites[0].difference, 3);
+    EXPECT_EQ(figures.satellites[1].number, 12);
+    EXPECT_DOUBLE_EQ(figures.satellites[1].difference, 1);
+    ASSERT_EQ(figures.systems.size(), 1u);
+    EXPECT_DOUBLE_EQ(*figures.systems[0].meanDifference, 2);
+    EXPECT_EQ(figures.systems[0].alone[0], 1);
+    EXPECT_EQ(figures.systems[0].alone[1], 1);
+    EXPECT_NEAR(*figures.meanDistance, 10, 0.05);
+}
+
+TEST_F(RecordedBench, WrittenWithTheNamesEscaped) {
+    const SourceNames names = {"LC76G <b>&", "patch, \"new\""};
+    const std::string html = Written(
+        [&](std::FILE* file) { return WriteComparisonHtml(file, comparison, figures, names); });
+    EXPECT_NE(html.find("LC76G &lt;b&gt;&amp;"), std::string::npos);
+    EXPECT_NE(html.find("patch, &quot;new&quot;"), std::string::npos);
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    for (const char* loads : {"src=", "href=", "url(", "@import", "<script", "<link"}) {
+        EXPECT_EQ(html.find(loads), std::string::npos) << loads;
+    }
+    EXPECT_NE(html.find("<svg"), std::string::npos);
+
+    const std::string pairs =
+        Written([&](std::FILE* file) { return WritePairedEpochsCsv(file, comparison, names); });
+    EXPECT_EQ(pairs.rfind("time_utc,LC76G <b>& fix,", 0), 0u) << pairs;
+    EXPECT_NE(pairs.find(",\"patch, \"\"new\"\" fix\","), std::string::npos);
+    EXPECT_EQ(std::count(pairs.begin(), pairs.end(), '\n'), 4);
+    EXPECT_NE(pairs.find("\n2026-12-13T10:00:01Z,1,52.50000000,13.40000000,34.00,3,"),
+              std::string::npos);
+
+    const std::string satellites =
+        Written([&](std::FILE* file) { return WriteSatellitesCsv(file, figures, names); });
+    EXPECT_NE(satellites.find("\ngps,GPS 5,L1,40.00,37.00,3.00,3,12.0\n"), std::string::npos)
+        << satellites;
+
+    const std::string json =
+        Written([&](std::FILE* file) { return WriteComparisonJson(file, figures, names); });
+    EXPECT_NE(json.find("\"name\":\"patch, \\\"new\\\"\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"pairs\":3,"), std::string::npos);
 }
 
 } // namespace

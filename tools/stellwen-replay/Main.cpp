@@ -1,6 +1,7 @@
 // stellwen-replay: decodes a recorded NMEA file the way the program decodes its port, and
 // writes the decoded state as each of the receiver's epochs ends and at the end: as JSON lines,
 // a GPX track or CSV rows; or the session's analysis as one JSON object or a report page.
+#include "CompareMain.h"
 #include "EpochCsv.h"
 #include "ReplayHost.h"
 #include "SessionOutput.h"
@@ -22,7 +23,9 @@ constexpr size_t kReadChunk = 1 << 16;
 constexpr long long kProgressFileBytes = 4 << 20;
 
 constexpr char kUsage[] = "usage: stellwen-replay [--format json|gpx|csv|summary|html] "
-                          "[--reference LAT,LON[,ALT]] [--local-time] FILE\n";
+                          "[--reference LAT,LON[,ALT]] [--local-time] FILE\n"
+                          "       stellwen-replay --compare A.log B.log [--names \"A,B\"] "
+                          "[--format json|html|csv|satellites-csv]\n";
 
 class JsonLines : public StateWriter {
 public:
@@ -160,6 +163,9 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--compare") == 0) {
+        return CompareMain(argc, argv);
+    }
     std::string format = "json";
     bool localTime = false;
     const char* path = nullptr;
