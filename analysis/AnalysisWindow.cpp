@@ -78,19 +78,6 @@ HWND FindControl(HWND top, int id) {
     return search.found;
 }
 
-// Local time minus UTC now, as the decoded texts show local time.
-int LocalOffsetMinutes() {
-    TIME_ZONE_INFORMATION zone{};
-    const DWORD kind = GetTimeZoneInformation(&zone);
-    LONG bias = zone.Bias;
-    if (kind == TIME_ZONE_ID_DAYLIGHT) {
-        bias += zone.DaylightBias;
-    } else if (kind == TIME_ZONE_ID_STANDARD) {
-        bias += zone.StandardBias;
-    }
-    return -static_cast<int>(bias);
-}
-
 std::wstring ProgramFolder() {
     wchar_t module[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, module, MAX_PATH);
@@ -132,8 +119,6 @@ void SetTextHeld(HWND box, const wchar_t* text) {
 
 } // namespace
 
-AnalysisWindow::AnalysisWindow(const SkyData& sky, const FixValues& fixValues)
-    : sky(sky), fixValues(fixValues) {}
 
 bool AnalysisWindow::CreateIn(HWND ownerWindow, const RECT& /*area*/) {
     owner = ownerWindow;
@@ -292,8 +277,8 @@ void AnalysisWindow::OnViewChanged() {
     RefreshNow();
 }
 
-void AnalysisWindow::OnEpochEnded() {
-    TakeEpoch(SampleFromSkyData(sky, fixValues, LocalOffsetMinutes()));
+void AnalysisWindow::OnEpochEnded(const EpochRecord& record) {
+    TakeEpoch(SampleFromRecord(record));
 }
 
 // A new port or replay: its epochs alone, in place of the last session's or a log's.
@@ -561,12 +546,13 @@ void AnalysisWindow::ApplyReference() {
 
 ReportSession AnalysisWindow::Session() const {
     ReportSession session;
-    session.ttff = ttff;
+    // An analysed log's report holds what came from that log: the campaign belongs to the port.
     if (logHistory) {
         session.version = logVersion;
         session.source = Utf8(logName);
         return session;
     }
+    session.ttff = ttff;
     const std::string core = PanelText(IDC_CORE_VERSION);
     const std::string firmware = PanelText(IDC_FW_VERSION);
     session.version = core.empty() || firmware.empty() ? core + firmware : core + " / " + firmware;

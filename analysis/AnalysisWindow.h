@@ -11,8 +11,7 @@
 #include "base/FrameClock.h"
 #include "base/Pane.h"
 #include "base/WindowObject.h"
-#include "nmea/FixValues.h"
-#include "nmea/SkyData.h"
+#include "nmea/EpochRecord.h"
 
 #include <atomic>
 #include <memory>
@@ -23,7 +22,7 @@
 
 class AnalysisWindow final : public WindowObject, public Pane {
 public:
-    AnalysisWindow(const SkyData& sky, const FixValues& fixValues);
+    AnalysisWindow() = default;
     AnalysisWindow(const AnalysisWindow&) = delete;
     AnalysisWindow& operator=(const AnalysisWindow&) = delete;
     ~AnalysisWindow() override;
@@ -36,7 +35,7 @@ public:
     // The window is made when the menu command asks for it; until then it only collects.
     bool CreateIn(HWND owner, const RECT& area) override;
     void OnEpoch() override {}
-    void OnEpochEnded() override;
+    void OnEpochEnded(const EpochRecord& record) override;
     void OnSessionStarted(bool replay) override;
     // The tick count that times the frames and the refreshes; tests drive it.
     void SetTicks(DWORD(WINAPI* source)()) {
@@ -95,8 +94,6 @@ private:
         std::atomic<bool> cancel{false};
     };
 
-    const SkyData& sky;
-    const FixValues& fixValues;
     HWND owner = nullptr;
     SessionHistory history;                     // what the port brought
     std::unique_ptr<SessionHistory> logHistory; // the log last read, shown in place of the port's

@@ -210,7 +210,7 @@ namespace {
 struct EpochQuantity {
     const char* label;
     uint32_t colour;
-    double (*value)(const EpochRecord&);
+    double (*value)(const HistoryEpoch&);
 };
 
 // One line per quantity over the session; the scale reaches the greatest value rounded up to
@@ -225,7 +225,7 @@ Chart QuantityChart(const SessionHistory& history, const char* title, const char
     double most = 0;
     for (const EpochQuantity& quantity : quantities) {
         std::vector<ChartPoint> points;
-        for (const EpochRecord& epoch : history.Epochs()) {
+        for (const HistoryEpoch& epoch : history.Epochs()) {
             const double value = quantity.value(epoch);
             if (!std::isnan(value)) {
                 points.push_back({Minutes(epoch.time, start), value});
@@ -245,16 +245,16 @@ Chart SatelliteCountChart(const SessionHistory& history) {
     return QuantityChart(
         history, "Satellites in view and used", "satellites",
         {{"In view", kInViewColour,
-          [](const EpochRecord& e) { return static_cast<double>(e.inView); }},
-         {"Used", kUsedColour, [](const EpochRecord& e) { return static_cast<double>(e.used); }}},
+          [](const HistoryEpoch& e) { return static_cast<double>(e.inView); }},
+         {"Used", kUsedColour, [](const HistoryEpoch& e) { return static_cast<double>(e.used); }}},
         5, 10);
 }
 
 Chart DopChart(const SessionHistory& history) {
     return QuantityChart(
         history, "HDOP and PDOP", "DOP",
-        {{"HDOP", kInViewColour, [](const EpochRecord& e) { return static_cast<double>(e.hdop); }},
-         {"PDOP", kPdopColour, [](const EpochRecord& e) { return static_cast<double>(e.pdop); }}},
+        {{"HDOP", kInViewColour, [](const HistoryEpoch& e) { return static_cast<double>(e.hdop); }},
+         {"PDOP", kPdopColour, [](const HistoryEpoch& e) { return static_cast<double>(e.pdop); }}},
         1, 2);
 }
 

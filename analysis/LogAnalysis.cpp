@@ -16,10 +16,10 @@ constexpr size_t kChunkBytes = 1 << 16;
 // first-fix rule sees the log's pace rather than the reading speed.
 constexpr uint32_t kTickPerLine = 100;
 
-// Each epoch goes to the history as it ends, as the next one starts.
-struct Reader final : EpochWatcher {
-    explicit Reader(SessionHistory& history) : history(history) { intake.epochWatcher = this; }
-    void EpochEnds() override { history.Add(SampleFromSkyData(sky, intake.fixValues, 0)); }
+// Each epoch goes to the history as it ends.
+struct Reader final : EpochListener {
+    explicit Reader(SessionHistory& history) : history(history) { intake.epochListener = this; }
+    void EpochEnded(const EpochRecord& record) override { history.Add(SampleFromRecord(record)); }
 
     SessionHistory& history;
     SkyData sky{};
@@ -63,9 +63,7 @@ LogAnalysisResult AnalyseLog(std::FILE* file, SessionHistory& history,
         progress(bytesRead);
     }
     // The last epoch ends with the log.
-    if (reader->intake.epochs > 0) {
-        reader->EpochEnds();
-    }
+    reader->intake.EndEpoch();
     if (std::ferror(file) != 0) {
         result.outcome = LogAnalysisResult::Outcome::ReadError;
     }

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-PositionFigures ComputePositionFigures(const std::vector<EpochRecord>& epochs,
+PositionFigures ComputePositionFigures(const std::vector<HistoryEpoch>& epochs,
                                        const Reference& reference) {
     PositionFigures result;
     std::vector<Geodetic> fixes;
     for (size_t i = 0; i < epochs.size(); ++i) {
-        const EpochRecord& epoch = epochs[i];
+        const HistoryEpoch& epoch = epochs[i];
         if (epoch.fix) {
             result.fixEpochs.push_back(i);
             fixes.push_back({epoch.latitude, epoch.longitude, epoch.altitude});

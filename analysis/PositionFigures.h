@@ -19,5 +19,5 @@ struct PositionFigures {
 };
 
 // Empty figures (fixes 0) when the session has no fix.
-PositionFigures ComputePositionFigures(const std::vector<EpochRecord>& epochs,
+PositionFigures ComputePositionFigures(const std::vector<HistoryEpoch>& epochs,
                                        const Reference& reference);

@@ -1,122 +1,63 @@
 #include "SampleAdapter.h"
 
-#include "nmea/CivilDays.h"
-
 namespace {
 
-// The texts are read here by hand rather than through FixValues' string and scanf readers:
-// a log is read at the intake's speed and this runs once an epoch.
+// A number outside the sample's compact field came from a garbled line: taken as not received.
+bool Within(int32_t value, int32_t low, int32_t high) {
+    return value >= low && value <= high;
+}
 
-// A decimal number ("-12.345") at text; the character after it, or null when there was none.
-const char16_t* ReadDecimal(const char16_t* text, double& value) {
-    const bool negative = *text == u'-';
-    text += negative;
-    const char16_t* const digits = text;
-    double whole = 0;
-    for (; *text >= u'0' && *text <= u'9'; ++text) {
-        whole = whole * 10 + (*text - u'0');
-    }
-    if (*text == u'.') {
-        double scale = 0.1;
-        for (++text; *text >= u'0' && *text <= u'9'; ++text, scale /= 10) {
-            whole += (*text - u'0') * scale;
+// The GSAs' lists, when any came, over GGA's count: some receivers count one system alone there.
+std::optional<int32_t> SatellitesUsed(const EpochRecord& record) {
+    std::optional<int32_t> listed;
+    for (const std::optional<int32_t>& used : record.usedBySystem) {
+        if (used) {
+            listed = listed.value_or(0) + *used;
         }
     }
-    if (text == digits) {
-        return nullptr;
-    }
-    value = negative ? -whole : whole;
-    return text;
-}
-
-// Whole numbers separated by one character each: "2006/04/26", "06:49:51".
-bool ReadTriple(const char16_t* text, char16_t separator, int (&values)[3]) {
-    for (int i = 0; i < 3; ++i) {
-        double value = 0;
-        text = ReadDecimal(text, value);
-        if (text == nullptr || (i < 2 && *text++ != separator)) {
-            return false;
-        }
-        values[i] = static_cast<int>(value);
-    }
-    return true;
-}
-
-std::optional<double> ReadUtcSeconds(const FixTexts& texts, int offsetMinutes) {
-    int date[3], time[3];
-    if (!ReadTriple(texts.date, u'/', date) || !ReadTriple(texts.time, u':', time)) {
-        return std::nullopt;
-    }
-    return static_cast<double>(DaysFromCivil(date[0], date[1], date[2]) * 86400 + time[0] * 3600 +
-                               time[1] * 60 + time[2] - offsetMinutes * 60);
-}
-
-// "23`07.1256'" with "N" or "S" (or "E", "W"): degrees and decimal minutes as the sky view
-// shows them.
-bool ReadAngle(const char16_t* shown, const char16_t* hemisphere, double& degrees) {
-    double whole = 0, minutes = 0;
-    const char16_t* mark = ReadDecimal(shown, whole);
-    if (mark == nullptr || *mark != u'`' || ReadDecimal(mark + 1, minutes) == nullptr) {
-        return false;
-    }
-    degrees = whole + minutes / 60;
-    if (hemisphere[0] == u'S' || hemisphere[0] == u'W') {
-        degrees = -degrees;
-    }
-    return true;
-}
-
-std::optional<double> ReadDop(const char16_t* shown) {
-    double value = 0;
-    if (ReadDecimal(shown, value) == nullptr || value <= 0) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-bool ShowsFix(const char16_t* status) {
-    return (status[0] == u'2' || status[0] == u'3') && status[1] == u'D' && status[2] == u'\0';
+    return listed ? listed : record.satellitesUsed;
 }
 
 } // namespace
 
-EpochSample SampleFromSkyData(const SkyData& sky, const FixValues& values, int offsetMinutes) {
+EpochSample SampleFromRecord(const EpochRecord& record) {
     EpochSample sample;
-    const FixTexts& texts = sky.fixTexts;
-    sample.utcSeconds = ReadUtcSeconds(texts, offsetMinutes);
-    sample.altitude = values.altitude;
-    // A fix: a valid RMC or a GGA quality of 1 or more, with a time and a position. A receiver
-    // whose sentences name no quality (an RMC before mode letters) is taken at its shown status.
-    const bool fixed =
-        values.quality ? *values.quality != FixQuality::NoFix : ShowsFix(texts.status);
-    sample.fix = fixed && sample.utcSeconds &&
-                 ReadAngle(texts.latitude, texts.northSouth, sample.latitude) &&
-                 ReadAngle(texts.longitude, texts.eastWest, sample.longitude);
-    sample.hdop = ReadDop(texts.hdop);
-    sample.pdop = ReadDop(texts.pdop);
-    for (int s = 0; s < kGnssSystemCount; ++s) {
-        const GnssSystem system = static_cast<GnssSystem>(s);
-        const SatelliteTable& table = TableOf(sky, system);
-        const NumberRange numbers = NumbersOf(system);
-        for (int n = numbers.first; n <= numbers.last; ++n) {
-            const SatelliteRecord& record = table[n];
-            if (record.inView == 0) {
-                continue;
-            }
-            SatelliteSample satellite;
-            satellite.system = system;
-            satellite.number = static_cast<uint8_t>(n);
-            satellite.cn0 =
-                static_cast<uint8_t>(record.snr > 0 && record.snr < 100 ? record.snr : 0);
-            satellite.used = record.used != 0;
-            // Out-of-range angles from a garbled line are not drawn.
-            satellite.hasDirection = record.placed != 0 && record.elevation >= -90 &&
-                                     record.elevation <= 90 && record.azimuth >= 0 &&
-                                     record.azimuth < 360;
-            satellite.elevation = static_cast<int8_t>(record.elevation);
-            satellite.azimuth = static_cast<uint16_t>(record.azimuth);
-            sample.satellites.push_back(satellite);
+    sample.utcSeconds = UtcSeconds(record);
+    if (record.timeOfDay) {
+        sample.timeOfDay = *record.timeOfDay / 1000.0;
+    }
+    // A fix needs a place on the earth to be counted; a receiver that sends no date has fixes too.
+    sample.fix = record.fix && record.latitude && record.longitude;
+    sample.kind = record.kind;
+    sample.quality = record.quality;
+    sample.latitude = record.latitude.value_or(0);
+    sample.longitude = record.longitude.value_or(0);
+    sample.altitude = record.altitude;
+    sample.geoidSeparation = record.geoidSeparation;
+    sample.speed = record.speed;
+    sample.course = record.course;
+    sample.hdop = record.hdop;
+    sample.pdop = record.pdop;
+    sample.vdop = record.vdop;
+    sample.satellitesUsed = SatellitesUsed(record);
+    sample.satellites.reserve(record.satellites.size());
+    for (const SatelliteInView& inView : record.satellites) {
+        if (!Within(inView.number, 0, 255)) {
+            continue;
         }
+        SatelliteSample satellite;
+        satellite.system = inView.system;
+        satellite.number = static_cast<uint8_t>(inView.number);
+        satellite.signal = static_cast<uint8_t>(Within(inView.signal, 0, 15) ? inView.signal : 0);
+        satellite.cn0 = static_cast<uint8_t>(inView.cn0 && *inView.cn0 > 0 && *inView.cn0 < 100 ? *inView.cn0 : 0);
+        satellite.used = inView.used;
+        // Out-of-range angles from a garbled line are not drawn.
+        satellite.hasDirection = inView.elevation && inView.azimuth &&
+                                 Within(*inView.elevation, -90, 90) &&
+                                 Within(*inView.azimuth, 0, 359);
+        satellite.elevation = static_cast<int8_t>(satellite.hasDirection ? *inView.elevation : 0);
+        satellite.azimuth = static_cast<uint16_t>(satellite.hasDirection ? *inView.azimuth : 0);
+        sample.satellites.push_back(satellite);
     }
     return sample;
 }

@@ -1,11 +1,8 @@
-// The one place that reads the program's decoded state into an analysis sample; the rest of
-// the analysis knows only EpochSample.
+// The one place that turns the core's epoch record into an analysis sample; the rest of the
+// analysis knows only EpochSample.
 #pragma once
 
 #include "analysis/EpochSample.h"
-#include "nmea/FixValues.h"
-#include "nmea/SkyData.h"
+#include "nmea/EpochRecord.h"
 
-// values: the epoch's fix numbers. offsetMinutes: local time minus UTC of the shown date and time
-// (0 when they are UTC).
-EpochSample SampleFromSkyData(const SkyData& sky, const FixValues& values, int offsetMinutes);
+EpochSample SampleFromRecord(const EpochRecord& record);

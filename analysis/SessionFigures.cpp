@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 
@@ -17,7 +18,7 @@ std::string Format(const char* format, double value) {
 
 SessionFigures ComputeSessionFigures(const SessionHistory& history, const Reference& reference) {
     SessionFigures figures;
-    const std::vector<EpochRecord>& epochs = history.Epochs();
+    const std::vector<HistoryEpoch>& epochs = history.Epochs();
     figures.epochs = history.EpochsAdded();
     if (!epochs.empty()) {
         figures.start = epochs.front().time;
@@ -26,7 +27,12 @@ SessionFigures ComputeSessionFigures(const SessionHistory& history, const Refere
     figures.position = ComputePositionFigures(epochs, reference);
     for (size_t s = 0; s < figures.systems.size(); ++s) {
         const SystemTotals& totals = history.Systems()[s];
-        figures.systems[s] = {MeanCn0(totals), static_cast<int>(totals.seen.count())};
+        SystemFigures& system = figures.systems[s];
+        system.meanCn0 = MeanCn0(totals.cn0);
+        system.satellites = static_cast<int>(totals.seen.count());
+        for (int band = 0; band < kSignalIds; ++band) {
+            system.bandCn0[band] = MeanCn0(totals.bands[band]);
+        }
     }
     return figures;
 }
@@ -68,6 +74,24 @@ std::string UtcText(double seconds) {
     const std::tm broken = UtcCalendar(static_cast<long long>(std::floor(seconds)));
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &broken);
+    return text;
+}
+
+std::string IsoTime(double seconds, std::optional<int> offsetMinutes) {
+    const long long milliseconds =
+        std::llround(seconds * 1000) + offsetMinutes.value_or(0) * 60000LL;
+    const long long whole = milliseconds / 1000 - (milliseconds % 1000 < 0);
+    const std::tm broken = UtcCalendar(whole);
+    char text[48];
+    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &broken);
+    const int fraction = static_cast<int>(milliseconds - whole * 1000);
+    if (!offsetMinutes) {
+        std::snprintf(text + length, sizeof text - length, ".%03dZ", fraction);
+        return text;
+    }
+    const int magnitude = std::abs(*offsetMinutes);
+    std::snprintf(text + length, sizeof text - length, ".%03d%c%02d:%02d", fraction,
+                  *offsetMinutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
     return text;
 }
 

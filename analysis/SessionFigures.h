@@ -9,12 +9,15 @@
 
 #include <array>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct SystemFigures {
-    double meanCn0 = 0; // dB-Hz over every sample with a C/N0
+    double meanCn0 = 0; // dB-Hz over every sample with a C/N0, whatever its signal
     int satellites = 0; // distinct satellites seen
+    // By NMEA 4.10 signal ID (0: a set that named none); 0 where that signal brought no C/N0.
+    std::array<double, kSignalIds> bandCn0{};
 };
 
 struct SessionFigures {

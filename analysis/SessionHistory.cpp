@@ -12,6 +12,11 @@ float Compact(const std::optional<double>& value) {
     return value ? static_cast<float>(*value) : kNone;
 }
 
+// An optional enumeration in a byte: its value plus one, 0 when absent.
+template <typename Enumeration> uint8_t OneBased(const std::optional<Enumeration>& value) {
+    return value ? static_cast<uint8_t>(static_cast<int>(*value) + 1) : 0;
+}
+
 size_t TrackSlot(GnssSystem system, uint8_t number) {
     return static_cast<size_t>(system) * 256 + number;
 }
@@ -27,6 +32,7 @@ void SessionHistory::Clear() {
     epochsAdded = 0;
     lastTime = 0;
     timeKnown = false;
+    dated = false;
     detail.clear();
     tracks.clear();
     trackIndex.fill(-1);
@@ -34,48 +40,63 @@ void SessionHistory::Clear() {
 }
 
 void SessionHistory::Add(const EpochSample& sample) {
-    if (sample.utcSeconds) {
-        // Epochs before the receiver knew the date take the first time it gives, so the
-        // session does not seem to begin in 1970.
+    if (const std::optional<double> time = TimeOf(sample)) {
+        // Epochs before the receiver gave a time take the first one it gives, so the session
+        // does not seem to begin in 1970.
         if (!timeKnown) {
-            for (EpochRecord& earlier : epochs) {
-                earlier.time = *sample.utcSeconds;
-            }
-            for (DetailEpoch& earlier : detail) {
-                earlier.time = *sample.utcSeconds;
-            }
+            Shift(*time, true);
             timeKnown = true;
+        } else if (!dated && sample.utcSeconds) {
+            // Epochs timed by their time of day alone move to the first date given, before it.
+            double shift = std::floor(*time / kDaySeconds) * kDaySeconds;
+            while (lastTime + shift > *time) {
+                shift -= kDaySeconds;
+            }
+            Shift(shift, false);
         }
-        lastTime = *sample.utcSeconds;
+        dated = dated || sample.utcSeconds.has_value();
+        lastTime = *time;
     }
-    EpochRecord record{lastTime,
-                       sample.latitude,
-                       sample.longitude,
-                       Compact(sample.altitude),
-                       Compact(sample.hdop),
-                       Compact(sample.pdop),
-                       sample.fix,
-                       0,
-                       0,
-                       {}};
-    std::array<double, kGnssSystemCount> cn0Sum{};
-    std::array<int, kGnssSystemCount> cn0Count{};
+    HistoryEpoch record{lastTime,
+                        sample.latitude,
+                        sample.longitude,
+                        Compact(sample.altitude),
+                        Compact(sample.geoidSeparation),
+                        Compact(sample.speed),
+                        Compact(sample.course),
+                        Compact(sample.hdop),
+                        Compact(sample.pdop),
+                        Compact(sample.vdop),
+                        sample.fix,
+                        OneBased(sample.kind),
+                        OneBased(sample.quality),
+                        0,
+                        0,
+                        static_cast<int16_t>(
+                            sample.satellitesUsed ? std::clamp(*sample.satellitesUsed, 0, 999) : -1),
+                        {}};
+    std::array<Cn0Totals, kGnssSystemCount> epochCn0{};
+    // A satellite heard on several signals counts once in view.
+    std::array<std::bitset<256>, kGnssSystemCount> counted;
     for (const SatelliteSample& satellite : sample.satellites) {
         const size_t system = static_cast<size_t>(satellite.system);
-        record.inView += record.inView < UINT8_MAX;
-        record.used += satellite.used && record.used < UINT8_MAX;
-        systems[system].seen.set(satellite.number);
+        SystemTotals& totals = systems[system];
+        if (!counted[system].test(satellite.number)) {
+            counted[system].set(satellite.number);
+            record.inView += record.inView < UINT8_MAX;
+            record.used += satellite.used && record.used < UINT8_MAX;
+        }
+        totals.seen.set(satellite.number);
         if (satellite.cn0 > 0) {
-            cn0Sum[system] += satellite.cn0;
-            ++cn0Count[system];
-            systems[system].cn0Sum += satellite.cn0;
-            ++systems[system].cn0Samples;
+            for (Cn0Totals* sum : {&epochCn0[system], &totals.cn0, &totals.bands[satellite.signal % kSignalIds]}) {
+                sum->sum += satellite.cn0;
+                ++sum->samples;
+            }
         }
     }
-    for (size_t s = 0; s < cn0Sum.size(); ++s) {
-        if (cn0Count[s] > 0) {
-            record.meanCn0Tenths[s] =
-                static_cast<uint16_t>(std::lround(cn0Sum[s] * 10 / cn0Count[s]));
+    for (size_t s = 0; s < epochCn0.size(); ++s) {
+        if (epochCn0[s].samples > 0) {
+            record.meanCn0Tenths[s] = static_cast<uint16_t>(std::lround(MeanCn0(epochCn0[s]) * 10));
         }
     }
     if (epochs.size() >= limits.epochCapacity) {
@@ -87,6 +108,25 @@ void SessionHistory::Add(const EpochSample& sample) {
     while (detail.size() > limits.detailEpochs) {
         Fold(detail.front());
         detail.pop_front();
+    }
+}
+
+std::optional<double> SessionHistory::TimeOf(const EpochSample& sample) const {
+    if (sample.utcSeconds || !sample.timeOfDay) {
+        return sample.utcSeconds;
+    }
+    // The day of the last epoch, or the next one when the clock went past midnight.
+    const double dayStart = std::floor(lastTime / kDaySeconds) * kDaySeconds;
+    const double time = dayStart + *sample.timeOfDay;
+    return timeKnown && time < lastTime - kDaySeconds / 2 ? time + kDaySeconds : time;
+}
+
+void SessionHistory::Shift(double seconds, bool replace) {
+    for (HistoryEpoch& earlier : epochs) {
+        earlier.time = replace ? seconds : earlier.time + seconds;
+    }
+    for (DetailEpoch& earlier : detail) {
+        earlier.time = replace ? seconds : earlier.time + seconds;
     }
 }
 
@@ -131,6 +171,6 @@ void SessionHistory::Thin() {
                  epochs.begin() + static_cast<std::ptrdiff_t>(half));
 }
 
-double MeanCn0(const SystemTotals& totals) {
-    return totals.cn0Samples > 0 ? totals.cn0Sum / static_cast<double>(totals.cn0Samples) : 0;
+double MeanCn0(const Cn0Totals& totals) {
+    return totals.samples > 0 ? totals.sum / static_cast<double>(totals.samples) : 0;
 }

@@ -13,18 +13,25 @@
 #include <deque>
 #include <vector>
 
-struct EpochRecord {
-    // Seconds since 1970 UTC; the previous epoch's when the sample had none, the first one
-    // received for epochs before it.
+struct HistoryEpoch {
+    // Seconds since 1970 UTC with the fraction; the previous epoch's when the sample had none,
+    // the first one received for epochs before it.
     double time;
     double latitude;
     double longitude;
-    float altitude; // NaN: none
-    float hdop;     // NaN: none
-    float pdop;     // NaN: none
+    float altitude;        // NaN: none, as for every float below
+    float geoidSeparation; // metres
+    float speed;           // metres per second
+    float course;          // degrees
+    float hdop;
+    float pdop;
+    float vdop;
     bool fix;
-    uint8_t inView;
+    uint8_t kind;    // FixKind plus one; 0: no GSA said
+    uint8_t quality; // FixQuality plus one; 0: none received
+    uint8_t inView;  // distinct satellites, whatever their signals
     uint8_t used;
+    int16_t reportedUsed; // the receiver's own count of satellites used; -1: none
     std::array<uint16_t, kGnssSystemCount> meanCn0Tenths; // 0: no satellite of the system tracked
 };
 
@@ -53,10 +60,18 @@ struct SatelliteTrack {
     std::vector<TrackBucket> buckets; // oldest first
 };
 
+struct Cn0Totals {
+    double sum = 0;
+    long long samples = 0;
+};
+
+// The NMEA 4.10 signal IDs are one hexadecimal digit; 0 stands for a set that named none.
+constexpr int kSignalIds = 16;
+
 struct SystemTotals {
-    double cn0Sum = 0;
-    long long cn0Samples = 0;
-    std::bitset<256> seen; // by shown number
+    Cn0Totals cn0;                              // every signal
+    std::array<Cn0Totals, kSignalIds> bands{};  // by signal ID
+    std::bitset<256> seen;                      // by shown number
 };
 
 struct HistoryLimits {
@@ -73,22 +88,33 @@ public:
     void Clear();
 
     // In time order; after thinning, the older ones are every second epoch.
-    const std::vector<EpochRecord>& Epochs() const { return epochs; }
+    const std::vector<HistoryEpoch>& Epochs() const { return epochs; }
     long long EpochsAdded() const { return epochsAdded; }
     const std::deque<DetailEpoch>& Detail() const { return detail; }
     const std::vector<SatelliteTrack>& Tracks() const { return tracks; }
     const std::array<SystemTotals, kGnssSystemCount>& Systems() const { return systems; }
     const HistoryLimits& Limits() const { return limits; }
 
+    // Whether some epoch gave a date; without one the times count from 1970-01-01 by the time of
+    // day alone.
+    bool Dated() const { return dated; }
+
 private:
+    static constexpr double kDaySeconds = 86400;
+
+    // The sample's time; one without a date is placed on the last epoch's day.
+    std::optional<double> TimeOf(const EpochSample& sample) const;
+    // Every epoch so far to seconds (replace), or moved by them.
+    void Shift(double seconds, bool replace);
     void Fold(const DetailEpoch& epoch);
     void Thin();
 
     HistoryLimits limits;
-    std::vector<EpochRecord> epochs;
+    std::vector<HistoryEpoch> epochs;
     long long epochsAdded = 0;
     double lastTime = 0;
     bool timeKnown = false;
+    bool dated = false;
     std::deque<DetailEpoch> detail;
     std::vector<SatelliteTrack> tracks;
     std::array<int32_t, kGnssSystemCount * 256> trackIndex{};
@@ -96,4 +122,4 @@ private:
 };
 
 // Mean over the samples with a C/N0; 0 when there were none.
-double MeanCn0(const SystemTotals& totals);
+double MeanCn0(const Cn0Totals& totals);

@@ -49,7 +49,7 @@ MainWindow::MainWindow(PaneRows extraPanes) {
     const PaneSources sources{skyView, skyView.data, intake.fixValues};
     panes.Attach(ProgramPanes(), sources);
     panes.Attach(extraPanes, sources);
-    intake.epochWatcher = &host;
+    intake.epochListener = &host;
 }
 
 int MainWindow::Create(HINSTANCE instance, int showCommand) {

@@ -85,6 +85,6 @@ void PaneHost::EpochChanged() {
     panes.EpochChanged();
 }
 
-void PaneHost::EpochEnds() {
-    panes.EpochEnded();
+void PaneHost::EpochEnded(const EpochRecord& record) {
+    panes.EpochEnded(record);
 }

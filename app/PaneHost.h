@@ -14,7 +14,7 @@ class PaneSet;
 class PaneHost final : public IntakeClock,
                        public IntakeView,
                        public IntakeShell,
-                       public EpochWatcher {
+                       public EpochListener {
 public:
     PaneHost(const WindowObject& owner, ControlPanel& panel, PaneSet& panes, const LogFile& log);
 
@@ -26,7 +26,7 @@ public:
     void ClearConsole() override;
     void AppendToConsole(const char16_t* text) override;
     void EpochChanged() override;
-    void EpochEnds() override;
+    void EpochEnded(const EpochRecord& record) override;
 
     void SetVersionText(VersionField field, const char16_t* text) override;
     void SetWaasChecked(bool checked) override;

@@ -22,9 +22,9 @@ void PaneSet::EpochChanged() {
     }
 }
 
-void PaneSet::EpochEnded() {
+void PaneSet::EpochEnded(const EpochRecord& record) {
     for (Pane* pane : panes) {
-        pane->OnEpochEnded();
+        pane->OnEpochEnded(record);
     }
 }
 

@@ -45,9 +45,11 @@ private:
 class PaneSet {
 public:
     // A row's attach for a pane built from the decoded state, with the fix numbers beside it
-    // when the pane takes them.
+    // when the pane takes them, or from nothing when the epoch records are all it shows.
     template <typename Kind> static Pane& Make(const PaneSources& sources, PaneSet& set) {
-        if constexpr (std::is_constructible_v<Kind, const SkyData&, const FixValues&>) {
+        if constexpr (std::is_default_constructible_v<Kind>) {
+            set.made.push_back(std::make_unique<Kind>());
+        } else if constexpr (std::is_constructible_v<Kind, const SkyData&, const FixValues&>) {
             set.made.push_back(std::make_unique<Kind>(sources.sky, sources.fixValues));
         } else {
             set.made.push_back(std::make_unique<Kind>(sources.sky));
@@ -61,7 +63,7 @@ public:
     bool Create(HWND owner, const RECT& area);
 
     void EpochChanged();
-    void EpochEnded();
+    void EpochEnded(const EpochRecord& record);
     void SessionStarted(bool replay);
     void Refresh();
     void SetDisplay(const DisplaySettings& settings);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct EpochRecord;
+
 // Choices of the shell about how values are shown, which are no part of the decoded state.
 struct DisplaySettings {
     // Added to each shown signal-to-noise ratio: the "Mod:" offset while a log is open, else 0.
@@ -22,9 +24,8 @@ public:
     virtual bool CreateIn(HWND owner, const RECT& area) = 0;
     // The decoded state has taken a new epoch's lines.
     virtual void OnEpoch() = 0;
-    // An epoch has ended: told as the first line of the next one starts it, before that line is
-    // decoded, so the decoded state and the fix numbers still hold the whole epoch.
-    virtual void OnEpochEnded() {}
+    // An epoch has ended: record holds the receiver's numbers of that epoch alone.
+    virtual void OnEpochEnded(const EpochRecord& /*record*/) {}
     // A port was opened or a replay started; a reopen after the device came back is no new one.
     virtual void OnSessionStarted(bool /*replay*/) {}
     // Paints the whole pane into dc; the pane's own WM_PAINT and the tests share it.

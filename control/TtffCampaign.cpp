@@ -57,7 +57,7 @@ void TtffCampaign::OnTick(DWORD nowMs) {
     }
 }
 
-void TtffCampaign::OnFix(FixKind fix, DWORD nowMs) {
+void TtffCampaign::OnFix(FixReport fix, DWORD nowMs) {
     if (test.Running()) {
         TakeStep(test.OnFix(fix, nowMs));
     }
@@ -115,9 +115,9 @@ void TtffCampaign::RecordRuns() {
         const std::wstring time = Widen(Seconds(run.ms)) + L" s";
         const std::wstring text =
             L"Run " + std::to_wstring(number) + L": " +
-            (run.fix == FixKind::NoFix
+            (run.fix == FixReport::NoFix
                  ? L"no fix in " + time
-                 : time + L", " + (run.fix == FixKind::Fix3D ? L"3D" : L"2D"));
+                 : time + L", " + (run.fix == FixReport::Fix3D ? L"3D" : L"2D"));
         SendDlgItemMessageW(dialog, IDC_TTFF_RESULTS, LB_ADDSTRING, 0,
                             reinterpret_cast<LPARAM>(text.c_str()));
         written = csv.Append(CsvRow(number, kRestartKinds[restart].csvName, run)) && written;
@@ -157,7 +157,7 @@ void TtffCampaign::ShowSummary() {
     TtffResults results;
     results.runs = static_cast<int>(test.Runs().size());
     for (const TtffRun& run : test.Runs()) {
-        results.fixes += run.fix != FixKind::NoFix;
+        results.fixes += run.fix != FixReport::NoFix;
     }
     results.summary = summary;
     SendMessageW(owner, UM_TTFF_RESULTS, 0, reinterpret_cast<LPARAM>(&results));

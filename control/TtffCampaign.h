@@ -25,7 +25,7 @@ public:
     void Stop(const wchar_t* why);
 
     void OnTick(DWORD nowMs);
-    void OnFix(FixKind fix, DWORD nowMs);
+    void OnFix(FixReport fix, DWORD nowMs);
     // A sentence was written: the test's restart, while one is under way.
     void OnWritten(DWORD nowMs);
 

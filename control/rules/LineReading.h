@@ -10,7 +10,7 @@
 struct LineReading {
     bool answers = false; // reply holds the command answered
     CommandReply reply;
-    FixKind fix = FixKind::Silent;
+    FixReport fix = FixReport::Silent;
     bool speaksPair = false;
 };
 

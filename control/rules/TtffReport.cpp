@@ -6,11 +6,11 @@ namespace {
 
 constexpr double kMsPerSecond = 1000.0;
 
-const char* FixWord(FixKind fix) {
+const char* FixWord(FixReport fix) {
     switch (fix) {
-    case FixKind::Fix3D: return "3D";
-    case FixKind::Fix2D:
-    case FixKind::Fix: return "2D";
+    case FixReport::Fix3D: return "3D";
+    case FixReport::Fix2D:
+    case FixReport::Fix: return "2D";
     default: return "timeout";
     }
 }
@@ -39,7 +39,7 @@ int ReadCount(std::u16string_view text, int limit) {
 bool Summarise(const std::vector<TtffRun>& runs, TtffSummary& summary) {
     std::vector<double> seconds;
     for (const TtffRun& run : runs) {
-        if (run.fix != FixKind::NoFix) {
+        if (run.fix != FixReport::NoFix) {
             seconds.push_back(run.ms / kMsPerSecond);
         }
     }

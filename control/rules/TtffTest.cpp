@@ -9,18 +9,18 @@ bool IsSentence(std::u16string_view address, std::u16string_view type) {
 
 } // namespace
 
-FixKind ReportedFix(const LeadingFields& fields) {
+FixReport ReportedFix(const LeadingFields& fields) {
     if (IsSentence(fields.address, u"RMC")) {
-        return fields.second == u"A" ? FixKind::Fix : FixKind::NoFix;
+        return fields.second == u"A" ? FixReport::Fix : FixReport::NoFix;
     }
     if (IsSentence(fields.address, u"GSA")) {
         const std::u16string_view mode = fields.second;
         if (mode == u"3") {
-            return FixKind::Fix3D;
+            return FixReport::Fix3D;
         }
-        return mode == u"2" ? FixKind::Fix2D : FixKind::NoFix;
+        return mode == u"2" ? FixReport::Fix2D : FixReport::NoFix;
     }
-    return FixKind::Silent;
+    return FixReport::Silent;
 }
 
 TtffTest::Step TtffTest::Start(int runs, uint32_t timeoutMs) {
@@ -51,14 +51,14 @@ void TtffTest::RestartWritten(uint32_t nowMs) {
     restartAt = nowMs;
 }
 
-TtffTest::Step TtffTest::OnFix(FixKind fix, uint32_t nowMs) {
+TtffTest::Step TtffTest::OnFix(FixReport fix, uint32_t nowMs) {
     if (!running || !restartWritten) {
         return Step::Wait;
     }
-    if (fix == FixKind::Silent) {
+    if (fix == FixReport::Silent) {
         return Step::Wait;
     }
-    if (fix == FixKind::NoFix) {
+    if (fix == FixReport::NoFix) {
         holding = false; // a fix must hold unbroken before the next restart
         restartSeen = true;
         return Step::Wait;
@@ -78,7 +78,7 @@ TtffTest::Step TtffTest::OnFix(FixKind fix, uint32_t nowMs) {
         return Step::RunDone;
     }
     // An RMC cannot tell 2D from 3D; the GSA of the same fix can.
-    if (done.back().fix == FixKind::Fix && fix != FixKind::Fix) {
+    if (done.back().fix == FixReport::Fix && fix != FixReport::Fix) {
         done.back().fix = fix;
     }
     return Step::Wait;
@@ -92,11 +92,11 @@ TtffTest::Step TtffTest::OnTick(uint32_t nowMs) {
         if (nowMs - restartAt < timeout) {
             return Step::Wait;
         }
-        done.push_back({nowMs - restartAt, FixKind::NoFix});
+        done.push_back({nowMs - restartAt, FixReport::NoFix});
         fixSeen = true;
         return Step::RunDone;
     }
-    const bool timedOut = done.back().fix == FixKind::NoFix;
+    const bool timedOut = done.back().fix == FixReport::NoFix;
     if (!timedOut && !(holding && nowMs - holdFrom >= kHoldMs)) {
         return Step::Wait;
     }

@@ -10,12 +10,12 @@
 
 // What a line says about the fix. A valid RMC reports a fix of unknown dimension (Fix), a GSA
 // its mode; Silent for lines that say nothing about it.
-enum class FixKind { Silent, NoFix, Fix, Fix2D, Fix3D };
-FixKind ReportedFix(const LeadingFields& fields);
+enum class FixReport { Silent, NoFix, Fix, Fix2D, Fix3D };
+FixReport ReportedFix(const LeadingFields& fields);
 
 struct TtffRun {
     uint32_t ms = 0;              // from the restart written to the first fix, or to the timeout
-    FixKind fix = FixKind::NoFix; // NoFix: the run timed out
+    FixReport fix = FixReport::NoFix; // NoFix: the run timed out
 };
 
 class TtffTest {
@@ -32,7 +32,7 @@ public:
 
     // What a received line reported. RunDone: runs().back() was just measured. A 2D/3D GSA
     // after the fix names its kind.
-    Step OnFix(FixKind fix, uint32_t nowMs);
+    Step OnFix(FixReport fix, uint32_t nowMs);
     // Restart when the fix has held long enough or the run timed out, Finished after the last.
     Step OnTick(uint32_t nowMs);
 

@@ -101,12 +101,17 @@ TEST(ErrorFigures, HandComputedCases) {
     }
 }
 
-EpochRecord Record(bool fix, double latitude, double longitude, float altitude) {
-    return {0, latitude, longitude, altitude, kNan, kNan, fix, 0, 0, {}};
+HistoryEpoch Record(bool fix, double latitude, double longitude, float altitude) {
+    HistoryEpoch epoch{};
+    epoch.latitude = latitude;
+    epoch.longitude = longitude;
+    epoch.altitude = altitude;
+    epoch.fix = fix;
+    return epoch;
 }
 
 TEST(PositionFigures, MeanReferenceSkipsEpochsWithoutFix) {
-    const std::vector<EpochRecord> epochs = {
+    const std::vector<HistoryEpoch> epochs = {
         Record(true, 10, 20, 100),
         Record(false, 0, 0, kNan),
         Record(true, 10.0001, 20, 102),
@@ -128,7 +133,7 @@ TEST(PositionFigures, MeanReferenceSkipsEpochsWithoutFix) {
 }
 
 TEST(PositionFigures, TypedReferenceWithoutAltitudeTakesTheMeanAltitude) {
-    const std::vector<EpochRecord> epochs = {Record(true, 10, 20, 90), Record(true, 10, 20, 110)};
+    const std::vector<HistoryEpoch> epochs = {Record(true, 10, 20, 90), Record(true, 10, 20, 110)};
     Reference typed;
     typed.mean = false;
     typed.latitude = 10.0001;
@@ -142,7 +147,7 @@ TEST(PositionFigures, TypedReferenceWithoutAltitudeTakesTheMeanAltitude) {
 }
 
 TEST(PositionFigures, MeanLongitudeAcrossTheDateLine) {
-    const std::vector<EpochRecord> epochs = {Record(true, 0, 179.9999, kNan),
+    const std::vector<HistoryEpoch> epochs = {Record(true, 0, 179.9999, kNan),
                                              Record(true, 0, -179.9999, kNan)};
     const PositionFigures position = ComputePositionFigures(epochs, Reference{});
     EXPECT_NEAR(std::fabs(position.mean.longitude), 180, 1e-9);

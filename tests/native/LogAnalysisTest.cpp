@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -56,54 +57,94 @@ TEST(AnalyseLog, CancelAndUnreadableFile) {
 
 namespace {
 
-void SetText(char16_t* target, const char16_t* text) {
-    while ((*target++ = *text++) != u'\0') {
+// An epoch of a dual-band receiver at 10 Hz, as the core hands it over.
+EpochRecord DualBandRecord() {
+    EpochRecord record;
+    record.date = CalendarDate{2006, 4, 26};
+    record.timeOfDay = ((6 * 60 + 49) * 60 + 51) * 1000 + 300;
+    record.fix = true;
+    record.kind = FixKind::ThreeD;
+    record.quality = FixQuality::RtkFixed;
+    // 4215.07755,N: the fraction of the minutes starts with a zero.
+    record.latitude = 42 + 15.07755 / 60;
+    record.longitude = -(120 + 16.4438 / 60);
+    record.altitude = 12.5;
+    record.hdop = 0.6;
+    record.usedBySystem[static_cast<size_t>(GnssSystem::Gps)] = 1;
+    record.usedBySystem[static_cast<size_t>(GnssSystem::Galileo)] = 0;
+    record.satellitesUsed = 12; // a GGA that counts another way
+    record.satellites = {{GnssSystem::Gps, 5, 1, 45, 270, 41, true},
+                         {GnssSystem::Gps, 5, 7, 45, 270, 38, true},
+                         {GnssSystem::Galileo, 12, 7, std::nullopt, 90, 30, false},
+                         {GnssSystem::Glonass, 70, 1, 95, 400, std::nullopt, false}};
+    return record;
+}
+
+// The sample holds the record's own numbers: the position as the sentence's digits gave it, the
+// time with its fraction, each signal of a satellite apart.
+TEST(SampleFromRecord, TakesTheRecordsOwnNumbers) {
+    const EpochSample sample = SampleFromRecord(DualBandRecord());
+    ASSERT_TRUE(sample.utcSeconds);
+    EXPECT_DOUBLE_EQ(*sample.utcSeconds, 1146034191.3);
+    EXPECT_TRUE(sample.fix);
+    EXPECT_DOUBLE_EQ(sample.latitude, 42 + 15.07755 / 60);
+    EXPECT_DOUBLE_EQ(sample.longitude, -(120 + 16.4438 / 60));
+    EXPECT_EQ(sample.kind, FixKind::ThreeD);
+    EXPECT_EQ(sample.quality, FixQuality::RtkFixed);
+    EXPECT_EQ(sample.altitude, 12.5);
+    EXPECT_EQ(sample.hdop, 0.6);
+    EXPECT_FALSE(sample.pdop);
+    EXPECT_EQ(sample.satellitesUsed, 1); // the GSAs' lists over GGA's count
+
+    struct Expected {
+        GnssSystem system;
+        uint8_t number;
+        uint8_t signal;
+        uint8_t cn0;
+        bool used;
+        bool hasDirection;
+    };
+    const Expected expected[] = {
+        {GnssSystem::Gps, 5, 1, 41, true, true},
+        {GnssSystem::Gps, 5, 7, 38, true, true},
+        {GnssSystem::Galileo, 12, 7, 30, false, false}, // no elevation
+        {GnssSystem::Glonass, 70, 1, 0, false, false},  // angles out of range, no C/N0
+    };
+    ASSERT_EQ(sample.satellites.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const SatelliteSample& got = sample.satellites[i];
+        EXPECT_EQ(got.system, expected[i].system) << i;
+        EXPECT_EQ(got.number, expected[i].number) << i;
+        EXPECT_EQ(got.signal, expected[i].signal) << i;
+        EXPECT_EQ(got.cn0, expected[i].cn0) << i;
+        EXPECT_EQ(got.used, expected[i].used) << i;
+        EXPECT_EQ(got.hasDirection, expected[i].hasDirection) << i;
     }
 }
 
-// The decoded texts as the sky view shows them, read back into numbers.
-TEST(SampleFromSkyData, ReadsTheShownTexts) {
-    const auto sky = std::make_unique<SkyData>();
-    ClearSkyData(*sky);
-    FixTexts& texts = sky->fixTexts;
-    SetText(texts.date, u"2006/04/26");
-    SetText(texts.time, u"08:49:51");
-    SetText(texts.status, u"3D");
-    SetText(texts.latitude, u"23`07.1256'");
-    SetText(texts.northSouth, u"S");
-    SetText(texts.longitude, u"120`16.4438'");
-    SetText(texts.eastWest, u"W");
-    SetText(texts.hdop, u"0.9");
-    sky->satellites[5] = {1, 1, 41, 0, 0, 0, 45, 270, 1};
-    sky->beidouSatellites[3] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
-
-    // Shown at UTC+2: 06:49:51 UTC.
-    EpochSample sample = SampleFromSkyData(*sky, FixValues{}, 120);
-    ASSERT_TRUE(sample.utcSeconds);
-    EXPECT_EQ(*sample.utcSeconds, 1146034191);
-    EXPECT_TRUE(sample.fix);
-    EXPECT_NEAR(sample.latitude, -(23 + 7.1256 / 60), 1e-12);
-    EXPECT_NEAR(sample.longitude, -(120 + 16.4438 / 60), 1e-12);
-    EXPECT_EQ(sample.hdop, 0.9);
-    EXPECT_FALSE(sample.pdop);
-    ASSERT_EQ(sample.satellites.size(), 2u);
-    EXPECT_EQ(sample.satellites[0].number, 5);
-    EXPECT_EQ(sample.satellites[0].cn0, 41);
-    EXPECT_TRUE(sample.satellites[0].used);
-    EXPECT_TRUE(sample.satellites[0].hasDirection);
-    EXPECT_EQ(sample.satellites[0].azimuth, 270);
-    EXPECT_EQ(sample.satellites[1].system, GnssSystem::Beidou);
-    EXPECT_FALSE(sample.satellites[1].hasDirection);
-
-    for (const char16_t* status : {u"No Fix", u"3", u"3DX"}) {
-        SetText(texts.status, status);
-        EXPECT_FALSE(SampleFromSkyData(*sky, FixValues{}, 0).fix);
+// A fix is what the receiver called one, with a position of its own epoch; a receiver that
+// never sends a date (GGA or GNS alone) still has fixes.
+TEST(SampleFromRecord, FixNeedsTimeAndPosition) {
+    const struct {
+        const char* name;
+        void (*change)(EpochRecord&);
+        bool fix;
+    } cases[] = {
+        {"whole", [](EpochRecord&) {}, true},
+        {"receiver says no fix", [](EpochRecord& r) { r.fix = false; }, false},
+        {"no date", [](EpochRecord& r) { r.date.reset(); }, true},
+        {"no time", [](EpochRecord& r) { r.timeOfDay.reset(); }, true},
+        {"no latitude", [](EpochRecord& r) { r.latitude.reset(); }, false},
+        {"no longitude", [](EpochRecord& r) { r.longitude.reset(); }, false},
+    };
+    for (const auto& c : cases) {
+        EpochRecord record = DualBandRecord();
+        c.change(record);
+        EXPECT_EQ(SampleFromRecord(record).fix, c.fix) << c.name;
     }
-    SetText(texts.status, u"2D");
-    SetText(texts.latitude, u"");
-    EXPECT_FALSE(SampleFromSkyData(*sky, FixValues{}, 0).fix);
-    SetText(texts.date, u"");
-    EXPECT_FALSE(SampleFromSkyData(*sky, FixValues{}, 0).utcSeconds);
+    EpochRecord noGsa = DualBandRecord();
+    noGsa.usedBySystem = {};
+    EXPECT_EQ(SampleFromRecord(noGsa).satellitesUsed, 12);
 }
 
 } // namespace

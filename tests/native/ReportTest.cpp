@@ -52,6 +52,11 @@ protected:
             sample.longitude = 11;
             sample.altitude = 500 + i;
             sample.hdop = 0.8;
+            if (i < 2) {
+                sample.kind = FixKind::ThreeD;
+                sample.quality = FixQuality::Differential;
+                sample.speed = 0.25;
+            }
             sample.satellites = {{GnssSystem::Gps, 5, 41, true, true, 45, 90},
                                  {GnssSystem::Galileo, 12, 36, i < 2, true, 20, 200}};
             history.Add(sample);
@@ -138,15 +143,19 @@ TEST_F(ReportFixture, CsvHasOneRowPerEpoch) {
         rows.push_back(row);
     }
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], "time,fix,latitude,longitude,altitude,east_m,north_m,up_m,hdop,used,"
-                       "gps_mean_cn0,sbas_mean_cn0,glonass_mean_cn0,galileo_mean_cn0,"
-                       "beidou_mean_cn0,qzss_mean_cn0,navic_mean_cn0\r");
+    EXPECT_EQ(rows[0], "time_utc,fix,kind,quality,latitude_deg,longitude_deg,altitude_msl_m,"
+                       "geoid_separation_m,speed_m_s,course_deg,hdop,pdop,vdop,satellites_used,"
+                       "satellites_in_view,east_m,north_m,up_m,gps_mean_cn0_dbhz,"
+                       "sbas_mean_cn0_dbhz,glonass_mean_cn0_dbhz,galileo_mean_cn0_dbhz,"
+                       "beidou_mean_cn0_dbhz,qzss_mean_cn0_dbhz,navic_mean_cn0_dbhz\r");
     // The mean reference lies halfway: 0.00005 degree of latitude at 48 degrees is 5.5595 m.
-    EXPECT_EQ(rows[1], "2025-12-13T04:26:40.000Z,1,48.00000000,11.00000000,500.00,0.000,-5.560,"
-                       "-0.500,0.80,2,41.0,,,36.0,,,\r");
-    EXPECT_EQ(rows[2], "2025-12-13T04:26:40.100Z,1,48.00010000,11.00000000,501.00,0.000,5.560,"
-                       "0.500,0.80,2,41.0,,,36.0,,,\r");
-    EXPECT_EQ(rows[3], "2025-12-13T04:26:41.000Z,0,,,,,,,0.80,1,41.0,,,36.0,,,\r");
+    // The fix column is 1 or 0, the kind and quality the receiver's own, a tenth of a second
+    // apart two rows.
+    EXPECT_EQ(rows[1], "2025-12-13T04:26:40.000Z,1,3D,differential,48.00000000,11.00000000,"
+                       "500.000,,0.250,,0.80,,,,2,0.000,-5.560,-0.500,41.0,,,36.0,,,\r");
+    EXPECT_EQ(rows[2], "2025-12-13T04:26:40.100Z,1,3D,differential,48.00010000,11.00000000,"
+                       "501.000,,0.250,,0.80,,,,2,0.000,5.560,0.500,41.0,,,36.0,,,\r");
+    EXPECT_EQ(rows[3], "2025-12-13T04:26:41.000Z,0,,,,,,,,,0.80,,,,2,,,,41.0,,,36.0,,,\r");
 }
 
 TEST(ChartGeometry, SkyAndScatterMapping) {

@@ -32,7 +32,7 @@ TEST(SessionHistory, RecordsCountsAndMeanCn0PerSystem) {
     history.Add(Epoch(1001, {Satellite(GnssSystem::Gps, 5, 44, true)}));
 
     ASSERT_EQ(history.Epochs().size(), 2u);
-    const EpochRecord& first = history.Epochs()[0];
+    const HistoryEpoch& first = history.Epochs()[0];
     EXPECT_TRUE(first.fix);
     EXPECT_EQ(first.inView, 4);
     EXPECT_EQ(first.used, 2);
@@ -44,9 +44,91 @@ TEST(SessionHistory, RecordsCountsAndMeanCn0PerSystem) {
     EXPECT_EQ(first.meanCn0Tenths[static_cast<size_t>(GnssSystem::Glonass)], 0);
 
     const SystemTotals& gps = history.Systems()[static_cast<size_t>(GnssSystem::Gps)];
-    EXPECT_DOUBLE_EQ(MeanCn0(gps), (40 + 35 + 44) / 3.0);
+    EXPECT_DOUBLE_EQ(MeanCn0(gps.cn0), (40 + 35 + 44) / 3.0);
     EXPECT_EQ(gps.seen.count(), 3u);
-    EXPECT_EQ(MeanCn0(history.Systems()[static_cast<size_t>(GnssSystem::Galileo)]), 0);
+    EXPECT_EQ(MeanCn0(history.Systems()[static_cast<size_t>(GnssSystem::Galileo)].cn0), 0);
+}
+
+// A dual-band receiver names a satellite once per signal: it is one satellite in view, and its
+// C/N0 counts for its system and for the band it came on, also where only the second band had
+// one.
+TEST(SessionHistory, SignalsCountPerBandAndOnceInView) {
+    SessionHistory history;
+    auto onBand = [](SatelliteSample satellite, uint8_t signal) {
+        satellite.signal = signal;
+        return satellite;
+    };
+    history.Add(Epoch(1000, {onBand(Satellite(GnssSystem::Gps, 5, 40, true), 1),
+                             onBand(Satellite(GnssSystem::Gps, 5, 33, true), 7),
+                             onBand(Satellite(GnssSystem::Gps, 9, 0, false), 1),
+                             onBand(Satellite(GnssSystem::Gps, 9, 30, false), 7),
+                             onBand(Satellite(GnssSystem::Galileo, 12, 0, false), 1),
+                             onBand(Satellite(GnssSystem::Galileo, 12, 37, false), 7)}));
+    const HistoryEpoch& epoch = history.Epochs()[0];
+    EXPECT_EQ(epoch.inView, 3);
+    EXPECT_EQ(epoch.used, 1);
+    EXPECT_EQ(epoch.meanCn0Tenths[static_cast<size_t>(GnssSystem::Gps)], 343);
+    EXPECT_EQ(epoch.meanCn0Tenths[static_cast<size_t>(GnssSystem::Galileo)], 370);
+
+    const struct {
+        GnssSystem system;
+        double all;
+        double band1;
+        double band7;
+    } cases[] = {
+        {GnssSystem::Gps, (40 + 33 + 30) / 3.0, 40, (33 + 30) / 2.0},
+        {GnssSystem::Galileo, 37, 0, 37},
+    };
+    for (const auto& c : cases) {
+        const SystemTotals& totals = history.Systems()[static_cast<size_t>(c.system)];
+        EXPECT_DOUBLE_EQ(MeanCn0(totals.cn0), c.all);
+        EXPECT_DOUBLE_EQ(MeanCn0(totals.bands[1]), c.band1);
+        EXPECT_DOUBLE_EQ(MeanCn0(totals.bands[7]), c.band7);
+    }
+}
+
+// Each epoch keeps its own time: ten at 10 Hz are ten times, and a receiver that sends no date
+// (GGA or GNS alone) is timed by its time of day, moved to the date once one comes.
+TEST(SessionHistory, EpochsKeepTheirFractionAndTimeOfDay) {
+    auto dayless = [](double timeOfDay) {
+        EpochSample sample;
+        sample.timeOfDay = timeOfDay;
+        return sample;
+    };
+    auto dated = [](double day, double timeOfDay) {
+        EpochSample sample;
+        sample.timeOfDay = timeOfDay;
+        sample.utcSeconds = day * 86400 + timeOfDay;
+        return sample;
+    };
+    const struct {
+        const char* name;
+        std::vector<EpochSample> samples;
+        std::vector<double> times;
+    } cases[] = {
+        {"10 Hz",
+         {dated(20000, 10.0), dated(20000, 10.1), dated(20000, 10.2)},
+         {20000 * 86400 + 10.0, 20000 * 86400 + 10.1, 20000 * 86400 + 10.2}},
+        {"no date ever", {dayless(3600.5), dayless(3601)}, {3600.5, 3601}},
+        {"past midnight without a date", {dayless(86399.5), dayless(0.5)}, {86399.5, 86400.5}},
+        {"the date comes later",
+         {dayless(50), EpochSample{}, dated(20000, 51)},
+         {20000 * 86400 + 50.0, 20000 * 86400 + 50.0, 20000 * 86400 + 51.0}},
+        {"the date comes after midnight",
+         {dayless(86399), dated(20000, 1)},
+         {19999 * 86400 + 86399.0, 20000 * 86400 + 1.0}},
+    };
+    for (const auto& c : cases) {
+        SessionHistory history;
+        for (const EpochSample& sample : c.samples) {
+            history.Add(sample);
+        }
+        std::vector<double> times;
+        for (const HistoryEpoch& epoch : history.Epochs()) {
+            times.push_back(epoch.time);
+        }
+        EXPECT_EQ(times, c.times) << c.name;
+    }
 }
 
 TEST(SessionHistory, EpochsWithoutTime) {
@@ -56,7 +138,7 @@ TEST(SessionHistory, EpochsWithoutTime) {
     history.Add(EpochSample{});
     history.Add(Epoch(501));
     std::vector<double> times;
-    for (const EpochRecord& record : history.Epochs()) {
+    for (const HistoryEpoch& record : history.Epochs()) {
         times.push_back(record.time);
     }
     // Before the first time: that time; after it: the previous one.
@@ -97,7 +179,7 @@ TEST(SessionHistory, OlderSatellitesFoldIntoBuckets) {
     EXPECT_TRUE(late.hasDirection);
     EXPECT_EQ(late.elevation, 13);
     // Totals cover folded and detailed samples alike.
-    EXPECT_EQ(history.Systems()[static_cast<size_t>(GnssSystem::Galileo)].cn0Samples, 6);
+    EXPECT_EQ(history.Systems()[static_cast<size_t>(GnssSystem::Galileo)].cn0.samples, 6);
 }
 
 TEST(SessionHistory, FullRecordsThinTheOlderHalf) {
@@ -106,7 +188,7 @@ TEST(SessionHistory, FullRecordsThinTheOlderHalf) {
         history.Add(Epoch(i));
     }
     std::vector<double> times;
-    for (const EpochRecord& record : history.Epochs()) {
+    for (const HistoryEpoch& record : history.Epochs()) {
         times.push_back(record.time);
     }
     // At the ninth epoch 0..3 became 0, 2; at the eleventh 0, 2, 4, 5 became 0, 4.
@@ -123,7 +205,7 @@ TEST(SessionHistory, ClearStartsAfresh) {
     EXPECT_TRUE(history.Detail().empty());
     EXPECT_TRUE(history.Tracks().empty());
     EXPECT_EQ(history.EpochsAdded(), 0);
-    EXPECT_EQ(history.Systems()[0].cn0Samples, 0);
+    EXPECT_EQ(history.Systems()[0].cn0.samples, 0);
     history.Add(Epoch(5, {Satellite(GnssSystem::Gps, 4, 30, true)}));
     history.Add(Epoch(6, {Satellite(GnssSystem::Gps, 4, 30, true)}));
     ASSERT_EQ(history.Tracks().size(), 1u);

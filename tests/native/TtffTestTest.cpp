@@ -21,19 +21,19 @@ constexpr const char16_t* kGga = u"$GPGGA,120004.000,4807.038,N,01131.000,E,1,04
 TEST(ReportedFix, ReadsRmcStatusAndGsaModeOfAnyTalker) {
     struct Case {
         const char16_t* line;
-        FixKind fix;
+        FixReport fix;
     };
     const Case cases[] = {
-        {kFixRmc, FixKind::Fix},
-        {kNoFixRmc, FixKind::NoFix},
-        {kGsa3D, FixKind::Fix3D},
-        {kGsa2D, FixKind::Fix2D},
-        {kGsaNoFix, FixKind::NoFix},
-        {u"$BDGSA,A,3,,,,,,,,,,,,,,,*0D", FixKind::Fix3D},
-        {kGga, FixKind::Silent},
-        {u"$PMTK001,220,3*30", FixKind::Silent},
-        {u"$GPRMCX,1,A*00", FixKind::Silent},
-        {u"", FixKind::Silent},
+        {kFixRmc, FixReport::Fix},
+        {kNoFixRmc, FixReport::NoFix},
+        {kGsa3D, FixReport::Fix3D},
+        {kGsa2D, FixReport::Fix2D},
+        {kGsaNoFix, FixReport::NoFix},
+        {u"$BDGSA,A,3,,,,,,,,,,,,,,,*0D", FixReport::Fix3D},
+        {kGga, FixReport::Silent},
+        {u"$PMTK001,220,3*30", FixReport::Silent},
+        {u"$GPRMCX,1,A*00", FixReport::Silent},
+        {u"", FixReport::Silent},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadLine(c.line).fix, c.fix)
@@ -79,7 +79,7 @@ TEST(TtffTest, TimesEachRunFromItsRestartAndWaitsForTheFixToHold) {
     EXPECT_EQ(test.OnFix(ReadLine(kGsa3D).fix, 5500), TtffTest::Step::Wait);
     ASSERT_EQ(test.Runs().size(), 1u);
     EXPECT_EQ(test.Runs()[0].ms, 4500u);
-    EXPECT_EQ(test.Runs()[0].fix, FixKind::Fix3D);
+    EXPECT_EQ(test.Runs()[0].fix, FixReport::Fix3D);
 
     // A lost fix starts the hold again: no restart until three unbroken seconds of fix.
     steps.clear();
@@ -101,22 +101,22 @@ TEST(TtffTest, TimesEachRunFromItsRestartAndWaitsForTheFixToHold) {
     EXPECT_FALSE(test.Running());
     ASSERT_EQ(test.Runs().size(), 2u);
     EXPECT_EQ(test.Runs()[1].ms, 6000u);
-    EXPECT_EQ(test.Runs()[1].fix, FixKind::Fix2D);
+    EXPECT_EQ(test.Runs()[1].fix, FixReport::Fix2D);
 }
 
 TEST(TtffTest, TheFirstGsaOfTheFixNamesItsKindAndLaterOnesDoNotChangeIt) {
     struct Case {
         const char* name;
         std::vector<const char16_t*> lines; // from the first fix on, while it holds
-        FixKind fix;
+        FixReport fix;
     };
     const Case cases[] = {
-        {"RMC first, then 3D", {kFixRmc, kGsa3D}, FixKind::Fix3D},
-        {"RMC first, then 2D", {kFixRmc, kGsa2D}, FixKind::Fix2D},
-        {"RMC only", {kFixRmc, kFixRmc}, FixKind::Fix},
-        {"3D, then a 2D epoch", {kGsa3D, kFixRmc, kGsa2D, kFixRmc}, FixKind::Fix3D},
-        {"RMC, 3D, then a 2D epoch", {kFixRmc, kGsa3D, kFixRmc, kGsa2D}, FixKind::Fix3D},
-        {"2D, then a 3D epoch", {kGsa2D, kGsa3D}, FixKind::Fix2D},
+        {"RMC first, then 3D", {kFixRmc, kGsa3D}, FixReport::Fix3D},
+        {"RMC first, then 2D", {kFixRmc, kGsa2D}, FixReport::Fix2D},
+        {"RMC only", {kFixRmc, kFixRmc}, FixReport::Fix},
+        {"3D, then a 2D epoch", {kGsa3D, kFixRmc, kGsa2D, kFixRmc}, FixReport::Fix3D},
+        {"RMC, 3D, then a 2D epoch", {kFixRmc, kGsa3D, kFixRmc, kGsa2D}, FixReport::Fix3D},
+        {"2D, then a 3D epoch", {kGsa2D, kGsa3D}, FixReport::Fix2D},
     };
     for (const Case& c : cases) {
         TtffTest test;
@@ -141,7 +141,7 @@ TEST(TtffTest, ARunWithoutFixTimesOutAndTheNextStartsAtOnce) {
     EXPECT_EQ(test.OnTick(9999), TtffTest::Step::Wait);
     EXPECT_EQ(test.OnTick(10000), TtffTest::Step::RunDone);
     ASSERT_EQ(test.Runs().size(), 1u);
-    EXPECT_EQ(test.Runs().back().fix, FixKind::NoFix);
+    EXPECT_EQ(test.Runs().back().fix, FixReport::NoFix);
     EXPECT_EQ(test.Runs().back().ms, 10000u);
     EXPECT_EQ(test.OnTick(10100), TtffTest::Step::Restart);
     // Until the next restart is written nothing is timed.
@@ -188,32 +188,32 @@ TEST(ReadCount, TakesOnlyAWholePositiveNumberWithinTheLimit) {
 TEST(Summarise, LeavesOutTimeoutsAndTakesTheMiddleOfAnEvenCount) {
     TtffSummary summary;
     EXPECT_FALSE(Summarise({}, summary));
-    EXPECT_FALSE(Summarise({{60000, FixKind::NoFix}}, summary));
+    EXPECT_FALSE(Summarise({{60000, FixReport::NoFix}}, summary));
 
-    ASSERT_TRUE(Summarise({{4000, FixKind::Fix3D},
-                           {60000, FixKind::NoFix},
-                           {6000, FixKind::Fix3D},
-                           {5000, FixKind::Fix2D}},
+    ASSERT_TRUE(Summarise({{4000, FixReport::Fix3D},
+                           {60000, FixReport::NoFix},
+                           {6000, FixReport::Fix3D},
+                           {5000, FixReport::Fix2D}},
                           summary));
     EXPECT_DOUBLE_EQ(summary.minimum, 4.0);
     EXPECT_DOUBLE_EQ(summary.median, 5.0);
     EXPECT_DOUBLE_EQ(summary.mean, 5.0);
     EXPECT_DOUBLE_EQ(summary.maximum, 6.0);
 
-    ASSERT_TRUE(Summarise({{9000, FixKind::Fix3D},
-                           {1000, FixKind::Fix},
-                           {2000, FixKind::Fix3D},
-                           {4000, FixKind::Fix3D}},
+    ASSERT_TRUE(Summarise({{9000, FixReport::Fix3D},
+                           {1000, FixReport::Fix},
+                           {2000, FixReport::Fix3D},
+                           {4000, FixReport::Fix3D}},
                           summary));
     EXPECT_DOUBLE_EQ(summary.median, 3.0);
     EXPECT_DOUBLE_EQ(summary.mean, 4.0);
 }
 
 TEST(CsvRow, WritesSecondsWithOneDecimalAndTheFixKind) {
-    EXPECT_EQ(CsvRow(1, "cold", {4049, FixKind::Fix3D}), "1,cold,4.0,3D\r\n");
-    EXPECT_EQ(CsvRow(2, "cold", {4050, FixKind::Fix2D}), "2,cold,4.1,2D\r\n");
-    EXPECT_EQ(CsvRow(3, "full cold", {950, FixKind::Fix}), "3,full cold,1.0,2D\r\n");
-    EXPECT_EQ(CsvRow(12, "hot", {120000, FixKind::NoFix}), "12,hot,120.0,timeout\r\n");
+    EXPECT_EQ(CsvRow(1, "cold", {4049, FixReport::Fix3D}), "1,cold,4.0,3D\r\n");
+    EXPECT_EQ(CsvRow(2, "cold", {4050, FixReport::Fix2D}), "2,cold,4.1,2D\r\n");
+    EXPECT_EQ(CsvRow(3, "full cold", {950, FixReport::Fix}), "3,full cold,1.0,2D\r\n");
+    EXPECT_EQ(CsvRow(12, "hot", {120000, FixReport::NoFix}), "12,hot,120.0,timeout\r\n");
     EXPECT_EQ(Seconds(0), "0.0");
     EXPECT_EQ(Seconds(99949), "99.9");
 }

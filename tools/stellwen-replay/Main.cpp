@@ -1,8 +1,7 @@
 // stellwen-replay: decodes a recorded NMEA file the way the program decodes its port, and
-// writes the decoded state as each of the receiver's epochs ends and at the end: as JSON lines,
-// a GPX track or CSV rows; or the session's analysis as one JSON object or a report page.
+// writes each of the receiver's epochs as it ends and the decoded state at the end: as JSON lines
+// or a GPX track; or the session's analysis as one JSON object, a report page or CSV rows.
 #include "CompareMain.h"
-#include "EpochCsv.h"
 #include "ReplayHost.h"
 #include "SessionOutput.h"
 #include "StateJson.h"
@@ -30,18 +29,19 @@ constexpr char kUsage[] = "usage: stellwen-replay [--format json|gpx|csv|summary
 class JsonLines : public StateWriter {
 public:
     explicit JsonLines(std::FILE* file) : json(file) {}
-    void Epoch(long long line, const SkyData& sky, const FixValues& fix,
+    void Epoch(long long line, const EpochRecord& record, const SkyData& sky,
                const ReplayHost& host) override {
-        json.Write("epoch", line, sky, fix, host);
+        json.Write("epoch", line, sky, record, host);
+        last = record;
     }
-    bool End(long long line, const SkyData& sky, const FixValues& fix,
-             const ReplayHost& host) override {
-        json.Write("end", line, sky, fix, host);
+    bool End(long long line, const SkyData& sky, const ReplayHost& host) override {
+        json.Write("end", line, sky, last, host);
         return json.Flush();
     }
 
 private:
     StateJson json;
+    EpochRecord last;
 };
 
 std::unique_ptr<StateWriter> MakeWriter(const std::string& format, const Reference& reference,
@@ -53,7 +53,7 @@ std::unique_ptr<StateWriter> MakeWriter(const std::string& format, const Referen
         return std::make_unique<TrackGpx>(stdout);
     }
     if (format == "csv") {
-        return std::make_unique<EpochCsv>(stdout);
+        return std::make_unique<SessionOutput>(stdout, SessionOutput::Form::Csv, reference, path);
     }
     if (format == "summary") {
         return std::make_unique<SessionOutput>(stdout, SessionOutput::Form::Summary, reference,
@@ -65,12 +65,12 @@ std::unique_ptr<StateWriter> MakeWriter(const std::string& format, const Referen
     return nullptr;
 }
 
-class Replay final : private EpochWatcher {
+class Replay final : private EpochListener {
 public:
     Replay(StateWriter& writer, bool localTime) : intake(sky, host, host, &host), writer(writer) {
         ClearSkyData(sky);
         host.localTime = localTime;
-        intake.epochWatcher = this;
+        intake.epochListener = this;
     }
 
     // Cut into lines as the port reader cuts them; an unfinished last line is dropped. Of a
@@ -96,15 +96,15 @@ public:
 
     // The last epoch ends with the input.
     bool Finish() {
-        if (intake.epochs > 0) {
-            EpochEnds();
-        }
-        return writer.End(delivered, sky, intake.fixValues, host);
+        intake.EndEpoch();
+        return writer.End(delivered, sky, host);
     }
 
 private:
     // The line that starts the next epoch is not counted yet: delivered is the epoch's last.
-    void EpochEnds() override { writer.Epoch(delivered, sky, intake.fixValues, host); }
+    void EpochEnded(const EpochRecord& record) override {
+        writer.Epoch(delivered, record, sky, host);
+    }
 
     // A recorded host time sets the clock, so the first-fix rule sees the time it took then.
     void TakeHostTime(int64_t unixMs) {

@@ -9,8 +9,9 @@
 
 namespace {
 
-void Number(std::FILE* file, const char* name, double value) {
-    std::fprintf(file, "\"%s\":%.6g", name, value);
+// dB-Hz to a tenth.
+void Tenths(std::FILE* file, const char* name, double value) {
+    std::fprintf(file, "\"%s\":%.1f", name, value);
 }
 
 void Metres(std::FILE* file, const char* name, const std::optional<double>& value) {
@@ -56,8 +57,20 @@ void WriteSummary(std::FILE* file, const SessionFigures& figures, long long line
             continue;
         }
         std::fprintf(file, "%s\"%s\":{", separator, StyleOf(static_cast<GnssSystem>(s)).key);
-        Number(file, "mean_cn0", std::round(system.meanCn0 * 10) / 10);
-        std::fprintf(file, ",\"satellites\":%d}", system.satellites);
+        Tenths(file, "mean_cn0", system.meanCn0);
+        std::fprintf(file, ",\"satellites\":%d,\"bands\":{", system.satellites);
+        // Keyed by the NMEA 4.10 signal ID, "0" for sets that named none.
+        const char* bandSeparator = "";
+        for (int band = 0; band < kSignalIds; ++band) {
+            if (system.bandCn0[band] > 0) {
+                std::fprintf(file, "%s\"%d\":{", bandSeparator, band);
+                Tenths(file, "mean_cn0", system.bandCn0[band]);
+                std::fputc('}', file);
+                bandSeparator = ",";
+            }
+        }
+        std::fputc('}', file);
+        std::fputc('}', file);
         separator = ",";
     }
     std::fputs("}}\n", file);
@@ -65,12 +78,12 @@ void WriteSummary(std::FILE* file, const SessionFigures& figures, long long line
 
 } // namespace
 
-void SessionOutput::Epoch(long long, const SkyData& sky, const FixValues& fix,
-                          const ReplayHost& host) {
-    history.Add(SampleFromSkyData(sky, fix, host.localTime ? host.localOffsetMinutes : 0));
+void SessionOutput::Epoch(long long, const EpochRecord& record, const SkyData&,
+                          const ReplayHost&) {
+    history.Add(SampleFromRecord(record));
 }
 
-bool SessionOutput::End(long long line, const SkyData&, const FixValues&, const ReplayHost& host) {
+bool SessionOutput::End(long long line, const SkyData&, const ReplayHost& host) {
     const SessionFigures figures = ComputeSessionFigures(history, reference);
     if (figures.epochs == 0) {
         std::fprintf(stderr, "stellwen-replay: no NMEA epoch in %s\n", source.c_str());
@@ -87,6 +100,11 @@ bool SessionOutput::End(long long line, const SkyData&, const FixValues&, const 
                  {},
                  std::nullopt},
                 history, figures)) {
+            return false;
+        }
+        break;
+    case Form::Csv:
+        if (!WriteReportCsv(file, history, figures)) {
             return false;
         }
         break;

@@ -1,5 +1,6 @@
-// The session analysis of a whole log: its figures as one JSON object (--format summary) or the
-// report page the window exports (--format html), computed by the window's code.
+// The session analysis of a whole log: its figures as one JSON object (--format summary), the
+// report page the window exports (--format html) or its table of epochs (--format csv),
+// computed by the window's code.
 #pragma once
 
 #include "StateWriter.h"
@@ -11,14 +12,13 @@
 
 class SessionOutput : public StateWriter {
 public:
-    enum class Form { Summary, Html };
+    enum class Form { Summary, Html, Csv };
 
     SessionOutput(std::FILE* file, Form form, const Reference& reference, std::string source)
         : file(file), form(form), reference(reference), source(std::move(source)) {}
-    void Epoch(long long line, const SkyData& sky, const FixValues& fix,
+    void Epoch(long long line, const EpochRecord& record, const SkyData& sky,
                const ReplayHost& host) override;
-    bool End(long long line, const SkyData& sky, const FixValues& fix,
-             const ReplayHost& host) override;
+    bool End(long long line, const SkyData& sky, const ReplayHost& host) override;
 
 private:
     std::FILE* file;

@@ -323,9 +323,9 @@ private:
     bool first = true;
 };
 
-// The fix numbers in the fix object: UTC date and time of day in seconds, degrees, metres,
-// metres per second.
-void WriteValues(Cursor& out, const FixValues& fix) {
+// The epoch record's numbers in the fix object: UTC date and time of day in seconds, degrees,
+// metres, metres per second.
+void WriteValues(Cursor& out, const EpochRecord& fix) {
     out.Raw(",\"values\":{");
     Members values(out);
     if (fix.date) {
@@ -340,6 +340,16 @@ void WriteValues(Cursor& out, const FixValues& fix) {
     }
     if (fix.timeOfDay) {
         values.Decimal<3>("timeOfDay", *fix.timeOfDay / 1000.0);
+    }
+    values.Name("fix");
+    out.RawText(fix.fix ? "true" : "false");
+    if (fix.kind) {
+        values.Name("kind");
+        switch (*fix.kind) {
+        case FixKind::NoFix: out.Raw("\"none\""); break;
+        case FixKind::TwoD: out.Raw("\"2D\""); break;
+        case FixKind::ThreeD: out.Raw("\"3D\""); break;
+        }
     }
     if (fix.quality) {
         values.Name("quality");
@@ -356,7 +366,8 @@ void WriteValues(Cursor& out, const FixValues& fix) {
         out.Digits(*fix.satellitesUsed);
     }
     values.Decimal<2>("hdop", fix.hdop);
-    values.Decimal<1>("correctionAge", fix.correctionAge);
+    values.Decimal<2>("pdop", fix.pdop);
+    values.Decimal<2>("vdop", fix.vdop);
     values.Decimal<3>("speed", fix.speed);
     values.Decimal<2>("course", fix.course);
     // GST's estimates, an object of their own when the epoch had one.
@@ -381,7 +392,7 @@ void WriteValues(Cursor& out, const FixValues& fix) {
 } // namespace
 
 void StateJson::Write(const char* event, long long line, const SkyData& sky,
-                      const FixValues& values, const ReplayHost& host) {
+                      const EpochRecord& values, const ReplayHost& host) {
     if (kBufferSize - used < kLargestState) {
         Flush();
     }

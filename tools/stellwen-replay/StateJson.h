@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ReplayHost.h"
-#include "nmea/FixValues.h"
+#include "nmea/EpochRecord.h"
 #include "nmea/SkyData.h"
 
 #include <cstdio>
@@ -13,8 +13,9 @@ public:
     // blocks of their own, which its small buffer would split into two writes each.
     explicit StateJson(std::FILE* file) : file(file) { std::setvbuf(file, nullptr, _IONBF, 0); }
 
-    // event is "epoch" or "end"; line counts the lines handed to the intake so far.
-    void Write(const char* event, long long line, const SkyData& sky, const FixValues& fix,
+    // event is "epoch" or "end"; line counts the lines handed to the intake so far; record: the
+    // epoch that ended with it, or at the end the last one.
+    void Write(const char* event, long long line, const SkyData& sky, const EpochRecord& record,
                const ReplayHost& host);
     // Returns false when the file reports a write error.
     bool Flush();

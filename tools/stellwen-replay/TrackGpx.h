@@ -1,20 +1,18 @@
-// A GPX 1.1 track of the epochs with a valid fix, for mapping programs.
+// A GPX 1.1 track of the epochs with a fix, for mapping programs: a point for every one of them,
+// however many share a position.
 #pragma once
 
 #include "StateWriter.h"
 
 #include <cstdio>
-#include <string>
 
 class TrackGpx : public StateWriter {
 public:
     explicit TrackGpx(std::FILE* file);
-    void Epoch(long long line, const SkyData& sky, const FixValues& fix,
+    void Epoch(long long line, const EpochRecord& record, const SkyData& sky,
                const ReplayHost& host) override;
-    bool End(long long line, const SkyData& sky, const FixValues& fix,
-             const ReplayHost& host) override;
+    bool End(long long line, const SkyData& sky, const ReplayHost& host) override;
 
 private:
     std::FILE* file;
-    std::string lastPoint; // an epoch that repeats the last fix adds no point
 };
