@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/WindowObject.h"
+#include "nmea/EpochRecord.h"
 #include "nmea/IntakeHost.h"
 #include "nmea/SentenceIntake.h"
 

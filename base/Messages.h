@@ -47,3 +47,5 @@ constexpr UINT UM_TTFF_RESULTS = 2758;
 // From the link to the main window: a port was opened or a replay started (wParam 1), a new
 // session.
 constexpr UINT UM_SESSION_STARTED = 2759;
+// From the Compare window's reader of two recordings to that window: the comparison is read.
+constexpr UINT UM_COMPARE_DONE = 2760;

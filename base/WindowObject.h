@@ -25,6 +25,7 @@ enum TimerId : UINT_PTR {
     TIMER_BAUD_SEARCH = 4099,     // main window
     TIMER_REOPEN = 4100,          // main window
     TIMER_REPLAY_PROGRESS = 4101, // main window
+    TIMER_COMPARE_REFRESH = 4102, // Compare window
 };
 
 // Window procedure of the program's window class; the creation parameter is the object.
