@@ -77,6 +77,26 @@ void Bars(HDC dc, const Plot& plot, const ComparisonFigures& figures) {
 void Elevation(HDC dc, const Plot& plot, const ComparisonFigures& figures,
                const Comparison& comparison, int dpi) {
     const ValueRange degrees = {0, 90};
+    // The means first, so the points they stand for stay in sight above them.
+    {
+        const ScopedGdiObject<HPEN> thick(CreatePen(PS_SOLID, Scale(3, dpi), RGB(0, 0, 0)));
+        const ScopedSelection pen(dc, thick.Get());
+        for (int bin = 0; bin < kElevationBins; ++bin) {
+            if (!figures.elevationMeans[bin]) {
+                continue;
+            }
+            const int y = static_cast<int>(MapToPixels(*figures.elevationMeans[bin], plot.y,
+                                                       plot.frame.bottom, plot.frame.top));
+            MoveToEx(dc,
+                     static_cast<int>(MapToPixels(bin * kElevationBinDegrees, degrees,
+                                                  plot.frame.left, plot.frame.right)),
+                     y, nullptr);
+            LineTo(dc,
+                   static_cast<int>(MapToPixels((bin + 1) * kElevationBinDegrees, degrees,
+                                                plot.frame.left, plot.frame.right)),
+                   y);
+        }
+    }
     const int dot = std::max(1, Scale(1, dpi));
     for (const ElevationPoint& point : comparison.ElevationPoints()) {
         const int x = static_cast<int>(
@@ -86,23 +106,6 @@ void Elevation(HDC dc, const Plot& plot, const ComparisonFigures& figures,
         const RECT mark = {x - dot, y - dot, x + dot + 1, y + dot + 1};
         const ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ColourOf(point.system)));
         FillRect(dc, &mark, brush.Get());
-    }
-    const ScopedGdiObject<HPEN> thick(CreatePen(PS_SOLID, Scale(3, dpi), RGB(0, 0, 0)));
-    const ScopedSelection pen(dc, thick.Get());
-    for (int bin = 0; bin < kElevationBins; ++bin) {
-        if (!figures.elevationMeans[bin]) {
-            continue;
-        }
-        const int y = static_cast<int>(
-            MapToPixels(*figures.elevationMeans[bin], plot.y, plot.frame.bottom, plot.frame.top));
-        MoveToEx(dc,
-                 static_cast<int>(MapToPixels(bin * kElevationBinDegrees, degrees, plot.frame.left,
-                                              plot.frame.right)),
-                 y, nullptr);
-        LineTo(dc,
-               static_cast<int>(MapToPixels((bin + 1) * kElevationBinDegrees, degrees,
-                                            plot.frame.left, plot.frame.right)),
-               y);
     }
 }
 
