@@ -149,6 +149,7 @@ TEST_F(CompareWindowTest, TheMainWindowsPortTakesHandedOverEpochsUntilStop) {
     SendMessageW(compare.hwnd, WM_COMMAND, MAKEWPARAM(IDC_COMPARE_START, BN_CLICKED), 0);
     record.timeOfDay = 36010000;
     compare.OnEpochEnded(record); // after Stop: not taken
+    compare.Refresh();
     const std::wstring figures = WindowText(GetDlgItem(compare.hwnd, IDC_COMPARE_FIGURES));
     EXPECT_NE(figures.find(L"Paired epochs: 3\r\n"), std::wstring::npos) << figures;
     EXPECT_EQ(WindowText(GetDlgItem(compare.hwnd, IDC_COMPARE_START)), L"&Start");
