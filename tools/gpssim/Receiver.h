@@ -56,6 +56,9 @@ public:
     // Scatter.h, from the first fix after each start; positions then have six decimals of a
     // minute.
     void SetScatter(bool on) { scatter = on; }
+    // Every C/N0 it sends is this many dB-Hz above (or below) its usual, as a second module or
+    // antenna on the same sky would differ; kept within 1 to 99.
+    void SetCn0Offset(int offset) { cn0Offset = offset; }
     bool HasFix(double seconds) const { return seconds - restartAt >= currentFixDelay; }
 
 private:
@@ -97,5 +100,6 @@ private:
     bool modern = false;
     bool rmcFirst = false;
     bool scatter = false;
+    int cn0Offset = 0;
     long long scatteredFixes = 0; // since the last start
 };
