@@ -15,6 +15,7 @@ constexpr double kWidth = 720;
 constexpr double kHeight = 320;
 constexpr double kLeft = 56, kTop = 30, kRight = kWidth - 16, kBottom = kHeight - 40;
 constexpr size_t kDistancePoints = 1500;
+constexpr size_t kPagePoints = 4000;
 
 constexpr char kHead[] = R"(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Receiver comparison</title>
@@ -216,7 +217,11 @@ void ElevationChart(Html& html, const Comparison& comparison, const ComparisonFi
         html.Printf("<text x=\"%.1f\" y=\"%g\" text-anchor=\"middle\">%d</text>", x, kBottom + 15,
                     degrees);
     }
-    for (const ElevationPoint& point : comparison.ElevationPoints()) {
+    // Evenly picked, so a long comparison still makes a page a browser opens at once.
+    const std::vector<ElevationPoint>& points = comparison.ElevationPoints();
+    const size_t step = std::max<size_t>(1, (points.size() + kPagePoints - 1) / kPagePoints);
+    for (size_t i = 0; i < points.size(); i += step) {
+        const ElevationPoint& point = points[i];
         html.Printf("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"1.5\" fill=\"%s\" opacity=\"0.5\"/>",
                     MapToPixels(point.elevation, elevation, kLeft, kRight),
                     MapToPixels(point.difference, range, kBottom, kTop),
