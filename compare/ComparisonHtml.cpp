@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <string>
 
 namespace {
@@ -28,18 +27,10 @@ svg{display:block;margin:1em 0;border:1px solid #ddd}
 </style></head><body>
 )";
 
-class Html {
+class Html : public HtmlWriter {
 public:
-    explicit Html(std::FILE* file) : file(file) {}
+    using HtmlWriter::HtmlWriter;
 
-    void Text(std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
-    void Escaped(std::string_view text) { Text(EscapeHtml(text)); }
-    void Printf(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        va_list arguments;
-        va_start(arguments, format);
-        std::vfprintf(file, format, arguments);
-        va_end(arguments);
-    }
     void Cells(const char* tag, std::initializer_list<std::string> cells) {
         Text("<tr>");
         for (const std::string& cell : cells) {
@@ -49,10 +40,6 @@ public:
         }
         Text("</tr>\n");
     }
-    bool Finish() { return std::fflush(file) == 0 && std::ferror(file) == 0; }
-
-private:
-    std::FILE* file;
 };
 
 std::string Number(const char* format, double value) {

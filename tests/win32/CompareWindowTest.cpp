@@ -3,33 +3,18 @@
 // main window's port as a side takes the epochs the shell hands over until Stop; the charts
 // paint the systems' colours; Export Comparison writes the page and both CSV files beside the
 // program.
+#include "FileBytes.h"
 #include "MessagePump.h"
 #include "WindowText.h"
 
 #include "compare/CompareWindow.h"
+#include "control/OutputFolder.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-
-std::wstring ProgramFolder() {
-    wchar_t module[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    const std::wstring path(module);
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
-}
-
-std::string ReadFile(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::wstring Cell(HWND list, int row, int column) {
     wchar_t text[64] = {};
@@ -186,9 +171,9 @@ TEST_F(CompareWindowTest, ExportWritesThePageAndBothTablesBesideTheProgram) {
     ASSERT_NE(at, std::wstring::npos) << status;
     EXPECT_EQ(status.find(L"Comparison: " + ProgramFolder()), 0u) << status;
     const std::wstring base = ProgramFolder() + status.substr(at, status.find(L".html") - at);
-    const std::string html = ReadFile(base + L".html");
-    const std::string pairs = ReadFile(base + L"_epochs.csv");
-    const std::string satellites = ReadFile(base + L"_satellites.csv");
+    const std::string html = FileBytes(base + L".html");
+    const std::string pairs = FileBytes(base + L"_epochs.csv");
+    const std::string satellites = FileBytes(base + L"_satellites.csv");
     EXPECT_NE(html.find("<h1>LC76G &lt;b&gt; against patch</h1>"), std::string::npos);
     EXPECT_NE(pairs.find("time_utc,LC76G <b> fix,"), std::string::npos) << pairs;
     EXPECT_NE(satellites.find("gps,GPS 5,L1,40.00,37.00,3.00,3,12.0"), std::string::npos)
