@@ -119,7 +119,6 @@ void SetTextHeld(HWND box, const wchar_t* text) {
 
 } // namespace
 
-
 bool AnalysisWindow::CreateIn(HWND ownerWindow, const RECT& /*area*/) {
     owner = ownerWindow;
     return true;

@@ -4,6 +4,7 @@
 #include "analysis/Report.h"
 #include "analysis/SampleAdapter.h"
 #include "nmea/FieldTable.h"
+#include "nmea/EpochRecord.h"
 #include "nmea/LineAssembler.h"
 #include "nmea/SentenceIntake.h"
 

@@ -46,10 +46,9 @@ bool WriteReportCsv(std::FILE* file, const SessionHistory& history, const Sessio
     for (size_t i = 0; i < epochs.size(); ++i) {
         const HistoryEpoch& epoch = epochs[i];
         const bool listed = nextFix < position.fixEpochs.size() && position.fixEpochs[nextFix] == i;
-        std::fprintf(file, "%s,%d,%s,%s", IsoTime(epoch.time).c_str(), listed ? 1 : 0,
-                     KindName(epoch.kind),
-                     epoch.quality > 0 ? QualityName(static_cast<FixQuality>(epoch.quality - 1))
-                                       : "");
+        std::fprintf(
+            file, "%s,%d,%s,%s", IsoTime(epoch.time).c_str(), listed ? 1 : 0, KindName(epoch.kind),
+            epoch.quality > 0 ? QualityName(static_cast<FixQuality>(epoch.quality - 1)) : "");
         if (listed) {
             std::fprintf(file, ",%.8f,%.8f", epoch.latitude, epoch.longitude);
             WriteOptional(file, "%.3f", epoch.altitude);

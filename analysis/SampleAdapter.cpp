@@ -49,7 +49,8 @@ EpochSample SampleFromRecord(const EpochRecord& record) {
         satellite.system = inView.system;
         satellite.number = static_cast<uint8_t>(inView.number);
         satellite.signal = static_cast<uint8_t>(Within(inView.signal, 0, 15) ? inView.signal : 0);
-        satellite.cn0 = static_cast<uint8_t>(inView.cn0 && *inView.cn0 > 0 && *inView.cn0 < 100 ? *inView.cn0 : 0);
+        satellite.cn0 = static_cast<uint8_t>(
+            inView.cn0 && *inView.cn0 > 0 && *inView.cn0 < 100 ? *inView.cn0 : 0);
         satellite.used = inView.used;
         // Out-of-range angles from a garbled line are not drawn.
         satellite.hasDirection = inView.elevation && inView.azimuth &&

@@ -32,7 +32,7 @@ void SessionHistory::Clear() {
     epochsAdded = 0;
     lastTime = 0;
     timeKnown = false;
-    dated = false;
+    clock.Reset();
     detail.clear();
     tracks.clear();
     trackIndex.fill(-1);
@@ -40,13 +40,14 @@ void SessionHistory::Clear() {
 }
 
 void SessionHistory::Add(const EpochSample& sample) {
-    if (const std::optional<double> time = TimeOf(sample)) {
+    const bool wasDated = clock.Dated();
+    if (const std::optional<double> time = clock.Place(sample.utcSeconds, sample.timeOfDay)) {
         // Epochs before the receiver gave a time take the first one it gives, so the session
         // does not seem to begin in 1970.
         if (!timeKnown) {
             Shift(*time, true);
             timeKnown = true;
-        } else if (!dated && sample.utcSeconds) {
+        } else if (!wasDated && clock.Dated()) {
             // Epochs timed by their time of day alone move to the first date given, before it.
             double shift = std::floor(*time / kDaySeconds) * kDaySeconds;
             while (lastTime + shift > *time) {
@@ -54,7 +55,6 @@ void SessionHistory::Add(const EpochSample& sample) {
             }
             Shift(shift, false);
         }
-        dated = dated || sample.utcSeconds.has_value();
         lastTime = *time;
     }
     HistoryEpoch record{lastTime,
@@ -72,8 +72,9 @@ void SessionHistory::Add(const EpochSample& sample) {
                         OneBased(sample.quality),
                         0,
                         0,
-                        static_cast<int16_t>(
-                            sample.satellitesUsed ? std::clamp(*sample.satellitesUsed, 0, 999) : -1),
+                        static_cast<int16_t>(sample.satellitesUsed
+                                                 ? std::clamp(*sample.satellitesUsed, 0, 999)
+                                                 : -1),
                         {}};
     std::array<Cn0Totals, kGnssSystemCount> epochCn0{};
     // A satellite heard on several signals counts once in view.
@@ -88,7 +89,8 @@ void SessionHistory::Add(const EpochSample& sample) {
         }
         totals.seen.set(satellite.number);
         if (satellite.cn0 > 0) {
-            for (Cn0Totals* sum : {&epochCn0[system], &totals.cn0, &totals.bands[satellite.signal % kSignalIds]}) {
+            for (Cn0Totals* sum :
+                 {&epochCn0[system], &totals.cn0, &totals.bands[satellite.signal % kSignalIds]}) {
                 sum->sum += satellite.cn0;
                 ++sum->samples;
             }
@@ -109,16 +111,6 @@ void SessionHistory::Add(const EpochSample& sample) {
         Fold(detail.front());
         detail.pop_front();
     }
-}
-
-std::optional<double> SessionHistory::TimeOf(const EpochSample& sample) const {
-    if (sample.utcSeconds || !sample.timeOfDay) {
-        return sample.utcSeconds;
-    }
-    // The day of the last epoch, or the next one when the clock went past midnight.
-    const double dayStart = std::floor(lastTime / kDaySeconds) * kDaySeconds;
-    const double time = dayStart + *sample.timeOfDay;
-    return timeKnown && time < lastTime - kDaySeconds / 2 ? time + kDaySeconds : time;
 }
 
 void SessionHistory::Shift(double seconds, bool replace) {

@@ -4,6 +4,7 @@
 // with 64 satellites stays within a bounded size.
 #pragma once
 
+#include "analysis/EpochClock.h"
 #include "analysis/EpochSample.h"
 
 #include <array>
@@ -69,9 +70,9 @@ struct Cn0Totals {
 constexpr int kSignalIds = 16;
 
 struct SystemTotals {
-    Cn0Totals cn0;                              // every signal
-    std::array<Cn0Totals, kSignalIds> bands{};  // by signal ID
-    std::bitset<256> seen;                      // by shown number
+    Cn0Totals cn0;                             // every signal
+    std::array<Cn0Totals, kSignalIds> bands{}; // by signal ID
+    std::bitset<256> seen;                     // by shown number
 };
 
 struct HistoryLimits {
@@ -97,13 +98,11 @@ public:
 
     // Whether some epoch gave a date; without one the times count from 1970-01-01 by the time of
     // day alone.
-    bool Dated() const { return dated; }
+    bool Dated() const { return clock.Dated(); }
 
 private:
     static constexpr double kDaySeconds = 86400;
 
-    // The sample's time; one without a date is placed on the last epoch's day.
-    std::optional<double> TimeOf(const EpochSample& sample) const;
     // Every epoch so far to seconds (replace), or moved by them.
     void Shift(double seconds, bool replace);
     void Fold(const DetailEpoch& epoch);
@@ -114,7 +113,7 @@ private:
     long long epochsAdded = 0;
     double lastTime = 0;
     bool timeKnown = false;
-    bool dated = false;
+    EpochClock clock;
     std::deque<DetailEpoch> detail;
     std::vector<SatelliteTrack> tracks;
     std::array<int32_t, kGnssSystemCount * 256> trackIndex{};

@@ -170,6 +170,7 @@ LRESULT MainWindow::OnCreate() {
 
 void MainWindow::OnDestroy() {
     KillTimer(hwnd, TIMER_DEVICE_SETTLE);
+    KillTimer(hwnd, TIMER_EPOCH_SILENCE);
     link.OnDestroy();
     DeleteObject(skyView.background);
     if (session.IsOpen()) {
@@ -224,7 +225,9 @@ LRESULT MainWindow::OnNmeaLine(const char16_t* line, LPARAM recorded) {
         panel.AppendToConsole(text.c_str());
         return 0;
     }
-    return intake.ParseSentence(line);
+    const LRESULT taken = intake.ParseSentence(line);
+    silence.LineTaken();
+    return taken;
 }
 
 // Opening and closing the log, and Auto (which reads "Mod:" again), may change the shown ratios;
@@ -249,6 +252,7 @@ void MainWindow::OnTimer(UINT_PTR timer) {
     case TIMER_BAUD_SEARCH:
     case TIMER_REOPEN:
     case TIMER_REPLAY_PROGRESS: link.OnTimer(timer); break;
+    case TIMER_EPOCH_SILENCE: silence.OnTimer(); break;
     default: break;
     }
 }

@@ -2,6 +2,7 @@
 // private message to the object that handles it.
 #pragma once
 
+#include "app/EpochSilence.h"
 #include "app/PaneHost.h"
 #include "app/PaneSet.h"
 #include "base/DpiScale.h"
@@ -58,5 +59,6 @@ private:
     ReceiverCommands commands{*this, panel, fresh, intake, session};
     ReceiverLink receiver{commands, session, intake};
     PortLink link{*this, session, panel, fresh, &receiver.Window()};
+    EpochSilence silence{*this, intake};
     int dpi = kLayoutDpi; // of the monitor the window stands on
 };

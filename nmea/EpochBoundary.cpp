@@ -42,12 +42,9 @@ void SentenceIntake::EndEpoch() {
     }
 }
 
-// The numbers start afresh but for the date, which the watcher's readers keep through the day;
+// The numbers start afresh but for the date, which the fix texts keep through the day;
 // the record carries only a date of its own epoch.
 void SentenceIntake::FinishEpoch() {
-    if (epochs > 0 && epochWatcher != nullptr) {
-        epochWatcher->EpochEnds();
-    }
     if (epochListener != nullptr) {
         epochListener->EpochEnded(assembly.Finish(fixValues));
     }

@@ -16,14 +16,6 @@
 class EpochAssembly;
 class EpochListener;
 
-class EpochWatcher {
-public:
-    virtual void EpochEnds() = 0;
-
-protected:
-    ~EpochWatcher() = default;
-};
-
 class SentenceIntake {
 public:
     // shell: null when no program surrounds the console (batch decoding); replies, title and
@@ -44,8 +36,8 @@ public:
     void Listen(IntakeListener* listener) { this->listener = listener; }
     // Ends the epoch under way now, as the stream has gone quiet (a port closed, a replay or a
     // file ended, a silence longer than the receiver's cycle) or a restart is about to clear the
-    // state: the watcher and the listener are told when the epoch had sentences of its own. The
-    // next sentence starts the next epoch.
+    // state: the listener is told when the epoch had sentences of its own. The next sentence
+    // starts the next epoch.
     void EndEpoch();
     // The receiver's cycle in milliseconds, as the times of its last two epochs apart show it;
     // 0 until two epochs have come.
@@ -64,7 +56,6 @@ public:
     long long epochs = 0;
     // Told when an epoch ends: as the first line of the next one starts it, before that line is
     // decoded, or at EndEpoch. Null: no one is told.
-    EpochWatcher* epochWatcher = nullptr;
     // Handed each epoch's record at the same moment. Null: no one is.
     EpochListener* epochListener = nullptr;
 

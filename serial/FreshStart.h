@@ -11,8 +11,10 @@ public:
     FreshStart(const WindowObject& owner, SkyView& skyView, SentenceIntake& intake);
 
     void Begin() const;
-    // Begin, for a port just opened or a replay just started: the epoch under way belonged to the
-    // last session and ends untold, and the panes hear of the new session.
+    // The link closed: the epoch under way counts.
+    void End() const;
+    // Begin, for a port just opened or a replay just started: the epoch under way ends in the
+    // last session, and the panes hear of the new session.
     void BeginSession(bool replay) const;
 
 private:

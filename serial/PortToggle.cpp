@@ -106,6 +106,7 @@ LRESULT PortLink::ClosePort() {
     if (session.IsOpen()) {
         session.ClosePort();
     }
+    fresh.End();
     if (session.tap != nullptr) {
         session.tap->SessionClosed();
     }

@@ -31,6 +31,7 @@ The rules it applies, and why:
 - A satellite used but in no GSV counts as used, not as in view. The fix mode does not matter:
   the listed satellites are the ones the receiver says it uses.
 """
+import math
 import re
 import sys
 
@@ -157,6 +158,137 @@ def decode_lines(lines):
         for sat in sats:
             found[kind].setdefault(sat, (number, line.rstrip("\r\n")))
     return found
+
+
+# Where each sentence that bears a time of day keeps it.
+TIME_FIELD = {"GGA": 1, "RMC": 1, "GNS": 1, "GLL": 5, "ZDA": 1}
+# WGS 84
+SEMI_MAJOR = 6378137.0
+FLATTENING = 1 / 298.257223563
+
+
+def angle(text, hemisphere, whole_digits):
+    """Degrees of a "ddmm.mmmm" (or "dddmm.mmmm") field, negative to the south and west."""
+    if len(text) <= whole_digits or hemisphere not in ("N", "S", "E", "W"):
+        return None
+    try:
+        value = int(text[:whole_digits]) + float(text[whole_digits:]) / 60
+    except ValueError:
+        return None
+    return -value if hemisphere in "SW" else value
+
+
+def position_of(fields, first):
+    if len(fields) < first + 4:
+        return None
+    latitude = angle(fields[first], fields[first + 1], 2)
+    longitude = angle(fields[first + 2], fields[first + 3], 3)
+    return None if latitude is None or longitude is None else (latitude, longitude)
+
+
+def solution_fix(formatter, fields):
+    """Whether a GGA (quality 1 or more) or a GNS (a mode letter other than N) reports a fix."""
+    if len(fields) < 7:
+        return False
+    if formatter == "GGA":
+        return fields[6].isdigit() and int(fields[6]) >= 1
+    return any(letter != "N" for letter in fields[6])
+
+
+def decode_epochs(lines):
+    """Each epoch of the log in turn as {'fix': bool, 'position': (lat, lon) or None,
+    'altitude': metres or None}, from the epoch's own sentences alone. An epoch is the sentences
+    from one time of day (GGA, RMC, GNS, GLL, ZDA) to the next different one; it is a fix when
+    an RMC says A, a GGA's quality is 1 or more or a GNS has a mode letter other than N; its
+    position is that of its last sentence reporting a fix (those three and a GLL with status A)
+    and its altitude that of its last GGA or GNS."""
+    epochs = []
+    epoch = None
+    time = None
+    for line in lines:
+        fields = sentence_fields(line)
+        if not fields or len(fields[0]) != 5 or fields[0].startswith("P"):
+            continue
+        formatter = fields[0][2:]
+        place = TIME_FIELD.get(formatter)
+        if place is not None and len(fields) > place and fields[place] and fields[place] != time:
+            time = fields[place]
+            epoch = {"fix": False, "position": None, "altitude": None}
+            epochs.append(epoch)
+        if epoch is None:
+            continue
+        if formatter == "RMC" and len(fields) > 6 and fields[2] == "A":
+            epoch["fix"] = True
+            epoch["position"] = position_of(fields, 3) or epoch["position"]
+        elif formatter in ("GGA", "GNS") and solution_fix(formatter, fields):
+            epoch["fix"] = True
+            epoch["position"] = position_of(fields, 2) or epoch["position"]
+        elif formatter == "GLL" and len(fields) > 6 and fields[6] == "A":
+            epoch["position"] = position_of(fields, 1) or epoch["position"]
+        if formatter in ("GGA", "GNS") and len(fields) > 9 and fields[9]:
+            try:
+                epoch["altitude"] = float(fields[9])
+            except ValueError:
+                pass
+    return epochs
+
+
+def ecef(latitude, longitude, height):
+    e2 = FLATTENING * (2 - FLATTENING)
+    phi, lam = math.radians(latitude), math.radians(longitude)
+    n = SEMI_MAJOR / math.sqrt(1 - e2 * math.sin(phi) ** 2)
+    return ((n + height) * math.cos(phi) * math.cos(lam),
+            (n + height) * math.cos(phi) * math.sin(lam),
+            (n * (1 - e2) + height) * math.sin(phi))
+
+
+def east_north(point, reference):
+    """The east and north metres of point from reference, both (lat, lon, height)."""
+    x, y, z = ecef(*point)
+    x0, y0, z0 = ecef(*reference)
+    dx, dy, dz = x - x0, y - y0, z - z0
+    phi, lam = math.radians(reference[0]), math.radians(reference[1])
+    east = -math.sin(lam) * dx + math.cos(lam) * dy
+    north = (-math.sin(phi) * math.cos(lam) * dx - math.sin(phi) * math.sin(lam) * dy +
+             math.cos(phi) * dz)
+    return east, north
+
+
+def percentile(ordered, fraction):
+    """Linear between the neighbouring ranks of the sorted values."""
+    rank = fraction * (len(ordered) - 1)
+    below = math.floor(rank)
+    above = min(below + 1, len(ordered) - 1)
+    return ordered[below] + (rank - below) * (ordered[above] - ordered[below])
+
+
+def position_figures(epochs):
+    """{'fixes', 'latitude', 'longitude', 'cep50', 'cep95', 'drms2'} of the fixes with a position
+    around their mean (longitudes averaged as offsets from the first, heights the mean altitude),
+    or None without a fix."""
+    fixes = [e for e in epochs if e["fix"] and e["position"]]
+    if not fixes:
+        return None
+    first_lon = fixes[0]["position"][1]
+    wrap = lambda d: (d + 180) % 360 - 180
+    latitude = sum(e["position"][0] for e in fixes) / len(fixes)
+    longitude = wrap(sum(wrap(e["position"][1] - first_lon) for e in fixes) / len(fixes) +
+                     first_lon)
+    heights = [e["altitude"] for e in fixes if e["altitude"] is not None]
+    height = sum(heights) / len(heights) if heights else 0
+    reference = (latitude, longitude, height)
+    distances = sorted(
+        math.hypot(*east_north((e["position"][0], e["position"][1],
+                                height if e["altitude"] is None else e["altitude"]), reference))
+        for e in fixes)
+    return {"fixes": len(fixes), "latitude": latitude, "longitude": longitude,
+            "cep50": percentile(distances, 0.5), "cep95": percentile(distances, 0.95),
+            "drms2": 2 * math.sqrt(sum(d * d for d in distances) / len(distances))}
+
+
+def read_lines(path):
+    with open(path, "rb") as log:
+        return [raw.decode("latin-1") for raw in log]
 
 
 def decode(path):

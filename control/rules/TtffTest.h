@@ -14,7 +14,7 @@ enum class FixReport { Silent, NoFix, Fix, Fix2D, Fix3D };
 FixReport ReportedFix(const LeadingFields& fields);
 
 struct TtffRun {
-    uint32_t ms = 0;              // from the restart written to the first fix, or to the timeout
+    uint32_t ms = 0; // from the restart written to the first fix, or to the timeout
     FixReport fix = FixReport::NoFix; // NoFix: the run timed out
 };
 

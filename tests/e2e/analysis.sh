@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Analysis window against a receiver that scatters its fixes in a known pattern: the figures
 # it shows about the mean and about a typed reference, against those worked out by hand and by
-# scatter-figures.py from the pattern.
+# scatter-figures.py from the pattern, and against stellwen-replay's summary of the same session.
 set -eu
 . "$(dirname "$0")/e2e-lib.sh"
 e2e_init analysis
@@ -11,8 +11,8 @@ register_port
 REFERENCE=1202 APPLY=1203 STATUS=1204 FIGURES=1206
 figures_py="$(dirname "$0")/scatter-figures.py"
 
-# One whole cycle of the pattern: the 21st epoch ends the 20th, and then the simulator stops.
-sim_start --scatter --fix-delay 0 --rate 4 --epochs 21
+# One whole cycle of the pattern, and then the simulator stops: the silence ends the 20th epoch.
+sim_start --scatter --fix-delay 0 --rate 4 --epochs 20
 app_start
 receiver analysis open 10000 >/dev/null
 drive select-port "$PORT_NAME" press 1004 >/dev/null
@@ -29,6 +29,22 @@ for line in "Epochs: 20" "Fixes: 20" "CEP50: 1.50 m" "CEP95: 4.00 m" "2DRMS: 3.8
     check 'grep -q "$line" "$WORK/mean.txt"' "about the mean: $line"
 done
 check 'python3 "$figures_py" check "$WORK/mean.txt"' "the figures about the mean agree with the pattern's"
+# The same session as the batch decoder reads it: the lines the simulator sent, last epoch and all.
+"$GPSSIM" --scatter --fix-delay 0 --rate 4 --epochs 20 --output "$WORK/session.nmea" >/dev/null
+"$REPLAY" --format summary "$WORK/session.nmea" >"$WORK/summary.json"
+python3 - "$WORK/summary.json" >"$WORK/summary.txt" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+print("Epochs: %d" % s["epochs"])
+print("Fixes: %d" % s["fixes"])
+for key, label in (("cep50_m", "CEP50"), ("cep95_m", "CEP95"), ("drms2_m", "2DRMS")):
+    print("%s: %.2f m" % (label, s[key]))
+print("Mean latitude: %.8f" % s["mean"]["latitude"])
+print("Mean longitude: %.8f" % s["mean"]["longitude"])
+PY
+while read -r line; do
+    check 'grep -q "^$line" "$WORK/mean.txt"' "the window and stellwen-replay's summary agree: $line"
+done <"$WORK/summary.txt"
 
 # 4 m east and 3 m north of the pattern's centre, typed as latitude, longitude and altitude.
 reference=$(python3 "$figures_py" reference 4 3)

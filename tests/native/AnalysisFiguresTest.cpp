@@ -148,7 +148,7 @@ TEST(PositionFigures, TypedReferenceWithoutAltitudeTakesTheMeanAltitude) {
 
 TEST(PositionFigures, MeanLongitudeAcrossTheDateLine) {
     const std::vector<HistoryEpoch> epochs = {Record(true, 0, 179.9999, kNan),
-                                             Record(true, 0, -179.9999, kNan)};
+                                              Record(true, 0, -179.9999, kNan)};
     const PositionFigures position = ComputePositionFigures(epochs, Reference{});
     EXPECT_NEAR(std::fabs(position.mean.longitude), 180, 1e-9);
     EXPECT_FALSE(position.hasAltitude);

@@ -3,6 +3,7 @@
 // whatever order the receiver sends in.
 #include "LineFile.h"
 #include "RecordingHost.h"
+#include "nmea/EpochRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -117,22 +118,22 @@ TEST(Epoch, ANewTimeOfDayStartsAnEpoch) {
     }
 }
 
-// The watcher sees the state of the epoch that ends, before the next epoch's first line.
-TEST(Epoch, TheWatcherIsToldAsTheNextEpochStarts) {
-    struct TimeWatcher : EpochWatcher {
-        void EpochEnds() override { shown.emplace_back(sky->fixTexts.time); }
-        const SkyData* sky = nullptr;
-        std::vector<std::u16string> shown;
+// The listener is handed the epoch that ends as the next epoch's first line comes.
+TEST(Epoch, TheListenerIsToldAsTheNextEpochStarts) {
+    struct TimeListener : EpochListener {
+        void EpochEnded(const EpochRecord& record) override {
+            shown.push_back(record.timeOfDay.value_or(-1));
+        }
+        std::vector<int32_t> shown;
     };
     IntakeFixture f;
-    TimeWatcher watcher;
-    watcher.sky = &f.sky;
-    f.intake.epochWatcher = &watcher;
+    TimeListener listener;
+    f.intake.epochListener = &listener;
     f.Feed({u"$GPRMC,102127.000,A,5129.0623,N,00632.2911,E,0.33,30.68,210211,,,A*51\r\n",
             u"$GPGGA,102128.000,5129.0623,N,00632.2910,E,1,4,1.31,29.7,M,47.4,M,,*6D\r\n",
             u"$GPRMC,102128.000,A,5129.0623,N,00632.2910,E,0.23,30.68,210211,,,A*5E\r\n",
             u"$GPGSA,A,2,20,17,23,14,,,,,,,,,1.62,1.31,0.95*09\r\n"});
-    EXPECT_EQ(watcher.shown, std::vector<std::u16string>{u"10:21:27"});
+    EXPECT_EQ(listener.shown, std::vector<int32_t>{((10 * 60 + 21) * 60 + 27) * 1000});
 }
 
 } // namespace

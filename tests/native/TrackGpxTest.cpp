@@ -38,12 +38,10 @@ TEST(PointTime, UtcOrWithTheLocalOffsetToTheMillisecond) {
         {true, 0, 86399999, "2006-04-26T23:59:59.999Z"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PointTime(Fix(c.timeOfDayMs), c.utc, c.offsetMinutes), c.time);
+        EXPECT_EQ(PointTime(UtcSeconds(Fix(c.timeOfDayMs)), c.utc, c.offsetMinutes), c.time);
     }
-    EpochRecord undated = Fix(kMorning);
-    undated.date.reset();
-    EXPECT_FALSE(PointTime(undated, true, 0));
-    EXPECT_EQ(PointTime(undated, true, 0, 1765526400250), "2025-12-12T08:00:00.250Z");
+    EXPECT_FALSE(PointTime(std::nullopt, true, 0));
+    EXPECT_EQ(PointTime(std::nullopt, true, 0, 1765526400250), "2025-12-12T08:00:00.250Z");
 }
 
 std::vector<std::string> Points(const std::vector<EpochRecord>& records, bool localTime = false) {
@@ -70,17 +68,33 @@ std::vector<std::string> Points(const std::vector<EpochRecord>& records, bool lo
     return points;
 }
 
-// Ten epochs at 10 Hz standing still: ten points, ten times.
+EpochRecord Undated(int32_t timeOfDayMs) {
+    EpochRecord record = Fix(timeOfDayMs);
+    record.date.reset();
+    return record;
+}
+
+// Ten epochs at 10 Hz standing still: ten points, ten times. An epoch whose sentences gave no
+// date (a GGA alone) is timed on the last date given, past midnight on the next; before any
+// date it is a point without a time.
 TEST(TrackGpx, EveryFixAPointWithItsOwnTime) {
-    std::vector<EpochRecord> records;
+    std::vector<EpochRecord> records = {Undated(kMorning - 1000)};
     for (int i = 0; i < 10; ++i) {
         records.push_back(Fix(kMorning + 100 * i));
     }
+    records.push_back(Undated(kMorning + 1000));
+    records.push_back(Fix(86399900));
+    records.push_back(Undated(100));
     const std::vector<std::string> points = Points(records);
-    ASSERT_EQ(points.size(), 10u);
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_NE(points[i].find("<time>2006-04-26T06:49:51." + std::to_string(i) + "00Z</time>"),
-                  std::string::npos)
+    ASSERT_EQ(points.size(), records.size());
+    EXPECT_EQ(points[0].find("<time>"), std::string::npos) << points[0];
+    std::vector<std::string> times = {"2006-04-26T06:49:52.000Z", "2006-04-26T23:59:59.900Z",
+                                      "2006-04-27T00:00:00.100Z"};
+    for (int i = 9; i >= 0; --i) {
+        times.insert(times.begin(), "2006-04-26T06:49:51." + std::to_string(i) + "00Z");
+    }
+    for (size_t i = 1; i < points.size(); ++i) {
+        EXPECT_NE(points[i].find("<time>" + times[i - 1] + "</time>"), std::string::npos)
             << points[i];
     }
 }

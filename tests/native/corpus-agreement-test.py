@@ -165,5 +165,62 @@ class AgreementTest(unittest.TestCase):
                 self.assertIn(difference, out)
 
 
+def sentence(body):
+    """A made-up sentence with its checksum."""
+    total = 0
+    for c in body:
+        total ^= ord(c)
+    return "$%s*%02X\r\n" % (body, total)
+
+
+class EpochRules(unittest.TestCase):
+    """The epochs, fixes and positions the figures agreement counts, on lines that show each
+    rule."""
+
+    def test_epochs_of_the_sentences_own(self):
+        rmc = "GPRMC,%s,%s,4215.07755,N,07030.5678,W,0.1,,131226,,,A"
+        gga = "GPGGA,%s,4215.07755,N,07030.5678,W,%s,08,0.9,%s,M,,M,,"
+        gns = "GNGNS,%s,4215.07755,N,07030.5678,W,%s,08,0.9,12.0,,,"
+        at = (42 + 15.07755 / 60, -(70 + 30.5678 / 60))
+        cases = [
+            ("a leading zero of the minutes' fraction is kept",
+             [rmc % ("120000.00", "A")], [(True, at, None)]),
+            ("GGA alone: a fix with its altitude, no RMC needed",
+             [gga % ("120000.00", 1, "500.5")], [(True, at, 500.5)]),
+            ("GNS alone: a mode letter other than N is a fix", [gns % ("120000.00", "NA")],
+             [(True, at, 12.0)]),
+            ("GNS with N alone, RMC V, GGA 0: no fix, no position",
+             [gns % ("120000.00", "NN"), rmc % ("120000.00", "V"), gga % ("120000.00", 0, "")],
+             [(False, None, 12.0)]),
+            ("a new time starts an epoch; one without RMC keeps no earlier position",
+             [rmc % ("120000.00", "A"), gga % ("120000.10", 0, "")],
+             [(True, at, None), (False, None, None)]),
+            ("a ZDA alone is an epoch, no fix", [sentence("GPZDA,120000.00,13,12,2026,00,00")],
+             [(False, None, None)]),
+        ]
+        for name, lines, expected in cases:
+            with self.subTest(name):
+                epochs = reference.decode_epochs(
+                    [line if line.startswith("$") else sentence(line) for line in lines])
+                self.assertEqual([(e["fix"], e["position"], e["altitude"]) for e in epochs],
+                                 expected)
+
+    def test_figures_around_the_mean(self):
+        # Fixes 0.001 degree of latitude apart on the equator lie 110.574 m apart (WGS 84).
+        epochs = [{"fix": True, "position": (0.001 * i, 0.0), "altitude": None}
+                  for i in range(3)] + [{"fix": False, "position": None, "altitude": None}]
+        figures = reference.position_figures(epochs)
+        self.assertEqual(figures["fixes"], 3)
+        self.assertAlmostEqual(figures["latitude"], 0.001)
+        # Distances 0, 110.574 and 110.574 m: the median, the 95th percentile linear between
+        # ranks, twice the root mean square.
+        self.assertAlmostEqual(figures["cep50"], 110.574, places=2)
+        self.assertAlmostEqual(figures["cep95"], 110.574, places=2)
+        self.assertAlmostEqual(figures["drms2"], 2 * 110.574 * (2 / 3) ** 0.5, places=2)
+        self.assertEqual(reference.percentile([1, 2, 3, 4], 0.5), 2.5)
+        self.assertAlmostEqual(reference.percentile([0, 10], 0.95), 9.5)
+        self.assertIsNone(reference.position_figures(epochs[3:]))
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1] + ["-v"])

@@ -12,7 +12,8 @@ import re
 import subprocess
 import sys
 
-POINT = re.compile(r'<trkpt lat="([^"]+)" lon="([^"]+)"><time>[^T<]*T([^Z<]+)Z</time>'
+POINT = re.compile(r'<trkpt lat="([^"]+)" lon="([^"]+)">(?:<ele>[^<]*</ele>)?'
+                   r'<time>[^T<]*T([^Z<]+)Z</time>(?:<(?!extensions)[^>]*>[^<]*</[^>]*>)*'
                    r'(?:<extensions>(?:<stw:speed>([^<]+)</stw:speed>)?'
                    r'(?:<stw:course>([^<]+)</stw:course>)?</extensions>)?</trkpt>')
 
@@ -28,14 +29,15 @@ def degrees(text, hemisphere, whole_digits):
 
 
 def sentence_points(path):
-    """Time of day "HH:MM:SS" -> (lat, lon, m/s or None, course or None), RMC before GGA."""
+    """Time of day "HH:MM:SS.sss" -> (lat, lon, m/s or None, course or None), RMC before GGA."""
     points = {}
     for line in open(path, encoding='latin-1', newline='').read().splitlines():
         kind = re.match(r'^\$..(RMC|GGA),', line)
         if not kind or not checksum_right(line):
             continue
         f = line.split('*')[0].split(',')
-        time = '%s:%s:%s' % (f[1][0:2], f[1][2:4], f[1][4:6]) if len(f[1]) >= 6 else ''
+        time = ('%s:%s:%06.3f' % (f[1][0:2], f[1][2:4], float(f[1][4:]))
+                if len(f[1]) >= 6 else '')
         if kind.group(1) == 'RMC':
             if f[2] != 'A' or not time or not f[3] or not f[5]:
                 continue

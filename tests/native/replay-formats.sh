@@ -1,7 +1,8 @@
 #!/bin/bash
 # stellwen-replay's GPX and CSV against programs that read them: xmllint finds the GPX
-# well-formed, gpsbabel reads back the same points, times and positions, the CSV rows with a fix
-# hold those positions, and --local-time shifts the times by the zone's offset.
+# well-formed, gpsbabel reads back from it a point for every CSV row with a fix, with that row's
+# time, position, height, DOPs and satellites, and --local-time shifts the times by the zone's
+# offset.
 #   replay-formats.sh REPLAY INPUT...
 set -eu
 replay=$1
@@ -18,21 +19,31 @@ for input in "$@"; do
     name=$(basename "$input")
     "$replay" --format gpx "$input" >"$work/track.gpx"
     xmllint --noout "$work/track.gpx" || fail "$name: the GPX is not well-formed"
-    # Ours at gpsbabel's six decimals, as "lat,lon,yyyy/mm/dd,hh:mm:ss".
-    sed -n 's/.*<trkpt lat="\([^"]*\)" lon="\([^"]*\)"><time>\([^T]*\)T\([^Z]*\)Z.*/\1 \2 \3 \4/p' \
-        "$work/track.gpx" |
-        awk '{ gsub("-", "/", $3); printf "%.6f,%.6f,%s,%s\n", $1, $2, $3, $4 }' >"$work/ours"
-    [ -s "$work/ours" ] || fail "$name: no track point"
     gpsbabel -t -i gpx -f "$work/track.gpx" -o unicsv,utc=0 -F "$work/read.csv"
-    cut -d, -f2- "$work/read.csv" | tail -n +2 | tr -d '\r' >"$work/theirs"
-    diff "$work/ours" "$work/theirs" || fail "$name: gpsbabel reads other points"
-
-    # Rows with a fix, with repeats of the row before dropped as the track drops them.
     "$replay" --format csv "$input" >"$work/epochs.csv"
-    awk -F, 'NR > 1 && ($4 == "2D" || $4 == "3D") && $5 != "" { print $5, $6, $2, $3 }' "$work/epochs.csv" |
-        uniq | awk '{ printf "%.6f,%.6f,%s,%s\n", $1, $2, $3, $4 }' >"$work/rows"
-    diff "$work/ours" "$work/rows" || fail "$name: the CSV's fixes differ from the track"
-    echo "ok: $name, $(wc -l <"$work/ours") points"
+    # What gpsbabel read from the track against the CSV's rows with a fix, each point of them:
+    # position, height, fix type, DOPs, satellites and time to the millisecond.
+    python3 - "$work/read.csv" "$work/epochs.csv" <<'PY' || fail "$name: the CSV and the track differ"
+import csv, sys
+track = list(csv.DictReader(open(sys.argv[1], newline='')))
+rows = [r for r in csv.DictReader(open(sys.argv[2], newline='')) if r["fix"] == "1"]
+assert track, "no track point"
+assert len(track) == len(rows), (len(track), len(rows))
+def number(text):
+    return float(text) if text not in ("", None) else None
+for point, row in zip(track, rows):
+    assert abs(float(point["Latitude"]) - float(row["latitude_deg"])) < 1e-6, (point, row)
+    assert abs(float(point["Longitude"]) - float(row["longitude_deg"])) < 1e-6, (point, row)
+    date, time = row["time_utc"].rstrip("Z").split("T")
+    assert point["Date"] == date.replace("-", "/"), (point, row)
+    assert abs(float(point["Time"].split(":")[2]) - float(time.split(":")[2])) < 1e-6, (point, row)
+    assert point["Time"][:5] == time[:5], (point, row)
+    for theirs, ours in (("Altitude", "altitude_msl_m"), ("HDOP", "hdop"), ("VDOP", "vdop"),
+                         ("PDOP", "pdop"), ("Satellites", "satellites_used")):
+        a, b = number(point.get(theirs)), number(row[ours])
+        assert (a is None) == (b is None) and (a is None or abs(a - b) < 0.01), (theirs, a, b)
+print("ok: %d points" % len(track))
+PY
 done
 
 # The first point of the last input in a zone 8 hours east and one 7 hours west of UTC.

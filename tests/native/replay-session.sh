@@ -24,7 +24,12 @@ for key in ("cep50_m", "cep95_m", "drms2_m"):
 assert s["cep50_m"] <= s["cep95_m"]
 assert set(s["mean"]) == {"latitude", "longitude", "altitude"}
 assert set(s["sigma_m"]) == {"east", "north", "up"}
-assert s["systems"] and all(set(v) == {"mean_cn0", "satellites"} for v in s["systems"].values())
+assert s["systems"] and all(set(v) == {"mean_cn0", "satellites", "bands"}
+                            for v in s["systems"].values())
+# dB-Hz to a tenth, for each system and each signal that brought a C/N0
+for system in s["systems"].values():
+    for cn0 in [system["mean_cn0"]] + [band["mean_cn0"] for band in system["bands"].values()]:
+        assert cn0 == round(cn0, 1), cn0
 PY
 
 # A reference 0.001 degree north of the mean puts every fix about 111 m south of it.

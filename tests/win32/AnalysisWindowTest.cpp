@@ -94,10 +94,24 @@ protected:
         DrainMessages();
     }
 
+    // The page Export Report writes, removed with its table.
+    std::string ExportedPage() {
+        SendMessageW(analysis.hwnd, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_EXPORT, BN_CLICKED), 0);
+        const std::wstring status = Status();
+        const size_t at = status.find(L"report_");
+        if (at == std::wstring::npos) {
+            ADD_FAILURE() << "no report";
+            return {};
+        }
+        const std::wstring base = ProgramFolder() + status.substr(at, status.find(L".html") - at);
+        const std::string html = ReadFile(base + L".html");
+        DeleteFileW((base + L".html").c_str());
+        DeleteFileW((base + L".csv").c_str());
+        return html;
+    }
+
     HWND owner = nullptr;
-    SkyData sky;
-    FixValues fixValues;
-    AnalysisWindow analysis{sky, fixValues};
+    AnalysisWindow analysis;
 };
 
 TEST_F(AnalysisWindowTest, OpensOnceOwnedResizableAndTitled) {
@@ -187,7 +201,7 @@ TEST_F(AnalysisWindowTest, ExportWritesTheReportBesideTheProgram) {
     const std::string html = ReadFile(ProgramFolder() + base + L".html");
     const std::string csv = ReadFile(ProgramFolder() + base + L".csv");
     EXPECT_NE(html.find("<th>CEP50</th><td>5.56 m</td>"), std::string::npos);
-    EXPECT_NE(csv.find("2025-12-13T04:26:41.000Z,1,48.00010000"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("2025-12-13T04:26:41.000Z,1,,,48.00010000"), std::string::npos) << csv;
     DeleteFileW((ProgramFolder() + base + L".html").c_str());
     DeleteFileW((ProgramFolder() + base + L".csv").c_str());
 }
@@ -242,7 +256,8 @@ TEST_F(AnalysisWindowTest, AnalyseLogReadsItInTheBackground) {
     EXPECT_EQ(Status(), L"Read 49 lines of ublox-neo-m9n.nmea.");
     EXPECT_NE(Figures().find(L"Epochs: 3"), std::wstring::npos) << Figures();
     EXPECT_NE(Figures().find(L"Fixes: 3"), std::wstring::npos) << Figures();
-    EXPECT_NE(Figures().find(L"BeiDou: mean C/N0 37.3 dB-Hz, 7 satellites"), std::wstring::npos);
+    // The ten ratios of its two GBGSV sets; the third epoch sent none.
+    EXPECT_NE(Figures().find(L"BeiDou: mean C/N0 37.2 dB-Hz, 7 satellites"), std::wstring::npos);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(analysis.hwnd, IDC_ANALYSIS_CANCEL)));
 
     const std::wstring other = ProgramFolder() + L"not-a-receiver-log.txt";
@@ -257,6 +272,18 @@ TEST_F(AnalysisWindowTest, AnalyseLogReadsItInTheBackground) {
 
     SendMessageW(analysis.hwnd, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_RESET, BN_CLICKED), 0);
     EXPECT_NE(Figures().find(L"Epochs: 0"), std::wstring::npos) << Figures();
+}
+
+// The port's campaign belongs to the port's report; an analysed log's report holds only what
+// came from that log.
+TEST_F(AnalysisWindowTest, AnAnalysedLogsReportHoldsNoCampaign) {
+    analysis.SetTtffResults({5, 4, {28.1, 30.5, 31.0, 35.2}});
+    EXPECT_NE(ExportedPage().find("<td>5 (4 with a fix)</td>"), std::string::npos);
+    analysis.AnalyseLogFile(STELLWEN_GOLDEN_LOG);
+    ASSERT_TRUE(PumpUntil([&] { return Status().find(L"Read ") == 0; })) << Status();
+    const std::string page = ExportedPage();
+    EXPECT_NE(page.find("<td>no campaign ran</td>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("5 (4 with a fix)"), std::string::npos);
 }
 
 // The menu command of the main window, and the Analysis window it opened.
@@ -325,7 +352,7 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
     ASSERT_TRUE(PumpUntil([&] { return figures().find(L"Epochs: 2") != std::wstring::npos; }))
         << figures();
 
-    // Three whole epochs at 48 N 11 E, and the start of a fourth.
+    // Four epochs at 48 N 11 E; the last ends as the replay goes quiet.
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
     const std::wstring path = std::wstring(folder) + L"stellwen-analysis-replay.nmea";
@@ -348,11 +375,14 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
         AnswerNextFileDialog(path);
         window.Click(IDC_START);
         ASSERT_EQ(window.Text(IDC_START), L"Close GPS");
-        EXPECT_TRUE(PumpUntil([&] {
-            return figures().find(L"Epochs: 3\r\n") != std::wstring::npos;
-        })) << figures();
-        EXPECT_NE(figures().find(L"Fixes: 3\r\n"), std::wstring::npos) << figures();
-        EXPECT_NE(figures().find(L"Mean latitude: 48.00000000"), std::wstring::npos) << figures();
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                return figures().find(L"Epochs: 4\r\n") != std::wstring::npos &&
+                       figures().find(L"Mean latitude: 48.00000000") != std::wstring::npos;
+            },
+            10000))
+            << figures();
+        EXPECT_NE(figures().find(L"Fixes: 4\r\n"), std::wstring::npos) << figures();
         // The report names the replay as the source and gives no rate.
         SendMessageW(analysis, WM_COMMAND, MAKEWPARAM(IDC_ANALYSIS_EXPORT, BN_CLICKED), 0);
         const std::wstring status = WindowText(GetDlgItem(analysis, IDC_ANALYSIS_STATUS));
@@ -366,10 +396,10 @@ TEST(AnalysisFromTheMainWindow, EachReplayStartsAfresh) {
         DeleteFileW((report.substr(0, report.size() - 4) + L"csv").c_str());
         window.Click(IDC_START);
         ASSERT_EQ(window.Text(IDC_START), L"Start GPS");
-        // Collecting goes on after the replay: the next line ends its last epoch.
+        // Collecting goes on after the replay: a line's epoch ends as the line goes quiet.
         window.Feed(L"$GPRMC,064954.000,A,2307.1256,N,12016.4438,E,0.03,165.48,260406,,,A*66\r\n");
         EXPECT_TRUE(PumpUntil([&] {
-            return figures().find(L"Epochs: 4\r\n") != std::wstring::npos;
+            return figures().find(L"Epochs: 5\r\n") != std::wstring::npos;
         })) << figures();
     }
     DeleteFileW(path.c_str());

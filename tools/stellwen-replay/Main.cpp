@@ -6,8 +6,9 @@
 #include "SessionOutput.h"
 #include "StateJson.h"
 #include "TrackGpx.h"
-#include "nmea/TaggedLines.h"
+#include "nmea/EpochRecord.h"
 #include "nmea/SentenceIntake.h"
+#include "nmea/TaggedLines.h"
 
 #include <cerrno>
 #include <cstdio>

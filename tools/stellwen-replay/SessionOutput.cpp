@@ -78,8 +78,7 @@ void WriteSummary(std::FILE* file, const SessionFigures& figures, long long line
 
 } // namespace
 
-void SessionOutput::Epoch(long long, const EpochRecord& record, const SkyData&,
-                          const ReplayHost&) {
+void SessionOutput::Epoch(long long, const EpochRecord& record, const SkyData&, const ReplayHost&) {
     history.Add(SampleFromRecord(record));
 }
 

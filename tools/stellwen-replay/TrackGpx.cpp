@@ -52,18 +52,22 @@ TrackGpx::TrackGpx(std::FILE* file) : file(file) {
     std::fputs(kHeader, file);
 }
 
-void TrackGpx::Epoch(long long, const EpochRecord& record, const SkyData&,
-                     const ReplayHost& host) {
-    const std::optional<std::string> time =
-        PointTime(record, !host.localTime, host.localOffsetMinutes, host.hostMs);
-    if (!record.fix || !record.latitude || !record.longitude || !time) {
+void TrackGpx::Epoch(long long, const EpochRecord& record, const SkyData&, const ReplayHost& host) {
+    const EpochSample sample = SampleFromRecord(record);
+    const std::optional<double> placed = clock.Place(sample.utcSeconds, sample.timeOfDay);
+    if (!record.fix || !record.latitude || !record.longitude) {
         return;
     }
-    const EpochSample sample = SampleFromRecord(record);
+    // A time counted from 1970 for want of a date is no time of the track.
+    const std::optional<std::string> time =
+        PointTime(clock.Dated() ? placed : std::nullopt, !host.localTime, host.localOffsetMinutes,
+                  host.hostMs);
     std::fprintf(file, "<trkpt lat=\"%.8f\" lon=\"%.8f\">", *record.latitude, *record.longitude);
     // In the order GPX 1.1 gives its elements.
     Element(file, "ele", "%.3f", sample.altitude);
-    std::fprintf(file, "<time>%s</time>", time->c_str());
+    if (time) {
+        std::fprintf(file, "<time>%s</time>", time->c_str());
+    }
     Element(file, "geoidheight", "%.3f", sample.geoidSeparation);
     if (const char* type = FixType(sample)) {
         std::fprintf(file, "<fix>%s</fix>", type);

@@ -1,8 +1,9 @@
 // A GPX 1.1 track of the epochs with a fix, for mapping programs: a point for every one of them,
-// however many share a position.
+// however many share a position; an epoch without its own date is timed on the last date given.
 #pragma once
 
 #include "StateWriter.h"
+#include "analysis/EpochClock.h"
 
 #include <cstdio>
 
@@ -15,4 +16,5 @@ public:
 
 private:
     std::FILE* file;
+    EpochClock clock;
 };

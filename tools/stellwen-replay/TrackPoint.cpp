@@ -10,9 +10,9 @@ std::string NarrowText(const char16_t* text) {
     return narrow;
 }
 
-std::optional<std::string> PointTime(const EpochRecord& record, bool utc, int offsetMinutes,
+std::optional<std::string> PointTime(std::optional<double> seconds, bool utc, int offsetMinutes,
                                      int64_t hostMs) {
-    if (const std::optional<double> seconds = UtcSeconds(record)) {
+    if (seconds) {
         return IsoTime(*seconds, utc ? std::nullopt : std::optional<int>(offsetMinutes));
     }
     if (hostMs >= 0) {
