@@ -3,9 +3,10 @@
 // process's peak, and how long the figures take; the bound is 400 MB.
 #include "compare/ComparisonFigures.h"
 
+#include "SimulatedSky.h"
+
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -18,18 +19,9 @@ constexpr long long kDayEpochs = 24LL * 3600 * kEpochsPerSecond;
 constexpr int32_t kMillisecondsPerEpoch = 1000 / kEpochsPerSecond;
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
-// 24 GPS, 16 GLONASS, 12 Galileo and 12 BeiDou satellites.
 std::vector<SatelliteInView> Constellation() {
     std::vector<SatelliteInView> satellites;
-    const struct {
-        GnssSystem system;
-        int first;
-        int count;
-    } groups[] = {{GnssSystem::Gps, 1, 24},
-                  {GnssSystem::Glonass, 65, 16},
-                  {GnssSystem::Galileo, 1, 12},
-                  {GnssSystem::Beidou, 1, 12}};
-    for (const auto& group : groups) {
+    for (const SatelliteGroup& group : kSimulatedSky) {
         for (int i = 0; i < group.count; ++i) {
             SatelliteInView satellite;
             satellite.system = group.system;
@@ -38,11 +30,6 @@ std::vector<SatelliteInView> Constellation() {
         }
     }
     return satellites;
-}
-
-size_t HeapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
 }
 
 void SimulatedDayOfTwo(benchmark::State& state) {
