@@ -44,6 +44,20 @@ std::vector<TimePoint> DistanceSeries(const ComparisonFigures& figures, size_t m
     return series;
 }
 
+std::vector<ElevationPoint> ElevationSample(const Comparison& comparison, size_t maxPoints) {
+    const std::vector<ElevationPoint>& points = comparison.ElevationPoints();
+    if (maxPoints == 0) {
+        return {};
+    }
+    const size_t step = std::max<size_t>(1, (points.size() + maxPoints - 1) / maxPoints);
+    std::vector<ElevationPoint> picked;
+    picked.reserve(points.size() / step + 1);
+    for (size_t i = 0; i < points.size(); i += step) {
+        picked.push_back(points[i]);
+    }
+    return picked;
+}
+
 double MapToPixels(double value, ValueRange range, double first, double last) {
     if (range.max <= range.min) {
         return first;

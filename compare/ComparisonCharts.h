@@ -33,5 +33,9 @@ struct TimePoint {
 // At most maxPoints, evenly picked, so a day stays drawable.
 std::vector<TimePoint> DistanceSeries(const ComparisonFigures& figures, size_t maxPoints);
 
+// The points of the difference against elevation, at most maxPoints, evenly picked: a day of
+// them would take a page or a window's paint seconds to draw.
+std::vector<ElevationPoint> ElevationSample(const Comparison& comparison, size_t maxPoints);
+
 // Where a value lands between two pixel edges (first at min, last at max).
 double MapToPixels(double value, ValueRange range, double first, double last);

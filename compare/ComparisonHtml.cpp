@@ -204,11 +204,7 @@ void ElevationChart(Html& html, const Comparison& comparison, const ComparisonFi
         html.Printf("<text x=\"%.1f\" y=\"%g\" text-anchor=\"middle\">%d</text>", x, kBottom + 15,
                     degrees);
     }
-    // Evenly picked, so a long comparison still makes a page a browser opens at once.
-    const std::vector<ElevationPoint>& points = comparison.ElevationPoints();
-    const size_t step = std::max<size_t>(1, (points.size() + kPagePoints - 1) / kPagePoints);
-    for (size_t i = 0; i < points.size(); i += step) {
-        const ElevationPoint& point = points[i];
+    for (const ElevationPoint& point : ElevationSample(comparison, kPagePoints)) {
         html.Printf("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"1.5\" fill=\"%s\" opacity=\"0.5\"/>",
                     MapToPixels(point.elevation, elevation, kLeft, kRight),
                     MapToPixels(point.difference, range, kBottom, kTop),

@@ -5,6 +5,8 @@
 #include "base/ScopedGdi.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 
 namespace {
@@ -12,6 +14,8 @@ namespace {
 constexpr int kMargin = 8;     // 96-dpi pixels
 constexpr int kAxisSpace = 36; // left of each plot, for the values
 constexpr int kTitleSpace = 18;
+// Points drawn against elevation at each paint, evenly picked from all.
+constexpr size_t kWindowPoints = 3000;
 
 COLORREF ColourOf(GnssSystem system) {
     const uint32_t rgb = StyleOf(system).colour;
@@ -98,14 +102,18 @@ void Elevation(HDC dc, const Plot& plot, const ComparisonFigures& figures,
         }
     }
     const int dot = std::max(1, Scale(1, dpi));
-    for (const ElevationPoint& point : comparison.ElevationPoints()) {
+    std::array<std::optional<ScopedGdiObject<HBRUSH>>, kGnssSystemCount> brushes;
+    for (const ElevationPoint& point : ElevationSample(comparison, kWindowPoints)) {
         const int x = static_cast<int>(
             MapToPixels(point.elevation, degrees, plot.frame.left, plot.frame.right));
         const int y = static_cast<int>(
             MapToPixels(point.difference, plot.y, plot.frame.bottom, plot.frame.top));
         const RECT mark = {x - dot, y - dot, x + dot + 1, y + dot + 1};
-        const ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ColourOf(point.system)));
-        FillRect(dc, &mark, brush.Get());
+        std::optional<ScopedGdiObject<HBRUSH>>& brush = brushes[static_cast<int>(point.system)];
+        if (!brush) {
+            brush.emplace(CreateSolidBrush(ColourOf(point.system)));
+        }
+        FillRect(dc, &mark, brush->Get());
     }
 }
 

@@ -3,6 +3,7 @@
 // differences with two bands of one satellite kept apart, the difference against elevation, the
 // fix figures and the word for two sources that never overlap.
 #include "analysis/Geodesy.h"
+#include "compare/ComparisonCharts.h"
 #include "compare/ComparisonFigures.h"
 #include "compare/ComparisonOutput.h"
 #include "compare/MergedReading.h"
@@ -307,6 +308,9 @@ TEST(ComparisonFigures, DifferenceAgainstElevation) {
                       [](const std::optional<double>& mean) { return mean.has_value(); }));
     EXPECT_EQ(binsWithMeans, 2);
     EXPECT_EQ(receivers.comparison.ElevationPoints().size(), 8u);
+    // What a chart draws of them: every one, or every third of eight for at most three.
+    EXPECT_EQ(ElevationSample(receivers.comparison, 100).size(), 8u);
+    EXPECT_EQ(ElevationSample(receivers.comparison, 3).size(), 3u);
 
     // Past the limit the points thin out; the means still count every sample.
     Comparison thinned(3);
