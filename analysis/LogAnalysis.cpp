@@ -1,5 +1,6 @@
 #include "LogAnalysis.h"
 
+#include "analysis/QuietHost.h"
 #include "analysis/Report.h"
 #include "analysis/SampleAdapter.h"
 #include "nmea/FieldTable.h"
@@ -16,32 +17,6 @@ constexpr size_t kChunkBytes = 1 << 16;
 // Receiver time moves about one epoch of lines a second, as in the batch decoder, so the
 // first-fix rule sees the log's pace rather than the reading speed.
 constexpr uint32_t kTickPerLine = 100;
-
-// Nothing to show: the intake's console, title and buttons go nowhere; the times stay UTC.
-class QuietHost final : public IntakeClock, public IntakeView, public IntakeShell {
-public:
-    uint32_t TickCount() override { return tick; }
-    CalendarTime UtcToLocal(const CalendarTime& utc) override { return utc; }
-    void SetConsoleColor(uint32_t) override {}
-    int ConsoleLineCount() override { return 1; }
-    void ClearConsole() override {}
-    void AppendToConsole(const char16_t*) override {}
-    void EpochChanged() override {}
-    void SetVersionText(VersionField field, const char16_t* text) override {
-        switch (field) {
-        case VersionField::Core: CopyText(coreVersion, text); break;
-        case VersionField::Firmware: CopyText(firmwareVersion, text); break;
-        }
-    }
-    void SetWaasChecked(bool) override {}
-    void EnableResetButtons() override {}
-    void SetTitle(const char16_t*) override {}
-    void WriteLogLine(const char16_t*, size_t) override {}
-
-    uint32_t tick = 1;
-    char16_t coreVersion[256]{};
-    char16_t firmwareVersion[256]{};
-};
 
 // Each epoch goes to the history as it ends.
 struct Reader final : EpochListener {

@@ -1,30 +1,12 @@
 // The accuracy figures of a session: the spread of its fixes around a reference point.
-// A fix is an epoch the receiver marked valid. CEP50 is the median horizontal distance to the
-// reference, CEP95 its 95th percentile (linear between ranks), 2DRMS twice the root mean square
-// of the horizontal distances; sigmas are population standard deviations of each component.
+// A fix is an epoch the receiver marked valid.
 #pragma once
 
-#include "analysis/Geodesy.h"
-#include "analysis/Reference.h"
+#include "analysis/FixSpread.h"
 #include "analysis/SessionHistory.h"
 
 #include <optional>
 #include <vector>
-
-struct ErrorFigures {
-    double cep50 = 0;
-    double cep95 = 0;
-    double drms2 = 0;
-    double sigmaEast = 0;
-    double sigmaNorth = 0;
-    std::optional<double> sigmaUp; // none when no error had an up component
-};
-
-// up: NaN where the fix had no altitude.
-ErrorFigures SummariseErrors(const std::vector<Enu>& errors);
-
-// The value at a fraction (0 to 1) of the sorted values, linear between neighbouring ranks.
-double Percentile(const std::vector<double>& sorted, double fraction);
 
 struct PositionFigures {
     long long fixes = 0;

@@ -2,6 +2,7 @@
 // a CSV file with one row per epoch. Text that came from the module or from a file is escaped.
 #pragma once
 
+#include "analysis/HtmlText.h"
 #include "analysis/SessionFigures.h"
 #include "control/rules/TtffReport.h"
 
@@ -16,8 +17,6 @@ struct ReportSession {
     std::string rate;    // "9600 baud"; empty for a log
     std::optional<TtffResults> ttff;
 };
-
-std::string EscapeHtml(std::string_view text);
 
 // "core / firmware" as the module replied, either alone when only one came.
 std::string JoinVersions(const std::string& core, const std::string& firmware);

@@ -4,7 +4,6 @@
 #include "analysis/SystemStyle.h"
 
 #include <cmath>
-#include <cstdarg>
 
 namespace {
 
@@ -25,18 +24,10 @@ svg{display:block;margin:1em 0;border:1px solid #ddd}
 <h1>Receiver session report</h1>
 )";
 
-class Html {
+class Html : public HtmlWriter {
 public:
-    explicit Html(std::FILE* file) : file(file) {}
+    using HtmlWriter::HtmlWriter;
 
-    void Text(std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
-    void Escaped(std::string_view text) { Text(EscapeHtml(text)); }
-    void Printf(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        va_list arguments;
-        va_start(arguments, format);
-        std::vfprintf(file, format, arguments);
-        va_end(arguments);
-    }
     void Row(std::string_view label, std::string_view value) {
         Text("<tr><th>");
         Escaped(label);
@@ -44,10 +35,6 @@ public:
         Escaped(value);
         Text("</td></tr>\n");
     }
-    bool Finish() { return std::fflush(file) == 0 && std::ferror(file) == 0; }
-
-private:
-    std::FILE* file;
 };
 
 std::string Number(const char* format, double value) {

@@ -15,3 +15,7 @@ constexpr SystemStyle kStyles[kGnssSystemCount] = {
 const SystemStyle& StyleOf(GnssSystem system) {
     return kStyles[static_cast<size_t>(system)];
 }
+
+std::string SatelliteLabel(GnssSystem system, int number) {
+    return std::string(StyleOf(system).label) + " " + std::to_string(number);
+}

@@ -5,6 +5,7 @@
 #include "nmea/SatelliteSystems.h"
 
 #include <cstdint>
+#include <string>
 
 struct SystemStyle {
     const char* key;   // lower case: CSV columns and summary keys
@@ -13,3 +14,6 @@ struct SystemStyle {
 };
 
 const SystemStyle& StyleOf(GnssSystem system);
+
+// "GPS 5": a satellite as the charts and tables name it.
+std::string SatelliteLabel(GnssSystem system, int number);

@@ -4,6 +4,7 @@
 #include "app/PaneTable.h"
 
 #include "analysis/AnalysisWindow.h"
+#include "compare/CompareWindow.h"
 #include "skyview/SkyView.h"
 
 namespace {
@@ -15,6 +16,7 @@ Pane& HeldSkyView(const PaneSources& sources, PaneSet&) {
 const PaneRow kProgramPanes[] = {
     {HeldSkyView},                   // the lower pane of the main window
     {PaneSet::Make<AnalysisWindow>}, // its own window, opened from the menu
+    {PaneSet::Make<CompareWindow>},  // likewise
 };
 
 } // namespace

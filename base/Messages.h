@@ -63,3 +63,5 @@ constexpr UINT UM_EPO_DONE = 2794;
 // end.
 constexpr UINT UM_REPORT_PROGRESS = 2760;
 constexpr UINT UM_REPORT_DONE = 2761;
+// From the Compare window's reader of two recordings to that window: the comparison is read.
+constexpr UINT UM_COMPARE_DONE = 2762;

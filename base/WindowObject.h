@@ -26,6 +26,7 @@ enum TimerId : UINT_PTR {
     TIMER_REOPEN = 4100,          // main window
     TIMER_REPLAY_PROGRESS = 4101, // main window
     TIMER_EPOCH_SILENCE = 4102,   // main window
+    TIMER_COMPARE_REFRESH = 4103, // Compare window
 };
 
 // Window procedure of the program's window class; the creation parameter is the object.

@@ -11,8 +11,10 @@
 # CPU second.
 # With --record, Record Session of the Receiver window runs all through each timed replay, and
 # the script says how many of the lines replayed each session file holds. With --analysis, the
-# Analysis window stands open all through, taking every epoch and drawing its charts.
-#   tools/bench-replay.sh [--record] [--analysis] [--rounds ROUNDS] [WINDOWS_BUILD_DIR]
+# Analysis window stands open all through, taking every epoch and drawing its charts. With
+# --compare, the Compare window compares the main window's port with itself all through, pairing
+# every epoch and refreshing its table and charts every second.
+#   tools/bench-replay.sh [--record] [--analysis] [--compare] [--rounds ROUNDS] [WINDOWS_BUILD_DIR]
 #   (default build: build/windows)
 # Builds stellwen.exe, stwdrive.exe, stwreceiver.exe, handover_benchmark.exe and the native gpssim
 # there when they are missing.
@@ -20,12 +22,14 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 record=0
 analysis=0
+compare=0
 rounds=3
 while [ $# -gt 0 ]; do
     case $1 in
     --record) record=1 ;;
     --rounds) rounds=$2 && shift ;;
     --analysis) analysis=1 ;;
+    --compare) compare=1 ;;
     *) break ;;
     esac
     shift
@@ -83,6 +87,11 @@ fi
 if [ "$analysis" = 1 ]; then
     # WM_COMMAND with the Analysis menu item.
     drive send 273 40004 >/dev/null
+fi
+if [ "$compare" = 1 ]; then
+    # WM_COMMAND with the Compare menu item, then both sides the main window's port.
+    drive send 273 40005 >/dev/null
+    drive compare-main-port >/dev/null
 fi
 resident_kb() { awk '/VmRSS/ { print $2 }' "/proc/$APP_PID/status"; }
 server=$(wineserver_pid)

@@ -2,9 +2,10 @@
 // Reports the heap it holds afterwards, the process's peak, and how long the figures take.
 #include "analysis/SessionFigures.h"
 
+#include "SimulatedSky.h"
+
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -17,18 +18,9 @@ constexpr long long kDayEpochs = 24LL * 3600 * kEpochsPerSecond;
 constexpr double kStart = 1765584000; // 2025-12-13 00:00 UTC
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
-// 24 GPS, 16 GLONASS, 12 Galileo and 12 BeiDou satellites.
 std::vector<SatelliteSample> Constellation() {
     std::vector<SatelliteSample> satellites;
-    const struct {
-        GnssSystem system;
-        int first;
-        int count;
-    } groups[] = {{GnssSystem::Gps, 1, 24},
-                  {GnssSystem::Glonass, 65, 16},
-                  {GnssSystem::Galileo, 1, 12},
-                  {GnssSystem::Beidou, 1, 12}};
-    for (const auto& group : groups) {
+    for (const SatelliteGroup& group : kSimulatedSky) {
         for (int i = 0; i < group.count; ++i) {
             SatelliteSample satellite;
             satellite.system = group.system;
@@ -38,11 +30,6 @@ std::vector<SatelliteSample> Constellation() {
         }
     }
     return satellites;
-}
-
-size_t HeapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
 }
 
 void SimulatedDay(benchmark::State& state) {

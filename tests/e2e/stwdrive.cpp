@@ -15,6 +15,7 @@
 //                                 dialog)
 //   message NUMBER                send a private message to the main window; prints its result
 //   send NUMBER WPARAM            the same with that wParam
+//   compare-main-port             the open Compare window compares the main window's port with itself
 //   mark | elapsed                remember the time; print the milliseconds since the mark
 //   title | text ID | console     print the window title, a control's text, the console text
 //   console-lines                 print the console's line count
@@ -138,6 +139,28 @@ private:
         return nullptr;
     }
 
+    // The open Compare window takes the main window's port as both sources and starts.
+    static bool CompareMainPort() {
+        const HWND compare = FindWindowW(L"#32770", L"Compare");
+        if (compare == nullptr) {
+            std::fprintf(stderr, "stwdrive: no Compare window\n");
+            return false;
+        }
+        for (const int id : {IDC_COMPARE_SOURCE_A, IDC_COMPARE_SOURCE_B}) {
+            const HWND box = GetDlgItem(compare, id);
+            const LRESULT index = SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                               reinterpret_cast<LPARAM>(L"Main window's port"));
+            if (index < 0) {
+                return false;
+            }
+            SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            SendMessageW(compare, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(box));
+        }
+        SendMessageW(compare, WM_COMMAND, MAKEWPARAM(IDC_COMPARE_START, BN_CLICKED), 0);
+        return true;
+    }
+
     bool Step(const std::wstring& command) override {
         if (command == L"find") {
             const DWORD timeout = TakeNumber();
@@ -179,6 +202,9 @@ private:
             const UINT message = static_cast<UINT>(TakeNumber());
             Print(std::to_wstring(SendMessageW(target.Main(), message, 0, 0)));
             return true;
+        }
+        if (command == L"compare-main-port") {
+            return CompareMainPort();
         }
         if (command == L"send") {
             const UINT message = static_cast<UINT>(TakeNumber());

@@ -59,6 +59,8 @@ Usage: gpssim [options]
                           USB bridge; after --hangup-ms come back on a new pty under --link
   --hangup-ms MS          (default 1000)
   --seed N                seed of the random bytes (default 1)
+  --cn0-offset DB         every C/N0 sent this many whole dB-Hz higher (or lower, when
+                          negative), as a second module on the same sky (default 0)
   --modern                multi-band NMEA 4.11 sentences (see above)
   --rmc-first             RMC leads each epoch (as on some modules; GGA leads by default)
   --scatter               stand still and scatter the fixes around the start position (52.52 N
@@ -229,6 +231,10 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
         } else if (std::strcmp(name, "--start-time") == 0) {
             options.startTime = static_cast<long long>(number);
             known = numeric;
+        } else if (std::strcmp(name, "--cn0-offset") == 0) {
+            options.cn0Offset = static_cast<long>(number);
+            // The one option that may be below zero.
+            known = Number(value, number) && number == static_cast<double>(options.cn0Offset);
         } else if (std::strcmp(name, "--seed") == 0) {
             options.seed = static_cast<unsigned>(number);
             known = numeric;

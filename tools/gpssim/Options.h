@@ -32,6 +32,7 @@ struct Options {
     bool modern = false;
     bool rmcFirst = false;
     bool scatter = false;
+    long cn0Offset = 0;
     AckTable acks;
     std::vector<double> fixAfter; // fix delay after the 1st, 2nd, ... commanded restart
     double vanishAt = -1;         // seconds after the first opening; below 0: never

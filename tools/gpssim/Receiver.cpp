@@ -147,7 +147,7 @@ void Receiver::AddGsv(std::vector<std::string>& out, const char* talker,
             const Sky& s = view[i];
             if (s.snr > 0) {
                 std::snprintf(entry, sizeof entry, ",%02d,%02d,%03d,%02d", s.prn, s.elevation,
-                              s.azimuth, s.snr);
+                              s.azimuth, std::clamp(s.snr + cn0Offset, 1, 99));
             } else {
                 std::snprintf(entry, sizeof entry, ",%02d,%02d,%03d,", s.prn, s.elevation,
                               s.azimuth);

@@ -78,6 +78,9 @@ public:
     }
     // The delay of the current start with the aiding held at `seconds`; never below a second.
     double FixDelay(double seconds) const;
+    // Every C/N0 it sends is this many dB-Hz above (or below) its usual, as a second module or
+    // antenna on the same sky would differ; kept within 1 to 99.
+    void SetCn0Offset(int offset) { cn0Offset = offset; }
 
 private:
     struct Sky {
@@ -118,6 +121,7 @@ private:
     bool modern = false;
     bool rmcFirst = false;
     bool scatter = false;
+    int cn0Offset = 0;
     long long scatteredFixes = 0; // since the last start
     AidGains aidGains;
     bool timeAided = false;

@@ -40,6 +40,7 @@ Simulator::Simulator(const Options& options)
     receiver.SetModern(options.modern);
     receiver.SetRmcFirst(options.rmcFirst);
     receiver.SetScatter(options.scatter);
+    receiver.SetCn0Offset(static_cast<int>(options.cn0Offset));
     receiver.SetFixAfter(options.fixAfter);
     if (!options.record.empty()) {
         record = std::fopen(options.record.c_str(), "ab");

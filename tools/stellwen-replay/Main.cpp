@@ -2,6 +2,7 @@
 // writes each of the receiver's epochs as it ends and the decoded state at the end: as JSON lines
 // or a GPX track; or the session's analysis as one JSON object, a report page or CSV rows. With
 // --epo it tells what a file of predicted orbits holds instead.
+#include "CompareMain.h"
 #include "EpoJson.h"
 #include "ReplayHost.h"
 #include "SessionOutput.h"
@@ -27,7 +28,9 @@ constexpr long long kProgressFileBytes = 4 << 20;
 
 constexpr char kUsage[] = "usage: stellwen-replay [--format json|gpx|csv|summary|html] "
                           "[--reference LAT,LON[,ALT]] [--local-time] FILE\n"
-                          "       stellwen-replay --epo FILE [--now UNIX-SECONDS]\n";
+                          "       stellwen-replay --epo FILE [--now UNIX-SECONDS]\n"
+                          "       stellwen-replay --compare A.log B.log [--names \"A,B\"] "
+                          "[--format json|html|csv|satellites-csv]\n";
 
 class JsonLines : public StateWriter {
 public:
@@ -166,6 +169,9 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--compare") == 0) {
+        return CompareMain(argc, argv);
+    }
     std::string format = "json";
     bool localTime = false;
     const char* path = nullptr;

@@ -256,3 +256,48 @@ TEST(ScatteredReceiver, FixesGoRoundTheKnownPatternFromEachStart) {
 }
 
 } // namespace
+
+namespace {
+
+// The C/N0 fields (every fourth after the count) of an epoch's GSV lines, in order.
+std::vector<int> Cn0Fields(const std::vector<std::string>& epoch) {
+    std::vector<int> values;
+    for (const std::string& gsv : Named(epoch, "GSV")) {
+        std::vector<std::string> fields;
+        std::string field;
+        for (const char c : gsv.substr(0, gsv.find('*'))) {
+            if (c == ',') {
+                fields.push_back(field);
+                field.clear();
+            } else {
+                field += c;
+            }
+        }
+        fields.push_back(field);
+        for (size_t i = 7; i < fields.size(); i += 4) {
+            values.push_back(fields[i].empty() ? 0 : std::stoi(fields[i]));
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+// A second module on the same sky: every C/N0 the offset apart, within 1 to 99, none dropped.
+TEST(ModernReceiver, Cn0OffsetMovesEverySignal) {
+    for (const int offset : {3, -50, 90}) {
+        Receiver plain(kFixDelay, 1797062400);
+        Receiver shifted(kFixDelay, 1797062400);
+        plain.SetModern(true);
+        shifted.SetModern(true);
+        shifted.SetCn0Offset(offset);
+        const std::vector<int> before = Cn0Fields(plain.Epoch(30));
+        const std::vector<int> after = Cn0Fields(shifted.Epoch(30));
+        ASSERT_EQ(before.size(), after.size());
+        ASSERT_FALSE(before.empty());
+        for (size_t i = 0; i < before.size(); ++i) {
+            ASSERT_GT(before[i], 0) << i;
+            EXPECT_EQ(after[i], std::clamp(before[i] + offset, 1, 99)) << offset << " " << i;
+        }
+    }
+}
