@@ -497,10 +497,6 @@ std::string AxisEndText(const Chart& chart, const AxisTick& tick) {
     return tick.text + " " + chart.xLabel;
 }
 
-std::string SatelliteLabel(GnssSystem system, int number) {
-    return std::string(StyleOf(system).label) + " " + std::to_string(number);
-}
-
 void HighlightSatellite(Chart& chart, GnssSystem system, int number) {
     const std::string label = SatelliteLabel(system, number);
     const auto found = std::find_if(chart.series.begin(), chart.series.end(),

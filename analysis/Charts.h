@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/SessionFigures.h"
+#include "analysis/SystemStyle.h"
 #include "control/rules/TtffReport.h"
 
 #include <bitset>
@@ -81,8 +82,6 @@ Chart AltitudeErrorChart(const SessionHistory& history, const SessionFigures& fi
 // The campaign's minimum, median, mean and maximum; no bars before a run reached a fix.
 Chart TtffChart(const TtffResults& results);
 
-// "GPS 5": how the charts name a satellite's series.
-std::string SatelliteLabel(GnssSystem system, int number);
 
 // Marks the series of that satellite, if the chart has one, and moves it last so it is drawn
 // over the others.

@@ -8,10 +8,11 @@
 #include "compare/ComparisonOutput.h"
 #include "compare/ComparisonPainter.h"
 #include "compare/RecordedEpochs.h"
-#include "control/OutputFolder.h"
+#include "base/OutputFolder.h"
+#include "base/WideText.h"
 #include "panel/ComPorts.h"
 #include "res/resource.h"
-#include "serial/BaudRates.h"
+#include "base/PortChoices.h"
 
 #include <commctrl.h>
 
@@ -41,35 +42,17 @@ constexpr SideControls kSideControls[kSideCount] = {
 struct Column {
     const wchar_t* title;
     int width; // 96-dpi pixels
-    SatelliteColumn sorts;
+    DifferenceColumn sorts;
 };
 constexpr Column kColumns[] = {
-    {L"Satellite", 74, SatelliteColumn::Number},
-    {L"Band", 40, SatelliteColumn::Band},
-    {L"A", 44, SatelliteColumn::MeanA},
-    {L"B", 44, SatelliteColumn::MeanB},
-    {L"A\u2212B", 48, SatelliteColumn::Difference},
-    {L"Pairs", 48, SatelliteColumn::Samples},
-    {L"Elev.", 40, SatelliteColumn::Elevation},
+    {L"Satellite", 74, DifferenceColumn::Number},
+    {L"Band", 40, DifferenceColumn::Band},
+    {L"A", 44, DifferenceColumn::MeanA},
+    {L"B", 44, DifferenceColumn::MeanB},
+    {L"A\u2212B", 48, DifferenceColumn::Difference},
+    {L"Pairs", 48, DifferenceColumn::Samples},
+    {L"Elev.", 40, DifferenceColumn::Elevation},
 };
-
-std::wstring Widen(const std::string& utf8) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-    return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                        nullptr, nullptr);
-    return utf8;
-}
 
 std::wstring ControlText(HWND dialog, int id) {
     const HWND control = GetDlgItem(dialog, id);
@@ -156,7 +139,7 @@ LRESULT CompareWindow::HandleMessage(HWND /*window*/, UINT message, WPARAM wPara
 BOOL CompareWindow::OnInitDialog() {
     scale.Start(hwnd);
     for (int side = 0; side < kSideCount; ++side) {
-        SetDlgItemTextW(hwnd, kSideControls[side].name, Widen(names[side]).c_str());
+        SetDlgItemTextW(hwnd, kSideControls[side].name, WideFromUtf8(names[side]).c_str());
         FillSources(side);
         const HWND baud = GetDlgItem(hwnd, kSideControls[side].baud);
         for (const DWORD rate : BaudRates) {
@@ -256,7 +239,7 @@ void CompareWindow::OnNotify(const NMHDR& header) {
     if (column < 0 || column >= static_cast<int>(std::size(kColumns))) {
         return;
     }
-    const SatelliteColumn chosen = kColumns[column].sorts;
+    const DifferenceColumn chosen = kColumns[column].sorts;
     sortDescending = chosen == sortColumn ? !sortDescending : true;
     sortColumn = chosen;
     ShowTable();
@@ -277,10 +260,10 @@ void CompareWindow::StartOrStop() {
 
 void CompareWindow::ReadNamesAndReference() {
     for (int side = 0; side < kSideCount; ++side) {
-        const std::string name = Utf8(ControlText(hwnd, kSideControls[side].name));
+        const std::string name = Utf8FromWide(ControlText(hwnd, kSideControls[side].name));
         names[side] = name.empty() ? std::string(side == 0 ? "A" : "B") : name;
     }
-    const ReferenceInput input = ParseReference(Utf8(ControlText(hwnd, IDC_COMPARE_REFERENCE)));
+    const ReferenceInput input = ParseReference(Utf8FromWide(ControlText(hwnd, IDC_COMPARE_REFERENCE)));
     reference = input.reference ? *input.reference : Reference{};
 }
 
@@ -325,7 +308,7 @@ void CompareWindow::Start() {
     }
     SetDlgItemTextW(hwnd, IDC_COMPARE_START, L"&Stop");
     SetTimer(hwnd, TIMER_COMPARE_REFRESH, kRefreshMs, nullptr);
-    Say(L"Comparing " + Widen(names[0]) + L" with " + Widen(names[1]) + L" as their epochs come.");
+    Say(L"Comparing " + WideFromUtf8(names[0]) + L" with " + WideFromUtf8(names[1]) + L" as their epochs come.");
     Show();
 }
 
@@ -402,7 +385,7 @@ void CompareWindow::OnFilesDone() {
         return;
     }
     if (!done->error.empty()) {
-        Say(Widen(done->error) + L".");
+        Say(WideFromUtf8(done->error) + L".");
         return;
     }
     comparison = std::move(done->comparison);
@@ -410,7 +393,7 @@ void CompareWindow::OnFilesDone() {
     const std::string note = NoPairsNote(figures, names);
     Say(note.empty()
             ? L"Compared " + FileName(done->paths[0]) + L" with " + FileName(done->paths[1]) + L"."
-            : Widen(note));
+            : WideFromUtf8(note));
 }
 
 void CompareWindow::OnEpochEnded(const EpochRecord& record) {
@@ -428,7 +411,7 @@ void CompareWindow::TakeEpoch(Side side, const EpochRecord& record) {
 }
 
 void CompareWindow::SourceStopped(Side side) {
-    Say(Widen(names[static_cast<int>(side)]) + L" stopped: its side is kept, the other goes on.");
+    Say(WideFromUtf8(names[static_cast<int>(side)]) + L" stopped: its side is kept, the other goes on.");
 }
 
 void CompareWindow::OnTimer() {
@@ -449,20 +432,20 @@ void CompareWindow::Show() {
 void CompareWindow::ShowTable() {
     const HWND table = GetDlgItem(hwnd, IDC_COMPARE_SATELLITES);
     for (int side = 0; side < kSideCount; ++side) {
-        const std::wstring title = Widen(names[side]);
+        const std::wstring title = WideFromUtf8(names[side]);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT;
         column.pszText = const_cast<wchar_t*>(title.c_str());
         SendMessageW(table, LVM_SETCOLUMNW, 2 + side, reinterpret_cast<LPARAM>(&column));
     }
-    std::vector<SatelliteRow> rows = figures.satellites;
+    std::vector<SatelliteDifference> rows = figures.satellites;
     SortSatellites(rows, sortColumn, sortDescending);
     SendMessageW(table, WM_SETREDRAW, FALSE, 0);
     SendMessageW(table, LVM_DELETEALLITEMS, 0, 0);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const SatelliteRow& row = rows[i];
-        const std::wstring cells[] = {Widen(SatelliteLabel(row.system, row.number)),
-                                      Widen(row.band),
+        const SatelliteDifference& row = rows[i];
+        const std::wstring cells[] = {WideFromUtf8(SatelliteLabel(row.system, row.number)),
+                                      WideFromUtf8(row.band),
                                       Format(L"%.1f", row.meanCn0[0]),
                                       Format(L"%.1f", row.meanCn0[1]),
                                       Format(L"%+.1f", row.difference),
@@ -487,12 +470,12 @@ void CompareWindow::ShowFigures() {
     std::wstring text;
     const std::string note = NoPairsNote(figures, names);
     if (comparison && !note.empty()) {
-        text += Widen(note) + L"\r\n\r\n";
+        text += WideFromUtf8(note) + L"\r\n\r\n";
     }
     text += L"Paired epochs: " + std::to_wstring(figures.pairs) + L"\r\n";
     for (int side = 0; side < kSideCount; ++side) {
         const SourceFigures& source = figures.sources[side];
-        text += L"\r\n" + Widen(names[side]) + L": " + std::to_wstring(source.epochs) +
+        text += L"\r\n" + WideFromUtf8(names[side]) + L": " + std::to_wstring(source.epochs) +
                 L" epochs, " + std::to_wstring(source.unpaired) + L" unpaired, fix rate " +
                 Format(L"%.1f %%", source.fixRate * 100) + L"\r\n";
         if (source.aboutMean) {
@@ -514,11 +497,11 @@ void CompareWindow::ShowFigures() {
                 Format(L"%.2f m", figures.maxDistance.value_or(0)) + L"\r\n";
     }
     for (const SystemRow& row : figures.systems) {
-        text += L"\r\n" + Widen(StyleOf(row.system).label) + L": " +
+        text += L"\r\n" + WideFromUtf8(StyleOf(row.system).label) + L": " +
                 (row.meanDifference ? Format(L"%+.2f dB-Hz", *row.meanDifference)
                                     : std::wstring(L"no satellite of both")) +
-                L", " + std::to_wstring(row.alone[0]) + L" " + Widen(names[0]) + L" only, " +
-                std::to_wstring(row.alone[1]) + L" " + Widen(names[1]) + L" only; used " +
+                L", " + std::to_wstring(row.alone[0]) + L" " + WideFromUtf8(names[0]) + L" only, " +
+                std::to_wstring(row.alone[1]) + L" " + WideFromUtf8(names[1]) + L" only; used " +
                 Format(L"%.0f %%", row.usedShare[0] * 100) + L" / " +
                 Format(L"%.0f %%", row.usedShare[1] * 100) + L" of pairs";
     }
@@ -563,7 +546,7 @@ void CompareWindow::OnPaint() {
 void CompareWindow::Paint(HDC dc, const RECT& area) {
     const Comparison empty;
     PaintComparisonCharts(dc, area, figures, comparison ? *comparison : empty,
-                          Widen(names[0]) + L" \u2212 " + Widen(names[1]) + L", dB-Hz",
+                          WideFromUtf8(names[0]) + L" \u2212 " + WideFromUtf8(names[1]) + L", dB-Hz",
                           scale.Dpi());
 }
 
@@ -578,9 +561,7 @@ std::wstring CompareWindow::ExportComparison() {
     }
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    wchar_t base[64];
-    std::swprintf(base, std::size(base), L"comparison_%04u%02u%02u_%02u%02u%02u", now.wYear,
-                  now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+    const std::wstring base = TimestampedName(L"comparison", now, L"");
     const ComparisonFigures current = ComputeComparison(*comparison, reference);
     const auto write = [&](const wchar_t* suffix, auto writer) {
         std::FILE* file = _wfopen((folder + base + suffix).c_str(), L"wb");

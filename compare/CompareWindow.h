@@ -91,7 +91,7 @@ private:
     bool mainPortSide[kSideCount] = {};
     std::unique_ptr<FileJob> job;
     std::thread reader;
-    SatelliteColumn sortColumn = SatelliteColumn::Difference;
+    DifferenceColumn sortColumn = DifferenceColumn::Difference;
     bool sortDescending = true;
     DialogScale scale;
 };

@@ -7,11 +7,11 @@
 #include <tuple>
 
 std::vector<DifferenceBar> DifferenceBars(const ComparisonFigures& figures) {
-    std::vector<SatelliteRow> rows = figures.satellites;
-    SortSatellites(rows, SatelliteColumn::System, false);
+    std::vector<SatelliteDifference> rows = figures.satellites;
+    SortSatellites(rows, DifferenceColumn::System, false);
     std::vector<DifferenceBar> bars;
     bars.reserve(rows.size());
-    for (const SatelliteRow& row : rows) {
+    for (const SatelliteDifference& row : rows) {
         bars.push_back(
             {row.system, SatelliteLabel(row.system, row.number) + " " + row.band, row.difference});
     }
@@ -20,7 +20,7 @@ std::vector<DifferenceBar> DifferenceBars(const ComparisonFigures& figures) {
 
 ValueRange DifferenceRange(const ComparisonFigures& figures, const Comparison& comparison) {
     double largest = 5;
-    for (const SatelliteRow& row : figures.satellites) {
+    for (const SatelliteDifference& row : figures.satellites) {
         largest = std::max(largest, std::fabs(row.difference));
     }
     for (const ElevationPoint& point : comparison.ElevationPoints()) {

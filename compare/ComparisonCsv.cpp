@@ -77,7 +77,7 @@ bool WriteSatellitesCsv(std::FILE* file, const ComparisonFigures& figures,
     std::fprintf(file, "system,satellite,band,%s,%s,difference_dbhz,pairs,mean_elevation_deg\n",
                  CsvField(names[0] + " mean_cn0_dbhz").c_str(),
                  CsvField(names[1] + " mean_cn0_dbhz").c_str());
-    for (const SatelliteRow& row : figures.satellites) {
+    for (const SatelliteDifference& row : figures.satellites) {
         std::fprintf(file, "%s,%s,%s,%.2f,%.2f,%.2f,%lld,", StyleOf(row.system).key,
                      SatelliteLabel(row.system, row.number).c_str(), row.band, row.meanCn0[0],
                      row.meanCn0[1], row.difference, row.samples);

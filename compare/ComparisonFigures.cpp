@@ -72,13 +72,13 @@ std::vector<SystemRow> SystemRows(const Comparison& comparison) {
     return shown;
 }
 
-std::vector<SatelliteRow> SatelliteRows(const Comparison& comparison) {
-    std::vector<SatelliteRow> rows;
+std::vector<SatelliteDifference> SatelliteRows(const Comparison& comparison) {
+    std::vector<SatelliteDifference> rows;
     for (const SatelliteSums& sums : comparison.Satellites()) {
         if (sums.both == 0) {
             continue;
         }
-        SatelliteRow row{};
+        SatelliteDifference row{};
         row.system = sums.system;
         row.number = sums.number;
         row.band = BandName(sums.system, sums.band);
@@ -92,7 +92,7 @@ std::vector<SatelliteRow> SatelliteRows(const Comparison& comparison) {
         }
         rows.push_back(row);
     }
-    SortSatellites(rows, SatelliteColumn::Difference, true);
+    SortSatellites(rows, DifferenceColumn::Difference, true);
     return rows;
 }
 
@@ -141,26 +141,26 @@ ComparisonFigures ComputeComparison(const Comparison& comparison, const Referenc
     return figures;
 }
 
-void SortSatellites(std::vector<SatelliteRow>& rows, SatelliteColumn column, bool descending) {
-    const auto less = [column](const SatelliteRow& a, const SatelliteRow& b) {
+void SortSatellites(std::vector<SatelliteDifference>& rows, DifferenceColumn column, bool descending) {
+    const auto less = [column](const SatelliteDifference& a, const SatelliteDifference& b) {
         switch (column) {
-        case SatelliteColumn::System: return a.system < b.system;
-        case SatelliteColumn::Number: return a.number < b.number;
-        case SatelliteColumn::Band: return std::strcmp(a.band, b.band) < 0;
-        case SatelliteColumn::MeanA: return a.meanCn0[0] < b.meanCn0[0];
-        case SatelliteColumn::MeanB: return a.meanCn0[1] < b.meanCn0[1];
-        case SatelliteColumn::Difference: return a.difference < b.difference;
-        case SatelliteColumn::Samples: return a.samples < b.samples;
-        case SatelliteColumn::Elevation: return a.elevation.value_or(-1) < b.elevation.value_or(-1);
+        case DifferenceColumn::System: return a.system < b.system;
+        case DifferenceColumn::Number: return a.number < b.number;
+        case DifferenceColumn::Band: return std::strcmp(a.band, b.band) < 0;
+        case DifferenceColumn::MeanA: return a.meanCn0[0] < b.meanCn0[0];
+        case DifferenceColumn::MeanB: return a.meanCn0[1] < b.meanCn0[1];
+        case DifferenceColumn::Difference: return a.difference < b.difference;
+        case DifferenceColumn::Samples: return a.samples < b.samples;
+        case DifferenceColumn::Elevation: return a.elevation.value_or(-1) < b.elevation.value_or(-1);
         }
         return false;
     };
     // Ties keep the satellites in system, number and band order.
-    std::sort(rows.begin(), rows.end(), [](const SatelliteRow& a, const SatelliteRow& b) {
+    std::sort(rows.begin(), rows.end(), [](const SatelliteDifference& a, const SatelliteDifference& b) {
         return std::make_tuple(a.system, a.number, std::string_view(a.band)) <
                std::make_tuple(b.system, b.number, std::string_view(b.band));
     });
-    std::stable_sort(rows.begin(), rows.end(), [&](const SatelliteRow& a, const SatelliteRow& b) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const SatelliteDifference& a, const SatelliteDifference& b) {
         return descending ? less(b, a) : less(a, b);
     });
 }

@@ -14,7 +14,7 @@
 // The user's names of the two sources ("LC76G", "patch antenna").
 using SourceNames = std::array<std::string, kSideCount>;
 
-struct SatelliteRow {
+struct SatelliteDifference {
     GnssSystem system;
     int32_t number;
     const char* band; // "L1", "L5"...
@@ -59,7 +59,7 @@ struct DistancePoint {
 struct ComparisonFigures {
     long long pairs = 0;
     SourceFigures sources[kSideCount];
-    std::vector<SatelliteRow> satellites; // largest difference first
+    std::vector<SatelliteDifference> satellites; // largest difference first
     std::vector<SystemRow> systems;       // the systems either source tracked in a pair
     std::array<std::optional<double>, kElevationBins> elevationMeans{}; // per 5 degrees
     std::vector<DistancePoint> distances; // pairs in which both had a fix
@@ -69,8 +69,8 @@ struct ComparisonFigures {
 // reference: the typed reference, or mean for none.
 ComparisonFigures ComputeComparison(const Comparison& comparison, const Reference& reference);
 
-enum class SatelliteColumn { System, Number, Band, MeanA, MeanB, Difference, Samples, Elevation };
-void SortSatellites(std::vector<SatelliteRow>& rows, SatelliteColumn column, bool descending);
+enum class DifferenceColumn { System, Number, Band, MeanA, MeanB, Difference, Samples, Elevation };
+void SortSatellites(std::vector<SatelliteDifference>& rows, DifferenceColumn column, bool descending);
 
 // Why a comparison with no pair has none, in the sources' names ("no common time: A ends
 // 10:02:11, B starts 11:40:00"); empty when it has pairs.

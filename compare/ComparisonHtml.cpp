@@ -123,7 +123,7 @@ void SatellitesTable(Html& html, const ComparisonFigures& figures, const SourceN
     html.Text("<h2>Satellites seen by both</h2>\n<table>\n");
     html.Cells("th",
                {"Satellite", "Band", names[0], names[1], "Difference", "Pairs", "Mean elevation"});
-    for (const SatelliteRow& row : figures.satellites) {
+    for (const SatelliteDifference& row : figures.satellites) {
         html.Cells("td",
                    {SatelliteLabel(row.system, row.number), row.band,
                     Number("%.1f dB-Hz", row.meanCn0[0]), Number("%.1f dB-Hz", row.meanCn0[1]),

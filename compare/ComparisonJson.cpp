@@ -147,7 +147,7 @@ void Systems(Json& json, const ComparisonFigures& figures) {
 
 void Satellites(Json& json, const ComparisonFigures& figures) {
     json.Open("satellites", '[');
-    for (const SatelliteRow& row : figures.satellites) {
+    for (const SatelliteDifference& row : figures.satellites) {
         json.Open(nullptr, '{');
         json.String("system", StyleOf(row.system).key);
         json.Integer("number", row.number);

@@ -256,7 +256,7 @@ TEST(ComparisonFigures, PerSatelliteDifferencesKeepBandsApart) {
     };
     ASSERT_EQ(figures.satellites.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
-        const SatelliteRow& row = figures.satellites[i];
+        const SatelliteDifference& row = figures.satellites[i];
         EXPECT_EQ(row.system, GnssSystem::Gps) << i;
         EXPECT_EQ(row.number, expected[i].number) << i;
         EXPECT_STREQ(row.band, expected[i].band) << i;
@@ -266,10 +266,10 @@ TEST(ComparisonFigures, PerSatelliteDifferencesKeepBandsApart) {
         EXPECT_EQ(row.samples, expected[i].samples) << i;
     }
 
-    std::vector<SatelliteRow> rows = figures.satellites;
-    SortSatellites(rows, SatelliteColumn::Difference, false);
+    std::vector<SatelliteDifference> rows = figures.satellites;
+    SortSatellites(rows, DifferenceColumn::Difference, false);
     EXPECT_DOUBLE_EQ(rows.front().difference, -4);
-    SortSatellites(rows, SatelliteColumn::MeanA, true);
+    SortSatellites(rows, DifferenceColumn::MeanA, true);
     EXPECT_EQ(rows.front().number, 9);
 }
 

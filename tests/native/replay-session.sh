@@ -47,7 +47,7 @@ cep50=$(python3 -c "import json,sys; print('%.2f m' % json.load(open(sys.argv[1]
     "$work/mean.json")
 grep -q "<th>CEP50</th><td>$cep50</td>" "$work/report.html" ||
     fail "the page's CEP50 is not the summary's $cep50"
-[ "$(grep -c '<svg ' "$work/report.html")" -eq 7 ] || fail "the page lacks a chart"
+[ "$(grep -c '<svg ' "$work/report.html")" -eq 8 ] || fail "the page lacks a chart"
 ! grep -qi '<script\|src=' "$work/report.html" || fail "the page loads something"
 
 if "$replay" --format summary --reference "12,north" "$input" >/dev/null 2>"$work/err"; then

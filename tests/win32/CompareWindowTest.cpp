@@ -8,7 +8,7 @@
 #include "WindowText.h"
 
 #include "compare/CompareWindow.h"
-#include "control/OutputFolder.h"
+#include "base/OutputFolder.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
