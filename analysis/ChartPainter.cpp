@@ -39,11 +39,7 @@ void Text(HDC dc, int x, int y, const std::string& text, COLORREF colour = kInk)
 }
 
 int TextWidth(HDC dc, const std::string& text) {
-<<<<<<< HEAD
     const std::wstring wide = WideFromUtf8(text);
-=======
-    const std::wstring wide = Wide(text);
->>>>>>> anaui
     SIZE size{};
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     return size.cx;
