@@ -82,10 +82,12 @@ TEST_F(MainWindowTest, IsAFixedFrameWithTitleClassAndItsMenu) {
 
     const HMENU menu = GetMenu(window);
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(GetMenuItemCount(menu), 3);
-    const std::pair<UINT, const wchar_t*> items[] = {
-        {IDM_RECEIVER, L"Receiver"}, {IDM_ANALYSIS, L"Analysis"}, {IDM_ABOUT, L"About"}};
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(GetMenuItemCount(menu), 4);
+    const std::pair<UINT, const wchar_t*> items[] = {{IDM_RECEIVER, L"Receiver"},
+                                                     {IDM_ANALYSIS, L"Analysis"},
+                                                     {IDM_COMPARE, L"Compare"},
+                                                     {IDM_ABOUT, L"About"}};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(GetMenuItemID(menu, i), items[i].first);
         EXPECT_EQ(GetSubMenu(menu, i), nullptr);
         wchar_t item[32] = {};

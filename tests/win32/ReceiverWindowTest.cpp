@@ -78,9 +78,9 @@ protected:
 
 TEST_F(ReceiverWindowTest, OpensOnceOwnedByTheMainWindowAndComesBackToTheFront) {
     const HMENU menu = GetMenu(window.Main());
-    ASSERT_EQ(GetMenuItemCount(menu), 3);
+    ASSERT_EQ(GetMenuItemCount(menu), 4);
     EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(IDM_RECEIVER));
-    EXPECT_EQ(GetMenuItemID(menu, 2), static_cast<UINT>(IDM_ABOUT));
+    EXPECT_EQ(GetMenuItemID(menu, 3), static_cast<UINT>(IDM_ABOUT));
 
     ASSERT_NE(Open(), nullptr);
     EXPECT_TRUE(IsWindowVisible(receiver));

@@ -334,14 +334,17 @@ TEST(StringTable, HoldsTheTitleAndTheTwoUnusedNames) {
     }
 }
 
-TEST(Accelerators, CtrlAIsAboutCtrlRIsReceiverCtrlNIsAnalysisAndCtrlQIsExit) {
+TEST(Accelerators, CtrlAIsAboutCtrlRIsReceiverCtrlNIsAnalysisCtrlMIsCompareAndCtrlQIsExit) {
     const HACCEL table = LoadAcceleratorsW(Module(), MAKEINTRESOURCEW(IDR_ACCELERATORS));
     ASSERT_NE(table, nullptr);
-    ACCEL entries[5];
-    ASSERT_EQ(CopyAcceleratorTableW(table, entries, 5), 4);
-    const std::pair<WORD, WORD> expected[] = {
-        {'A', IDM_ABOUT}, {'R', IDM_RECEIVER}, {'N', IDM_ANALYSIS}, {'Q', IDM_EXIT}};
-    for (int i = 0; i < 4; ++i) {
+    ACCEL entries[6];
+    ASSERT_EQ(CopyAcceleratorTableW(table, entries, 6), 5);
+    const std::pair<WORD, WORD> expected[] = {{'A', IDM_ABOUT},
+                                              {'R', IDM_RECEIVER},
+                                              {'N', IDM_ANALYSIS},
+                                              {'M', IDM_COMPARE},
+                                              {'Q', IDM_EXIT}};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(entries[i].fVirt, FVIRTKEY | FCONTROL | FNOINVERT);
         EXPECT_EQ(entries[i].key, expected[i].first);
         EXPECT_EQ(entries[i].cmd, expected[i].second);
