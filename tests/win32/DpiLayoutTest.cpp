@@ -602,6 +602,11 @@ TEST_F(DpiLayoutTest, DpiChangeLaysTheOwnedWindowsOutAtTheNewScale) {
         const HWND opened = FindWindowW(L"#32770", owned.title);
         ASSERT_NE(opened, nullptr);
         ExpectDpiChangeFollowed(opened, owned.client, owned.begin, owned.end, from, to);
+        // The change was only told, not made: the window goes back to the harness's scale before
+        // it closes, since it reopens at the place and size it closed with.
+        RECT back = SuggestedFrame(opened, owned.client, from);
+        SendMessageW(opened, WM_DPICHANGED, MAKEWPARAM(from, from), reinterpret_cast<LPARAM>(&back));
+        DrainMessages();
         DestroyWindow(opened);
         DrainMessages();
     }
