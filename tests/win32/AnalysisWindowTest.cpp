@@ -240,16 +240,6 @@ void ChooseView(HWND analysis, int index) {
     SendMessageW(analysis, WM_NOTIFY, IDC_ANALYSIS_VIEWS, reinterpret_cast<LPARAM>(&header));
 }
 
-std::wstring Cell(HWND list, int row, int column) {
-    wchar_t text[64] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 64;
-    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
 void ClickColumn(HWND analysis, int column) {
     NMLISTVIEW click{};
     click.hdr = {GetDlgItem(analysis, IDC_ANALYSIS_SATELLITES), IDC_ANALYSIS_SATELLITES,

@@ -16,16 +16,6 @@
 
 namespace {
 
-std::wstring Cell(HWND list, int row, int column) {
-    wchar_t text[64] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 64;
-    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
 std::wstring Header(HWND list, int column) {
     wchar_t text[64] = {};
     LVCOLUMNW item{};

@@ -1,7 +1,9 @@
-// The text of a window or control, and the entries of a list box, however long.
+// The text of a window or control, the entries of a list box, however long, and a list view's cell.
 #pragma once
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -35,4 +37,15 @@ inline std::vector<std::wstring> ListBoxEntries(HWND list) {
         entries.push_back(entry);
     }
     return entries;
+}
+
+// A cell of a list view (row, column), up to 63 characters.
+inline std::wstring Cell(HWND list, int row, int column) {
+    wchar_t text[64] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return text;
 }
